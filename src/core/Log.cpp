@@ -1,0 +1,54 @@
+#include "core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace brv {
+namespace {
+struct LogState {
+    std::vector<MemoryLogSink*> sinks;
+    LogLevel stderrLevel = LogLevel::Info;
+    bool stderrEnabled = true;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& state = State();
+    if (state.stderrEnabled && level >= state.stderrLevel) {
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+    }
+    for (MemoryLogSink* sink : state.sinks) sink->lines.push_back({level, std::string(text)});
+}
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::SetStderrLevel(LogLevel minimum) { State().stderrLevel = minimum; }
+void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+
+MemoryLogSink::MemoryLogSink() { State().sinks.push_back(this); }
+MemoryLogSink::~MemoryLogSink() {
+    auto& sinks = State().sinks;
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), this), sinks.end());
+}
+bool MemoryLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool MemoryLogSink::ContainsSubstring(std::string_view text) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const LogLine& l) { return l.text.find(text) != std::string::npos; });
+}
+int MemoryLogSink::Count(std::string_view text) const {
+    return int(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
+}
+
+}  // namespace brv

@@ -1,0 +1,48 @@
+#pragma once
+// The diagnostic log: plain text lines at three levels, to stderr and to any sinks.
+// Tests attach a MemoryLogSink to check the lines the game is meant to write.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brv {
+
+enum class LogLevel : int { Info = 0, Warning = 1, Error = 2 };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+
+// stderr echo; on by default, lowered to warnings by headless tests to keep output small.
+void SetStderrLevel(LogLevel minimum);
+void SetStderrEnabled(bool enabled);
+}  // namespace Log
+
+// Keeps every line written while it lives.
+class MemoryLogSink {
+public:
+    MemoryLogSink();
+    ~MemoryLogSink();
+    MemoryLogSink(const MemoryLogSink&) = delete;
+    MemoryLogSink& operator=(const MemoryLogSink&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines; }
+    bool Contains(std::string_view text) const;  // some line equals text
+    bool ContainsSubstring(std::string_view text) const;
+    int Count(std::string_view text) const;      // lines equal to text
+    void Clear() { lines.clear(); }
+
+private:
+    friend void Log::Write(LogLevel, std::string_view);
+    std::vector<LogLine> lines;
+};
+
+}  // namespace brv

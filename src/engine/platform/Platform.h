@@ -1,0 +1,57 @@
+#pragma once
+// The narrow boundary between the game loop and the machine it runs on.
+// NullPlatform: no window, no GL, no sound device (headless runs and every test).
+// The desktop platform (src/engine/desktop): SDL2 window and input, OpenGL 3.3, OpenAL Soft.
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/InputState.h"
+#include "engine/render/RenderFrame.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brv {
+
+struct PlatformEvents {
+    std::vector<InputEvent> input;
+    bool quitRequested = false;
+    bool focusLost = false;    // the application left the foreground
+    bool focusGained = false;  // it came back
+};
+
+// Drawing a developer overlay is optional; the desktop platform does it with Dear ImGui.
+struct DeveloperOverlayLine {
+    std::string text;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual std::string Name() const = 0;
+    virtual bool HasWindow() const = 0;
+    virtual glm::ivec2 ScreenSize() const = 0;
+
+    // Gathers the events since the last call.
+    virtual PlatformEvents PollEvents() = 0;
+    // Draws one frame (a no-op without a window).
+    virtual void Render(const RenderFrame& frame) = 0;
+    // Lines shown by the developer overlay when it is switched on (F3 in the window).
+    virtual void SetDeveloperOverlay(std::vector<DeveloperOverlayLine> lines) = 0;
+    // Shows the last rendered frame.
+    virtual void Present() = 0;
+    // Writes the last rendered frame to a PNG file; false when there is nothing to write.
+    virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+
+    virtual AudioDevice& Audio() = 0;
+
+    virtual void SetFullScreen(bool fullScreen) = 0;
+    // Device facts for the start-up log.
+    virtual std::string DeviceType() const = 0;
+    virtual std::string DeviceName() const = 0;
+    virtual std::string DeviceModel() const = 0;
+};
+
+std::unique_ptr<Platform> MakeNullPlatform(glm::ivec2 screenSize = {1280, 720});
+
+}  // namespace brv
