@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "core/Log.h"
-#include "engine/animation/EulerAngles.h"
+#include "core/Rotation.h"
 
 namespace brv {
 
 Animator::Animator(Skeleton s) : skeleton(std::move(s)) {
     bindEuler.reserve(skeleton.Bones().size());
-    for (const Bone& bone : skeleton.Bones()) bindEuler.push_back(QuatToEuler(bone.bind.rotation));
+    for (const Bone& bone : skeleton.Bones()) bindEuler.push_back(EulerFromQuat(bone.bind.rotation));
 }
 
 void Animator::AddClip(AnimationClip clip) {
@@ -331,7 +331,7 @@ void Animator::Accumulate(const ClipState& state, Accumulator* out) const {
             for (int k = 0; k < 3; ++k) {
                 if (const int c = bound.channel[3 + k]; c != kNoChannel) euler[k] = eval(c);
             }
-            const glm::quat q = EulerToQuat(euler);
+            const glm::quat q = QuatFromEuler(euler);
             glm::vec4 v(q.x, q.y, q.z, q.w);
             if (glm::dot(a.rotation, v) < 0.0f) v = -v;  // same hemisphere, so the average is the short way
             a.rotation += w * v;

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/animation/EulerAngles.h"
+#include "core/Rotation.h"
 #include "engine/animation/Skeleton.h"
 
 namespace brv::animtest {
@@ -18,7 +18,7 @@ enum RigBone {
 inline BoneTransform At(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f)) {
     BoneTransform t;
     t.position = position;
-    t.rotation = EulerToQuat(eulerDegrees);
+    t.rotation = QuatFromEuler(eulerDegrees);
     return t;
 }
 
@@ -46,7 +46,7 @@ inline ::testing::AssertionResult SameRotation(const glm::quat& a, const glm::qu
 }
 
 inline ::testing::AssertionResult SameRotation(const glm::quat& a, const glm::vec3& eulerDegrees) {
-    return SameRotation(a, EulerToQuat(eulerDegrees));
+    return SameRotation(a, QuatFromEuler(eulerDegrees));
 }
 
 }  // namespace brv::animtest

@@ -1,0 +1,91 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace brv {
+
+void Input::BeginFrame(const std::vector<InputEvent>& events) {
+    keysDown.clear();
+    keysUp.clear();
+    mouseDown.clear();
+    mouseUp.clear();
+    // Touches that ended last frame are gone; the rest stand still until they move.
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [](const Touch& t) {
+                                     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                 }),
+                  touches.end());
+    for (Touch& t : touches) t.phase = TouchPhase::Stationary;
+
+    auto findTouch = [this](int id) -> Touch* {
+        for (Touch& t : touches)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+
+    // A touch that began and ended between two frames is seen as Began now and Ended next
+    // frame, so nobody misses the tap.
+    std::vector<InputEvent> all;
+    all.swap(deferred);
+    all.insert(all.end(), events.begin(), events.end());
+
+    for (const InputEvent& e : all) {
+        switch (e.kind) {
+            case InputEvent::Kind::KeyDown:
+                if (!keysHeld.count(e.key)) keysDown.insert(e.key);
+                keysHeld.insert(e.key);
+                break;
+            case InputEvent::Kind::KeyUp:
+                if (keysHeld.erase(e.key)) keysUp.insert(e.key);
+                break;
+            case InputEvent::Kind::MouseDown:
+                mousePosition = e.position;
+                if (!mouseHeld.count(e.button)) mouseDown.insert(e.button);
+                mouseHeld.insert(e.button);
+                break;
+            case InputEvent::Kind::MouseUp:
+                mousePosition = e.position;
+                if (mouseHeld.erase(e.button)) mouseUp.insert(e.button);
+                break;
+            case InputEvent::Kind::MouseMove: mousePosition = e.position; break;
+            case InputEvent::Kind::TouchDown:
+                if (Touch* t = findTouch(e.fingerId)) {
+                    t->phase = TouchPhase::Began;
+                    t->position = e.position;
+                } else {
+                    touches.push_back({e.fingerId, TouchPhase::Began, e.position});
+                }
+                break;
+            case InputEvent::Kind::TouchMove:
+                if (Touch* t = findTouch(e.fingerId)) {
+                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                    t->position = e.position;
+                }
+                break;
+            case InputEvent::Kind::TouchUp:
+                if (Touch* t = findTouch(e.fingerId)) {
+                    if (t->phase == TouchPhase::Began) {
+                        deferred.push_back(e);
+                        break;
+                    }
+                    t->phase = TouchPhase::Ended;
+                    t->position = e.position;
+                }
+                break;
+        }
+    }
+}
+
+bool Input::GetKey(std::string_view key) const { return keysHeld.count(key) > 0; }
+bool Input::GetKeyDown(std::string_view key) const { return keysDown.count(key) > 0; }
+bool Input::GetKeyUp(std::string_view key) const { return keysUp.count(key) > 0; }
+bool Input::GetMouseButton(int button) const { return mouseHeld.count(button) > 0; }
+bool Input::GetMouseButtonDown(int button) const { return mouseDown.count(button) > 0; }
+bool Input::GetMouseButtonUp(int button) const { return mouseUp.count(button) > 0; }
+
+void Input::ConsumeKeyDown(std::string_view key) {
+    auto it = keysDown.find(key);
+    if (it != keysDown.end()) keysDown.erase(it);
+}
+
+}  // namespace brv

@@ -1,0 +1,99 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace brv {
+namespace {
+constexpr double kPressLength = 0.05;
+constexpr int kDragSteps = 6;
+
+InputEvent Make(InputEvent::Kind kind, glm::vec2 position = {}, std::string key = {}) {
+    InputEvent e;
+    e.kind = kind;
+    e.position = position;
+    e.key = std::move(key);
+    return e;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, std::string* error) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "input script line " + std::to_string(lineNumber) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        double t = 0;
+        std::string command;
+        if (!(words >> t)) {
+            std::string rest;
+            if (std::istringstream(line) >> rest) return fail("expected a time in seconds");
+            continue;  // blank
+        }
+        if (t < 0) return fail("negative time");
+        if (!(words >> command)) return fail("missing command");
+        auto add = [&](double at, InputEvent e) { script.events.push_back({at, std::move(e)}); };
+        if (command == "tap" || command == "click") {
+            glm::vec2 p;
+            if (!(words >> p.x >> p.y)) return fail(command + " needs x y");
+            const bool touch = command == "tap";
+            add(t, Make(touch ? InputEvent::Kind::TouchDown : InputEvent::Kind::MouseDown, p));
+            add(t + kPressLength, Make(touch ? InputEvent::Kind::TouchUp : InputEvent::Kind::MouseUp, p));
+        } else if (command == "drag" || command == "mousedrag") {
+            glm::vec2 a, b;
+            double duration = 0.1;
+            if (!(words >> a.x >> a.y >> b.x >> b.y)) return fail(command + " needs x1 y1 x2 y2 [seconds]");
+            words >> duration;
+            if (!(duration > 0)) duration = 0.1;
+            const bool touch = command == "drag";
+            add(t, Make(touch ? InputEvent::Kind::TouchDown : InputEvent::Kind::MouseDown, a));
+            for (int i = 1; i <= kDragSteps; ++i) {
+                const float f = float(i) / kDragSteps;
+                add(t + duration * f, Make(touch ? InputEvent::Kind::TouchMove : InputEvent::Kind::MouseMove,
+                                           a + (b - a) * f));
+            }
+            add(t + duration + 1e-6, Make(touch ? InputEvent::Kind::TouchUp : InputEvent::Kind::MouseUp, b));
+        } else if (command == "key" || command == "keydown" || command == "keyup") {
+            std::string key;
+            if (!(words >> key)) return fail(command + " needs a key name");
+            if (command != "keyup") add(t, Make(InputEvent::Kind::KeyDown, {}, key));
+            if (command == "key") add(t + kPressLength, Make(InputEvent::Kind::KeyUp, {}, key));
+            if (command == "keyup") add(t, Make(InputEvent::Kind::KeyUp, {}, key));
+        } else {
+            return fail("unknown command '" + command + "'");
+        }
+        std::string extra;
+        if (words.clear(), words >> extra) return fail("unexpected '" + extra + "'");
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const TimedInputEvent& a, const TimedInputEvent& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read input script " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), error);
+}
+
+std::vector<InputEvent> InputScript::Take(double now) {
+    std::vector<InputEvent> due;
+    while (next < events.size() && events[next].time <= now + 1e-9) due.push_back(events[next++].event);
+    return due;
+}
+
+}  // namespace brv

@@ -1,0 +1,44 @@
+#pragma once
+// Scripted input for headless runs and tests: a small text file of timed events.
+//
+//   # comment                         times are seconds since start-up (the frame clock:
+//                                     fixed frames in headless runs, so runs repeat exactly)
+//   0.5   tap    640 360              touch down and up 0.05 s later at (x, y) pixels
+//   1.0   drag   640 360 900 360 0.1  touch down at the first point, move to the second over
+//                                     the duration (default 0.1 s), up there
+//   1.0   click  640 360              left mouse button down and up 0.05 s later
+//   1.0   mousedrag 640 360 900 360 0.1
+//   2.0   key    Space                key press and release 0.05 s later
+//   2.0   keydown Left   /   2.1 keyup Left
+//
+// Positions are pixels from the bottom left of the screen.
+#include "engine/input/InputState.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brv {
+
+struct TimedInputEvent {
+    double time = 0.0;
+    InputEvent event;
+};
+
+class InputScript {
+public:
+    // nullopt with `error` naming the line when the text does not parse.
+    static std::optional<InputScript> Parse(const std::string& text, std::string* error);
+    static std::optional<InputScript> Load(const std::string& path, std::string* error);
+
+    // Events due by `now` that were not handed out yet, in time order.
+    std::vector<InputEvent> Take(double now);
+    bool Finished() const { return next >= events.size(); }
+    const std::vector<TimedInputEvent>& Events() const { return events; }
+
+private:
+    std::vector<TimedInputEvent> events;
+    size_t next = 0;
+};
+
+}  // namespace brv

@@ -1,0 +1,5 @@
+#include "engine/physics/PhysicsScene.h"
+
+namespace brv {
+void PhysicsScene::Step(float) { (void)scene; }
+}  // namespace brv

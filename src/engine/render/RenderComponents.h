@@ -1,0 +1,102 @@
+#pragma once
+// What a scene object shows: a procedural mesh with a material, a light, a camera, particles,
+// and the scene-wide look (sun, ambient, fog). The scene renderer gathers them into a
+// RenderFrame each frame.
+#include "engine/render/RenderFrame.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace brv {
+
+class MeshRenderer : public Component {
+public:
+    MeshShape shape = MeshShape::Box;
+    Material material;
+    glm::vec3 size{1.0f};    // the mesh's own scale, under the object's transform
+    glm::vec3 offset{0.0f};  // the mesh's own offset, in the object's frame
+    glm::vec3 rotation{0.0f};  // the mesh's own turn, Euler degrees
+    bool castsShadow = true;
+    bool visible = true;  // the renderer switch: hidden meshes keep their object running
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    glm::mat4 ModelMatrix() const;
+};
+
+class LightComponent : public Component {
+public:
+    enum class Kind { Point, Directional };
+    Kind kind = Kind::Point;
+    glm::vec3 color{1.0f, 0.8f, 0.55f};
+    float intensity = 1.0f;
+    float range = 10.0f;
+    glm::vec3 ambient{0.2f};  // directional lights only
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+};
+
+class CameraComponent : public Component {
+public:
+    float fieldOfView = 60.0f;
+    float nearClip = 0.1f;
+    float farClip = 500.0f;
+    glm::vec4 clearColor{0.02f, 0.02f, 0.04f, 1.0f};
+    int depth = 0;  // the live camera with the highest depth draws the frame
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    CameraView View() const;
+};
+
+// Scene-wide fog and tint; the first live one counts.
+class RenderSettings : public Component {
+public:
+    Fog fog;
+    glm::vec4 fullScreenTint{0.0f};
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+};
+
+// A simple emitter of glowing specks (sparks, dust, magic). Its randomness is its own, so
+// effects never change the game's draws.
+class ParticleEmitter : public Component {
+public:
+    float rate = 30.0f;      // per second while emitting
+    float lifetime = 0.6f;
+    float speed = 3.0f;
+    float spread = 0.5f;     // 0 straight along the object's up, 1 in every direction
+    float gravity = 4.0f;
+    float startSize = 0.15f;
+    glm::vec4 color{1.0f, 0.8f, 0.3f, 1.0f};
+    bool playOnAwake = false;
+    bool looping = true;
+    float duration = 0.3f;   // emitting time of a non-looping burst
+
+    void Play();
+    void Stop();  // stops emitting; live specks fade out
+    bool IsPlaying() const { return emitting; }
+    void Clear() { specks.clear(); }
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void Awake() override;
+    void Update() override;
+    void AppendParticles(std::vector<Particle>& out) const;
+
+private:
+    struct Speck {
+        glm::vec3 position, velocity;
+        float age, life;
+    };
+    float NextUnit();
+    std::vector<Speck> specks;
+    bool emitting = false;
+    float emitClock = 0.0f;
+    float emitted = 0.0f;
+    uint32_t randomState = 0x9E3779B9u;
+};
+
+// Builds the frame from the scene: the highest live camera, lights, meshes, particles.
+class Scene;
+void GatherRenderFrame(const Scene& scene, RenderFrame& frame);
+
+}  // namespace brv

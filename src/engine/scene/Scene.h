@@ -1,0 +1,99 @@
+#pragma once
+// Owns every scene object and runs their components' hooks in a fixed order.
+// Removal is deferred to safe points of the frame: a destroyed object's handles read empty
+// at once, its memory goes when no iteration can still be holding it.
+#include "engine/scene/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brv {
+
+class GameTime;
+class TaskScheduler;
+class Input;
+class PhysicsScene;
+class TemplateLibrary;
+class PoolManager;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Marks the object and its descendants destroyed (handles read empty at once) and frees
+    // them at the next safe point. With a delay, that happens after `delaySeconds` of game time.
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    // Only outside the frame's iterations (tests, shutdown, tools).
+    void DestroyImmediate(GameObject* object);
+
+    // First object with that name (active ones only, as a search from the top would see), or a
+    // path "Root/Child/Grandchild".
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindComponent() const {
+        for (Component* c : components)
+            if (c && !c->IsRetired())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    const std::vector<GameObject*>& Roots() const { return roots; }
+    size_t ObjectCount() const { return objects.size(); }
+
+    // Hooks of the frame, in the order the frame loop calls them.
+    void FixedStep();      // FixedUpdate of every live component, then physics and triggers
+    void UpdateStep();     // Start where due, then Update
+    void LateUpdateStep();
+    void ReleaseDestroyed();  // the safe point
+
+    // While instantiating a template, components wait with Awake/OnEnable until the whole
+    // tree is built, so they can find their siblings and children.
+    void BeginBatch();
+    void EndBatch();
+
+    GameTime& Time() const { return *time; }
+    TaskScheduler& Tasks() const { return *tasks; }
+    Input& GetInput() const { return *input; }
+    PhysicsScene& Physics() const { return *physics; }
+    PoolManager& Pools() const { return *pools; }
+    // Set by the engine when templates are loaded; nullptr in bare test scenes.
+    TemplateLibrary* Templates() const { return templates; }
+    void SetTemplates(TemplateLibrary* library) { templates = library; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component* component);
+    void RunStarts();
+    void Activate(Component* component);    // Awake, then OnEnable when live
+    void UpdateLiveness(Component* component);
+    void MarkDestroyed(GameObject* object);
+    void FreeObject(GameObject* object);
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<GameObject*> roots;
+    std::vector<Component*> components;  // creation order; nulls removed at the safe point
+    std::vector<GameObject*> pendingFree;
+    std::vector<Component*> pendingFreeComponents;
+    std::vector<Component*> batched;
+    int batchDepth = 0;
+    bool iterating = false;
+
+    std::unique_ptr<GameTime> time;
+    std::unique_ptr<TaskScheduler> tasks;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<PhysicsScene> physics;
+    std::unique_ptr<PoolManager> pools;
+    TemplateLibrary* templates = nullptr;
+};
+
+}  // namespace brv

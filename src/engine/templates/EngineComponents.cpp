@@ -1,0 +1,15 @@
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/GameObject.h"
+#include "engine/templates/ComponentRegistry.h"
+
+namespace brv {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<LightComponent>("Light");
+    registry.Register<CameraComponent>("Camera");
+    registry.Register<RenderSettings>("RenderSettings");
+    registry.Register<ParticleEmitter>("ParticleEmitter");
+}
+
+}  // namespace brv

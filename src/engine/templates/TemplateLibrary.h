@@ -1,0 +1,64 @@
+#pragma once
+// Object trees authored as data, addressed by resource path ("Prefabs/Path/PathTile").
+// Every *.json file under the templates folder holds
+//   { "templates": { "Some/Path": { object }, ... } }
+// and an object is
+//   { "name": "Tile", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//     "template": "Other/Path"      (optional: start from another template, then apply these),
+//     "components": [ { "type": "MeshRenderer", ...fields }, ... ],
+//     "children": [ object, ... ] }
+// Lookups are by name only: a resource path never reaches the file system.
+#include "engine/templates/ComponentRegistry.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace brv {
+
+class GameObject;
+class Scene;
+
+class TemplateLibrary {
+public:
+    ComponentRegistry& Registry() { return registry; }
+
+    // Reads every template file under `folder`; false with the reasons when any file fails
+    // (the good ones stay loaded).
+    bool LoadFolder(const std::string& folder, std::string* error);
+    bool LoadText(const std::string& text, const std::string& sourceName, std::string* error);
+    void Add(const std::string& path, nlohmann::json object) { templates[path] = std::move(object); }
+
+    bool Has(const std::string& path) const { return templates.count(path) > 0; }
+    const nlohmann::json* Find(const std::string& path) const;
+    std::vector<std::string> PathsUnder(const std::string& prefix) const;
+    size_t Count() const { return templates.size(); }
+
+    // Makes an instance under `parent` (or at the top) at a local placement. nullptr and a
+    // message for an unknown template or component, or a field a component refuses; nothing
+    // of a failed instance stays in the scene.
+    GameObject* Instantiate(Scene& scene, const std::string& path, GameObject* parent, glm::vec3 localPosition,
+                            glm::quat localRotation, std::string* error) const;
+    GameObject* Instantiate(Scene& scene, const std::string& path, GameObject* parent = nullptr,
+                            std::string* error = nullptr) const;
+    // An object tree given directly (scene files, tests).
+    GameObject* InstantiateJson(Scene& scene, const nlohmann::json& object, GameObject* parent,
+                                std::string* error) const;
+
+private:
+    bool Build(Scene& scene, const nlohmann::json& node, GameObject* parent, int depth, GameObject*& out,
+               std::string& error) const;
+
+    ComponentRegistry registry;
+    std::map<std::string, nlohmann::json> templates;
+};
+
+// Reads [x, y, z] (or a single number for all three); `fallback` when absent.
+glm::vec3 JsonVec3(const nlohmann::json& fields, const char* key, glm::vec3 fallback);
+glm::vec4 JsonColor(const nlohmann::json& fields, const char* key, glm::vec4 fallback);
+
+}  // namespace brv
