@@ -1,1 +1,106 @@
-int main() { return 0; }
+// brevarion: the game in a window, or headless for tests, soak runs and benchmarks.
+#include "app/CommandLine.h"
+#include "app/TestScene.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/app/Engine.h"
+#include "engine/desktop/DesktopPlatform.h"
+#include "engine/desktop/OpenALAudioDevice.h"
+#include "engine/time/GameTime.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+
+using namespace brv;
+
+namespace {
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+int Run(const CommandLine& cl) {
+    const uint64_t seed = cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
+    GameRandom().Seed(seed);
+
+    std::unique_ptr<Platform> platform;
+    if (cl.headless) {
+        platform = MakeNullPlatform();
+    } else {
+        DesktopOptions options;
+        options.makeAudio = [] { return MakeBestAudioDevice(); };
+        std::string why;
+        platform = MakeDesktopPlatform(options, &why);
+        if (!platform) {
+            std::fprintf(stderr, "brevarion: cannot open a window: %s\n(use --headless to run without one)\n",
+                         why.c_str());
+            return 1;
+        }
+    }
+
+    EngineOptions engineOptions;
+    // Screenshots and headless runs step a fixed frame, so they come out the same every time.
+    if (cl.headless || cl.screenshotPath) engineOptions.fixedFrameTime = kHeadlessFrameTime;
+    Engine engine(std::move(platform), engineOptions);
+
+    std::string error;
+    if (!engine.Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error)) {
+        std::fprintf(stderr, "brevarion: scene data: %s\n", error.c_str());
+        return 1;
+    }
+    if (cl.scriptPath) {
+        auto script = InputScript::Load(*cl.scriptPath, &error);
+        if (!script) {
+            std::fprintf(stderr, "brevarion: %s\n", error.c_str());
+            return 2;
+        }
+        engine.SetInputScript(std::move(*script));
+    }
+
+    std::unique_ptr<GameModule> module = std::make_unique<TestScene>();
+    if (!module->Build(engine, &error)) {
+        std::fprintf(stderr, "brevarion: %s\n", error.c_str());
+        return 1;
+    }
+    engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
+    engine.overlayLines = [&] { return module->OverlayLines(); };
+
+    const GameTime& time = engine.GetScene().Time();
+    while (engine.Frame()) {
+        if (cl.frames && time.FrameCount() >= *cl.frames) break;
+        if (cl.seconds && time.PreciseTime() >= *cl.seconds - 1e-9) break;
+    }
+    module->OnApplicationQuit();
+
+    int rc = 0;
+    if (cl.screenshotPath && !engine.GetPlatform().SaveScreenshot(*cl.screenshotPath)) {
+        std::fprintf(stderr, "brevarion: could not write the screenshot %s\n", cl.screenshotPath->c_str());
+        rc = 1;
+    }
+    if (cl.status) {
+        nlohmann::json status = module->Status();
+        status["game_time"] = time.Time();
+        status["frames"] = time.FrameCount();
+        status["seed"] = seed;
+        std::cout << status.dump() << std::endl;
+    }
+    return rc;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!cl) {
+        std::fprintf(stderr, "brevarion: %s\n%s", error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::puts(BRV_VERSION);
+        return 0;
+    }
+    return Run(*cl);
+}

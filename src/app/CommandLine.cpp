@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace brv {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: brevarion [options]\n"
+           "  --help              show this text\n"
+           "  --version           print the game's version\n"
+           "  --headless          no window, no sound device (the same game, for tests and soak runs)\n"
+           "  --seed N            seed of the game's random draws\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --script FILE       play scripted input (see the README for the format)\n"
+           "  --data-dir DIR      folder for progress and settings\n"
+           "                      (default $XDG_DATA_HOME/brevarion, else ~/.local/share/brevarion)\n"
+           "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
+           "  --status            print one JSON line with the game's state on exit\n"
+           "  --test-scene        show the engine's test scene instead of the game\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+    CommandLine cl;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
+        else if (a == "--headless") cl.headless = true;
+        else if (a == "--status") cl.status = true;
+        else if (a == "--test-scene") cl.testScene = true;
+        else if (a == "--seed") {
+            uint64_t n;
+            if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, e.g. --seed 42");
+            cl.seed = n;
+        } else if (a == "--frames") {
+            int64_t n;
+            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--frames needs a positive whole number");
+            cl.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+                return fail("--seconds needs a positive number of seconds");
+            cl.seconds = s;
+        } else if (a == "--script") {
+            if (!value(v)) return fail("--script needs a file");
+            cl.scriptPath = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return fail("--data-dir needs a folder");
+            cl.dataDir = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return fail("--screenshot needs a PNG file name");
+            cl.screenshotPath = v;
+        } else {
+            return fail("unknown argument '" + a + "' (try --help)");
+        }
+    }
+    if (cl.screenshotPath && cl.headless) return fail("--screenshot needs a window; drop --headless");
+    return cl;
+}
+
+}  // namespace brv

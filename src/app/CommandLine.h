@@ -1,0 +1,28 @@
+#pragma once
+// The brevarion command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brv {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool status = false;
+    bool testScene = false;
+    std::optional<uint64_t> seed;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> scriptPath;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshotPath;
+};
+
+// nullopt with a message for arguments that make no sense.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+std::string UsageText();
+
+}  // namespace brv
