@@ -1,0 +1,52 @@
+#pragma once
+// The game's own folder for saved data. Every operation takes a bare file name inside the
+// root; anything that could point elsewhere ("..", separators, absolute paths, NUL, empty)
+// is refused, so text from outside can never choose where we write.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brv {
+
+class DataFolder {
+public:
+    // Creates the root (with its parents) when missing; failure is logged and every
+    // later operation then fails on its own.
+    explicit DataFolder(std::string root);
+
+    const std::string& Root() const { return root; }
+
+    // $XDG_DATA_HOME/brevarion when that is set and absolute, else $HOME/.local/share/brevarion.
+    static std::string DefaultRoot();
+    // A plain file name we are willing to use; no logging.
+    static bool IsValidName(std::string_view name);
+
+    // A regular file of that name exists.
+    bool Exists(std::string_view name) const;
+    // The whole file, byte for byte; nullopt when missing, unreadable or the name is refused.
+    std::optional<std::string> ReadAll(std::string_view name) const;
+    // Creates or truncates. Not crash-safe: use WriteDurable for anything that must survive.
+    bool Write(std::string_view name, std::string_view bytes);
+    // Writes a temporary file beside the target, syncs it, renames it over the target and
+    // syncs the folder: after a crash the target holds either the old or the new bytes.
+    bool WriteDurable(std::string_view name, std::string_view bytes);
+    // Replaces `to` with a copy of `from` (durably, the same way as WriteDurable).
+    bool Copy(std::string_view from, std::string_view to);
+    // True when the file is gone afterwards, including when it never existed.
+    bool Delete(std::string_view name);
+    // Atomically replaces `to` with `from`.
+    bool Rename(std::string_view from, std::string_view to);
+    // Full path for messages; empty for a refused name.
+    std::string PathOf(std::string_view name) const;
+    // Names of the regular files in the root, sorted; leftover temporary files are skipped.
+    std::vector<std::string> List() const;
+
+private:
+    bool CheckName(std::string_view name, const char* operation) const;
+    bool SyncFolder() const;
+
+    std::string root;
+};
+
+}  // namespace brv
