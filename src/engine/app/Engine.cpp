@@ -57,6 +57,7 @@ bool Engine::Frame() {
     }
     scene->UpdateStep();
     scene->Tasks().RunFrame();
+    scene->AnimateStep();
     scene->LateUpdateStep();
 
     if (platform->HasWindow()) {

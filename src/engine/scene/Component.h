@@ -37,6 +37,8 @@ public:
     virtual void OnDisable() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
+    // Once a frame after Update and the tasks, before LateUpdate: models pose their bones.
+    virtual void Animate() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
 

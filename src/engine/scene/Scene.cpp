@@ -234,6 +234,16 @@ void Scene::UpdateStep() {
     iterating = false;
 }
 
+void Scene::AnimateStep() {
+    iterating = true;
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->live && c->started && !c->IsRetired()) c->Animate();
+    }
+    iterating = false;
+}
+
 void Scene::LateUpdateStep() {
     iterating = true;
     const size_t count = components.size();

@@ -52,6 +52,7 @@ public:
     // Hooks of the frame, in the order the frame loop calls them.
     void FixedStep();      // FixedUpdate of every live component, then physics and triggers
     void UpdateStep();     // Start where due, then Update
+    void AnimateStep();
     void LateUpdateStep();
     void ReleaseDestroyed();  // the safe point
 

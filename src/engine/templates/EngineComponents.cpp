@@ -1,3 +1,4 @@
+#include "engine/animation/AnimationComponent.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -10,6 +11,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<CameraComponent>("Camera");
     registry.Register<RenderSettings>("RenderSettings");
     registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<AnimationComponent>("Animation");
 }
 
 }  // namespace brv

@@ -1,6 +1,7 @@
 #include "engine/templates/TemplateLibrary.h"
 
 #include "core/Rotation.h"
+#include "engine/animation/ClipJson.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -74,6 +75,44 @@ bool TemplateLibrary::LoadFolder(const std::string& folder, std::string* error) 
     }
     if (!ok && error) *error = reasons;
     return ok;
+}
+
+const AnimationClip* TemplateLibrary::FindClip(const std::string& name) const {
+    auto it = clips.find(name);
+    return it == clips.end() ? nullptr : &it->second;
+}
+
+bool TemplateLibrary::LoadClipFolder(const std::string& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        if (error) *error = "clip folder missing: " + folder;
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+        if (doc.is_discarded() || !doc.contains("clips") || !doc["clips"].is_array()) {
+            if (error) *error = file.string() + ": not a clip file (expected {\"clips\": [...]})";
+            return false;
+        }
+        for (const auto& c : doc["clips"]) {
+            std::string why;
+            auto clip = ClipFromJson(c, &why);
+            if (!clip) {
+                if (error) *error = file.string() + ": " + why;
+                return false;
+            }
+            AddClip(std::move(*clip));
+        }
+    }
+    return true;
 }
 
 const nlohmann::json* TemplateLibrary::Find(const std::string& path) const {

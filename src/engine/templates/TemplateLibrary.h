@@ -9,6 +9,7 @@
 //     "components": [ { "type": "MeshRenderer", ...fields }, ... ],
 //     "children": [ object, ... ] }
 // Lookups are by name only: a resource path never reaches the file system.
+#include "engine/animation/AnimationClip.h"
 #include "engine/templates/ComponentRegistry.h"
 
 #include <glm/glm.hpp>
@@ -33,6 +34,11 @@ public:
     bool LoadText(const std::string& text, const std::string& sourceName, std::string* error);
     void Add(const std::string& path, nlohmann::json object) { templates[path] = std::move(object); }
 
+    // Animation clips of the scene data: every *.json under `folder` holds {"clips": [clip, ...]}.
+    bool LoadClipFolder(const std::string& folder, std::string* error);
+    void AddClip(AnimationClip clip) { clips[clip.name] = std::move(clip); }
+    const AnimationClip* FindClip(const std::string& name) const;
+
     bool Has(const std::string& path) const { return templates.count(path) > 0; }
     const nlohmann::json* Find(const std::string& path) const;
     std::vector<std::string> PathsUnder(const std::string& prefix) const;
@@ -55,6 +61,7 @@ private:
 
     ComponentRegistry registry;
     std::map<std::string, nlohmann::json> templates;
+    std::map<std::string, AnimationClip> clips;
 };
 
 // Reads [x, y, z] (or a single number for all three); `fallback` when absent.
