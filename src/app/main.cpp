@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/app/Engine.h"
+#include "engine/io/DataFolder.h"
 #if __has_include("engine/desktop/DesktopPlatform.h")
 #include "engine/desktop/DesktopPlatform.h"
 #define BRV_HAVE_DESKTOP 1
@@ -46,6 +47,7 @@ int Run(const CommandLine& cl) {
     }
 
     EngineOptions engineOptions;
+    engineOptions.dataDir = cl.dataDir ? *cl.dataDir : DataFolder::DefaultRoot();
     // Screenshots and headless runs step a fixed frame, so they come out the same every time.
     if (cl.headless || cl.screenshotPath) engineOptions.fixedFrameTime = kHeadlessFrameTime;
     Engine engine(std::move(platform), engineOptions);

@@ -1,6 +1,9 @@
 #include "engine/app/Engine.h"
 
 #include "engine/input/Input.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/io/WebGet.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/time/GameTime.h"
 #include "engine/time/TaskScheduler.h"
@@ -17,13 +20,25 @@ double Now() {
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Platform> p, EngineOptions o)
-    : platform(std::move(p)), options(o), scene(std::make_unique<Scene>()) {
+    : platform(std::move(p)), options(std::move(o)) {
+    if (!options.dataDir.empty()) {
+        data = std::make_unique<DataFolder>(options.dataDir);
+        settings = std::make_unique<SettingsStore>(*data);
+    } else {
+        settings = std::make_unique<SettingsStore>();
+    }
+    web = std::make_unique<WebClient>();
+    scene = std::make_unique<Scene>();
     scene->SetTemplates(&templates);
+    scene->SetServices({&platform->Audio(), data.get(), settings.get(), web.get(), platform.get()});
     scene->Time().SetFixedDeltaTime(options.fixedDeltaTime);
     RegisterEngineComponents(templates.Registry());
 }
 
-Engine::~Engine() { scene.reset(); }
+Engine::~Engine() {
+    scene.reset();
+    web.reset();
+}
 
 bool Engine::Frame() {
     const double frameStart = Now();
@@ -55,6 +70,7 @@ bool Engine::Frame() {
         scene->FixedStep();
         time.EndFixedStep();
     }
+    web->Poll();
     scene->UpdateStep();
     scene->Tasks().RunFrame();
     scene->AnimateStep();

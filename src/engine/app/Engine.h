@@ -15,7 +15,13 @@
 
 namespace brv {
 
+class DataFolder;
+class SettingsStore;
+class WebClient;
+
 struct EngineOptions {
+    // The persistent data folder; empty keeps settings in memory and gives no folder.
+    std::string dataDir;
     // Headless runs (and a window with this set) step the clock by exactly this much per frame.
     std::optional<double> fixedFrameTime;
     float fixedDeltaTime = 0.02f;
@@ -23,13 +29,16 @@ struct EngineOptions {
 
 class Engine {
 public:
-    Engine(std::unique_ptr<Platform> platform, EngineOptions options);
+    Engine(std::unique_ptr<Platform> platform, EngineOptions options = {});
     ~Engine();
 
     Scene& GetScene() { return *scene; }
     Platform& GetPlatform() { return *platform; }
     TemplateLibrary& Templates() { return templates; }
     AudioDevice& Audio() { return platform->Audio(); }
+    DataFolder* Data() { return data.get(); }
+    SettingsStore& Settings() { return *settings; }
+    WebClient& Web() { return *web; }
 
     void SetInputScript(InputScript script) { this->script = std::move(script); }
     bool ScriptFinished() const { return !script || script->Finished(); }
@@ -53,6 +62,9 @@ private:
     std::unique_ptr<Platform> platform;
     EngineOptions options;
     TemplateLibrary templates;
+    std::unique_ptr<DataFolder> data;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<WebClient> web;
     std::unique_ptr<Scene> scene;
     std::optional<InputScript> script;
     RenderFrame frame;

@@ -3,6 +3,7 @@
 // Removal is deferred to safe points of the frame: a destroyed object's handles read empty
 // at once, its memory goes when no iteration can still be holding it.
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneServices.h"
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,8 @@ public:
     // Set by the engine when templates are loaded; nullptr in bare test scenes.
     TemplateLibrary* Templates() const { return templates; }
     void SetTemplates(TemplateLibrary* library) { templates = library; }
+    const SceneServices& Services() const { return services; }
+    void SetServices(const SceneServices& value) { services = value; }
 
 private:
     friend class GameObject;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<PhysicsScene> physics;
     std::unique_ptr<PoolManager> pools;
     TemplateLibrary* templates = nullptr;
+    SceneServices services;
 };
 
 }  // namespace brv
