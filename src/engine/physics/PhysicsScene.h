@@ -1,17 +1,71 @@
 #pragma once
-// The scene's side of physics: colliders and rigid bodies on scene objects, kept in step with
-// their transforms, and trigger notifications delivered to the objects' components.
+// The scene's side of physics: the world of all colliders, kept in step with the transforms of
+// their objects, trigger notifications delivered to the objects' components, and casts that
+// answer with the collider hit.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <optional>
+#include <vector>
+
 namespace brv {
 
 class Scene;
+class Collider;
+class GameObject;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+};
 
 class PhysicsScene {
 public:
-    explicit PhysicsScene(Scene& scene) : scene(scene) {}
+    explicit PhysicsScene(Scene& scene);
+    ~PhysicsScene();
+
+    PhysicsWorld& World() { return world; }
+    const PhysicsWorld& World() const { return world; }
+
+    // One fixed step: move bodies to their objects, simulate, move simulated objects to their
+    // bodies, deliver trigger notifications.
     void Step(float dt);
+    // Moves every body to its object now (casts right after moving things).
+    void SyncTransforms();
+
+    std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                      uint32_t layerMask, bool hitTriggers = false);
+    std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                         uint32_t layerMask, bool hitTriggers = false);
+    std::optional<RaycastHit> CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction,
+                                          float maxDistance, uint32_t layerMask, bool hitTriggers = false);
+    std::vector<RaycastHit> CapsuleCastAll(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction,
+                                           float maxDistance, uint32_t layerMask, bool hitTriggers = false);
+    std::vector<Collider*> OverlapSphere(glm::vec3 centre, float radius, uint32_t layerMask,
+                                         bool hitTriggers = false);
+
+    // Collider of a body's user data; nullptr once the collider is gone.
+    static Collider* ColliderOf(uint64_t userData);
+    static uint64_t UserDataOf(const Collider* collider);
 
 private:
+    friend class Collider;
+    void Add(Collider* collider);
+    void Remove(Collider* collider);
+    std::optional<RaycastHit> ToHit(const std::optional<Hit>& hit) const;
+
     Scene& scene;
+    PhysicsWorld world;
+    std::vector<Collider*> colliders;
 };
+
+// Bit mask of the given layers.
+inline uint32_t LayerMask(std::initializer_list<int> layers) {
+    uint32_t mask = 0;
+    for (int l : layers) mask |= 1u << (l & 31);
+    return mask;
+}
 
 }  // namespace brv
