@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace brv {
 

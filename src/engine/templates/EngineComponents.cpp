@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationComponent.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -12,6 +13,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<RenderSettings>("RenderSettings");
     registry.Register<ParticleEmitter>("ParticleEmitter");
     registry.Register<AnimationComponent>("Animation");
+    registry.Register<Collider>("Collider");
+    registry.Register<Rigidbody>("Rigidbody");
 }
 
 }  // namespace brv
