@@ -186,6 +186,26 @@ GameObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
+GameObject* Scene::FindAny(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (GameObject* root : roots) {
+        if (root->name != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (GameObject* found = root->FindChild(path.substr(slash + 1))) return found;
+    }
+    if (slash != std::string_view::npos) {
+        // A path that starts below the top: find its first part anywhere.
+        for (const auto& o : objects)
+            if (!o->IsDestroyed() && o->name == first)
+                if (GameObject* found = o->FindChild(path.substr(slash + 1))) return found;
+        return nullptr;
+    }
+    for (const auto& o : objects)
+        if (!o->IsDestroyed() && o->name == path) return o.get();
+    return nullptr;
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     for (const auto& o : objects)
         if (!o->IsDestroyed() && o->activeInHierarchy && o->tag == tag) return o.get();

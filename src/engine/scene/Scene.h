@@ -38,6 +38,8 @@ public:
     // First object with that name (active ones only, as a search from the top would see), or a
     // path "Root/Child/Grandchild".
     GameObject* Find(std::string_view nameOrPath) const;
+    // The same, switched-off objects included (scene references to hidden panels).
+    GameObject* FindAny(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     template <class T>

@@ -8,6 +8,7 @@ class DataFolder;
 class SettingsStore;
 class WebClient;
 class Platform;
+class SoundLibrary;
 
 struct SceneServices {
     AudioDevice* audio = nullptr;
@@ -15,6 +16,7 @@ struct SceneServices {
     SettingsStore* settings = nullptr; // device-local settings
     WebClient* web = nullptr;          // asynchronous GET, results on the main thread
     Platform* platform = nullptr;
+    SoundLibrary* sounds = nullptr;    // named clips, once the game has loaded its bank
 };
 
 }  // namespace brv

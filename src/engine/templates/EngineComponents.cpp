@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationComponent.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +16,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<AnimationComponent>("Animation");
     registry.Register<Collider>("Collider");
     registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace brv

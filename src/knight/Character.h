@@ -1,0 +1,179 @@
+#pragma once
+// The player's knight: one scene object that owns the run. It stands before a run, starts it,
+// and every physics step moves along its path tiles, shifts lanes, turns, jumps, slides and
+// falls. The root travels the path's centre line; the stage (a child) carries the lane
+// offset; the visualization (under the stage) is the animated model.
+#include "core/GameEnums.h"
+#include "dungeon/PathTile.h"
+#include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace brv {
+
+class AnimationComponent;
+class AudioSource;
+class CameraComponent;
+class ParticleEmitter;
+class PathNetwork;
+
+class Character : public Component {
+public:
+    static inline Character* SharedInstance = nullptr;
+
+    // --- movement ---
+    CharacterMode Mode = CharacterMode::Hold;
+    ObjectHandle CharacterStage, CharacterVisualization, CameraFocus, CameraFollow;
+    ObjectHandle GameCamera, GUICamera;
+    float RunSpeed = 20.0f;
+    float CurrentRunSpeed = 0.0f;
+    float Acceleration = 1.0f;
+    float ShiftSpeedFactor = 1.5f;
+    float HeightAboveGround = 0.0f;
+    float LaneWidth = 10.0f / 3.0f;
+    float SlideTime = 1.0f;
+    TileHandle nextTile, currentTile;
+    Lane CurrentLane = Lane::Left, NewLane = Lane::Left;
+    bool isChangingLanes = false;
+    bool allowTurns = false, allowLTurn = false, allowRTurn = false;
+    bool Falling = false;
+    float FallThresh = 0.25f;
+    float VerticalSpeed = 0.0f;  // positive is down
+    float MaxFallSpeed = 120.0f;
+    float GravityAccel = 36.0f;
+    float JumpSpeed = -17.0f;
+    float JumpForwardSpeed = 20.0f;
+    bool Jumping = false;
+    uint32_t FloorCollideLayers = 0;
+    ObjectHandle Sparks, Feathers;
+    glm::vec3 CameraFocusOffset{0.0f}, CameraFollowOffset{0.0f};
+    glm::vec3 SlideCameraOffset{0.0f, 1.0f, 0.0f};
+    glm::vec3 PrevPosition{0.0f}, PrevStagePosition{0.0f};
+    glm::vec3 StartPosition{0.0f};
+    float distanceTraveled = 0.0f;
+    float CameraFOVWhileRunning = 65.0f;
+    bool AgileMode = true;
+    float AgileLaneShiftFactor = 1.5f;
+    float AgileDropQuickGravityFactor = 3.0f;
+    float AgileExtendJumpGravityFactor = 0.75f;
+    ObjectHandle ShadowBlob;
+    Handle<AudioSource> RunSound, DungeonRunSound;
+    std::string PotionBottle;  // template of the bottle shown while drinking in the hold pose
+    ObjectHandle MyBottle;
+    float PotionAnimTimer = 0.0f;
+    int LastVOValue = -1, PrevVOValue = -1;
+
+    // --- intents ---
+    bool autoAvoid = false;
+    InputIntention TriggerIntent = InputIntention::None;
+    float intentTimer = 0.0f;
+    float IntentTimerMax = 0.5f;
+    bool DebugAllowMMLaneChange = false;
+
+    // --- score ---
+    int Score = 0;
+    float ScoreFloat = 0.0f;
+    int ScoreMultiplier = 1;
+    int MaximumScoreMultiplier = 1;
+    int lootCollected = 0;
+    int CrittersKilled = 0, ObstaclesSmashed = 0;
+    int PrevLoot = 0, PrevScore = 0;
+    float PrevDistance = 0.0f;
+    int ManaCount = 0, ManaMadCount = 0;
+    int ShieldBlocks = 0, SwordBlocks = 0;
+    bool ManaMad = false, Rampaging = false, endManaMad = false;
+    float ManaSpeedFactor = 1.0f, RampageSpeedFactor = 1.0f;
+    bool DebugForceManaMad = false;
+    std::vector<std::string> AchievementsThisRun;
+    std::vector<int32_t> CollectablesThisRun;
+    bool FirstRunOfDay = false, JustFinishedARun = false;
+
+    // --- death ---
+    DeathType deathType = DeathType::None;
+    float RezTimer = 0.0f;
+    bool DiedDuringMana = false;
+    bool Fallen = false;
+    bool playingFallSound = false;
+
+    // Tiles entered this run (status and tests).
+    int TilesEntered = 0;
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+
+    void Reset();
+    void StartClicked();
+    bool Jump();
+    void Slide();
+    void DownQuick();
+    void DoubleJump();
+    bool MoveLeft();
+    bool MoveRight();
+    void EndSlide();
+    float Fall(float dt);
+    void EndFall();
+    glm::vec3 FindFloorPoint();
+    glm::vec3 NewLanePosition() const;
+    glm::vec3 CharStagePosition() const;
+    void PlaceInTile(PathTile* tile);
+    void ResetCameraFOV();
+    void RunSoundStart();
+    void RunSoundStop();
+    bool IsJumping() const { return Jumping; }
+    bool isSliding() const { return Sliding; }
+    bool IsDead() const { return Mode == CharacterMode::Dead; }
+    void DrinkPotionAnim();
+    void UnDrinkPotionAnim();
+    void SetTempJumpSpeed(float jv) { tempJumpSp = jv; }
+
+    // Intents: the choice of this step's intention and its use.
+    InputIntention GetIntent();
+    void ProcessIntent();
+    void SetTriggerIntent(InputIntention intent);
+    void ResetTriggerIntent() { TriggerIntent = InputIntention::None; }
+
+    // Score.
+    void AddDistanceScore(float distance);
+
+    // Death: the knight stops and the run ends unless a resurrection is pending.
+    void Die(GameObject* hitObject);
+    void Alive();
+    bool ResurrectionPending() const;
+
+    // The start-of-run voice line; exposed for tests of its no-repeat rule.
+    std::string ChooseStartLine();
+    int RandomVOValue();
+
+    PathNetwork* Path() const;
+    AnimationComponent* Animation() const;
+    const KnightStep LatestStep() const;
+
+private:
+    void MoveForward();
+    void ArriveAtPathTile();
+    void ShiftLanes();
+    void HandleTurns();
+    void TeleportForTurn(PathTile& tile);
+    void ResetTurnFlags();
+    void CheckFalling();
+    void HoldBehavior();
+    float GetJumpSpeed();
+    CameraComponent* RunCamera() const;
+    void PlayClip(const std::string& name);
+    void CrossFadeClip(const std::string& name, float seconds);
+    bool IsClipPlaying(const std::string& name) const;
+
+    bool Sliding = false;
+    float slideTimer = 0.0f;
+    float tempJumpSp = -17.0f;
+    float GravityFactor = 1.0f;
+    float TimeSinceLeavingGround = 0.0f;
+    float CameraStartFOV = 60.0f;
+};
+
+}  // namespace brv
