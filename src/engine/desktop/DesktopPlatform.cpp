@@ -116,7 +116,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
 
     renderer = std::make_unique<GlRenderer>();
     std::string rendererError;
-    if (!renderer->Init(BRV_FONT_PATH, &rendererError)) return fail("renderer: " + rendererError);
+    if (!renderer->Init(BRV_FONT_PATH, options.sunShadows, &rendererError)) return fail("renderer: " + rendererError);
 
     std::string overlayError;
     if (!overlay->Init(window, glContext, &overlayError)) Log::Warning("Desktop: developer overlay is off: " + overlayError);

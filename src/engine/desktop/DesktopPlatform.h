@@ -16,6 +16,8 @@ struct DesktopOptions {
     bool fullScreen = false;
     bool vsync = true;
     std::string title = "Brevarion";
+    // Sun shadows from a shadow map; off saves one depth pass a frame on slow machines.
+    bool sunShadows = true;
     // Makes the sound device; when empty or when it returns null, the silent device is used.
     std::function<std::unique_ptr<AudioDevice>()> makeAudio;
 };

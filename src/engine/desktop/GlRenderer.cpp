@@ -1,6 +1,7 @@
 #include "engine/desktop/GlRenderer.h"
 
 #include "engine/desktop/CameraMatrices.h"
+#include "engine/desktop/Frustum.h"
 #include "engine/desktop/GlShaders.h"
 #include "engine/desktop/LightSelection.h"
 
@@ -8,7 +9,7 @@
 
 namespace brv {
 
-bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
+bool GlRenderer::Init(const std::string& fontPath, bool sunShadows, std::string* error) {
     if (!lit.Build("lit", shaders::litVertex, shaders::litFragment, error)) return false;
     GLuint p = lit.Id();
     auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
@@ -17,12 +18,18 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
          at("uTextured"),      at("uSunToLight"),    at("uSunColor"),       at("uAmbient"),
          at("uPointPosition"), at("uPointColor"),    at("uPointRange"),     at("uLightCount"),
          at("uLightIndex"),    at("uCameraPosition"), at("uFogEnabled"),    at("uFogColor"),
-         at("uFogRange")};
+         at("uFogRange"),      at("uShadowsEnabled"), at("uShadowMatrix")};
     lit.Use();
     glUniform1i(at("uTexture"), 0);
+    glUniform1i(at("uShadowMap"), 1);
+    glUniform1i(u.shadowsEnabled, 0);
     meshes.Upload();
     if (!particles.Init(error)) return false;
     if (!overlay.Init(fontPath, error)) return false;
+    if (sunShadows) {
+        shadowMap = std::make_unique<GlShadowMap>();
+        if (!shadowMap->Init(error)) return false;
+    }
     return true;
 }
 
@@ -55,11 +62,12 @@ void GlRenderer::SetFrameUniforms(const RenderFrame& frame, const glm::mat4& vie
     }
 }
 
-void GlRenderer::DrawItems(const std::vector<const DrawItem*>& items) {
+void GlRenderer::DrawItems(const std::vector<Placed>& items) {
     bool clockwise = true;
     glFrontFace(GL_CW);
-    for (const DrawItem* item : items) {
-        const glm::mat4& model = item->model;
+    for (const Placed& placed : items) {
+        const DrawItem& item = *placed.item;
+        const glm::mat4& model = item.model;
         glm::mat3 linear{model};
         // A mirroring transform turns the winding around.
         bool mirrored = glm::determinant(linear) < 0.0f;
@@ -71,7 +79,7 @@ void GlRenderer::DrawItems(const std::vector<const DrawItem*>& items) {
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
 
-        const Material& m = item->material;
+        const Material& m = item.material;
         GLuint texture = textures.Get(m.texture);
         glUniform1i(u.textured, texture ? 1 : 0);
         if (texture) {
@@ -84,42 +92,60 @@ void GlRenderer::DrawItems(const std::vector<const DrawItem*>& items) {
         glUniform1i(u.unlit, m.unlit ? 1 : 0);
 
         if (!m.unlit) {
-            float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-            std::vector<int> touching = LightsTouchingSphere(frameLights, glm::vec3(model[3]),
-                                                             GlMeshSet::BoundingRadius(item->shape) * scale);
+            std::vector<int> touching = LightsTouchingSphere(frameLights, placed.centre, placed.radius);
             glUniform1i(u.lightCount, GLint(touching.size()));
             if (!touching.empty()) glUniform1iv(u.lightIndex, GLsizei(touching.size()), touching.data());
         }
-        meshes.Draw(item->shape);
+        meshes.Draw(item.shape);
     }
     glFrontFace(GL_CW);
 }
 
 void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     glm::ivec2 size = glm::max(framebufferSize, glm::ivec2(1));
+    const glm::mat4 view = CameraViewMatrix(frame.camera);
+    const glm::mat4 viewProjection = CameraProjectionMatrix(frame.camera, float(size.x) / float(size.y)) * view;
+    const Frustum cameraFrustum(viewProjection);
+    const bool wantShadows = shadowMap && frame.sun.intensity > 0.0f;
+    const glm::mat4 lightViewProjection = wantShadows ? GlShadowMap::LightViewProjection(frame) : glm::mat4(1.0f);
+    const Frustum lightFrustum(lightViewProjection);
+
+    // Opaque things front to back so the depth test rejects hidden fragments early;
+    // see-through ones afterwards, back to front.
+    opaque.clear();
+    blended.clear();
+    casters.clear();
+    for (const DrawItem& item : frame.items) {
+        if (item.material.color.a <= 0.0f) continue;
+        glm::mat3 linear{item.model};
+        float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        Placed placed{&item, glm::vec3(item.model[3]), GlMeshSet::BoundingRadius(item.shape) * scale, 0.0f};
+        const bool solid = item.material.color.a >= 0.999f;
+        if (wantShadows && solid && item.castsShadow && lightFrustum.IntersectsSphere(placed.centre, placed.radius))
+            casters.push_back(&item);
+        if (!cameraFrustum.IntersectsSphere(placed.centre, placed.radius)) continue;
+        placed.depth = (view * glm::vec4(placed.centre, 1.0f)).z;
+        (solid ? opaque : blended).push_back(placed);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    std::sort(blended.begin(), blended.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+
+    const bool shadows = wantShadows && !casters.empty();
+    glm::mat4 shadowMatrix{1.0f};
+    if (shadows) shadowMatrix = shadowMap->Render(lightViewProjection, casters, meshes);
+
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     const glm::vec4& clear = frame.camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const glm::mat4 view = CameraViewMatrix(frame.camera);
-    const glm::mat4 viewProjection = CameraProjectionMatrix(frame.camera, float(size.x) / float(size.y)) * view;
-
-    // Opaque things front to back so the depth test rejects hidden fragments early;
-    // see-through ones afterwards, back to front.
-    opaque.clear();
-    blended.clear();
-    for (const DrawItem& item : frame.items) {
-        if (item.material.color.a <= 0.0f) continue;
-        (item.material.color.a < 0.999f ? blended : opaque).push_back(&item);
-    }
-    auto depth = [&](const DrawItem* item) { return (view * item->model[3]).z; };
-    std::sort(opaque.begin(), opaque.end(), [&](auto* a, auto* b) { return depth(a) < depth(b); });
-    std::sort(blended.begin(), blended.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
-
     lit.Use();
     SetFrameUniforms(frame, viewProjection);
+    glUniform1i(u.shadowsEnabled, shadows ? 1 : 0);
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -5,10 +5,12 @@
 #include "engine/desktop/GlOverlay.h"
 #include "engine/desktop/GlParticles.h"
 #include "engine/desktop/GlProgram.h"
+#include "engine/desktop/GlShadowMap.h"
 #include "engine/desktop/GlTextureSet.h"
 #include "engine/render/RenderFrame.h"
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,15 @@ namespace brv {
 
 class GlRenderer {
 public:
-    bool Init(const std::string& fontPath, std::string* error);
+    // Without `sunShadows` the sun lights everything it faces.
+    bool Init(const std::string& fontPath, bool sunShadows, std::string* error);
     void Render(const RenderFrame& frame, glm::ivec2 framebufferSize);
 
     // Colour of the current framebuffer as RGB rows from the top (what a PNG wants).
     std::vector<uint8_t> ReadPixelsTopDown(glm::ivec2 size) const;
+
+    // Draws submitted by the last Render (after culling), for benchmarks and checks.
+    size_t LastDrawCount() const { return opaque.size() + blended.size(); }
 
 private:
     struct LitUniforms {
@@ -29,9 +35,17 @@ private:
         GLint sunToLight, sunColor, ambient;
         GLint pointPosition, pointColor, pointRange, lightCount, lightIndex;
         GLint cameraPosition, fogEnabled, fogColor, fogRange;
+        GLint shadowsEnabled, shadowMatrix;
+    };
+    // A draw with its world bounding sphere and view depth.
+    struct Placed {
+        const DrawItem* item;
+        glm::vec3 centre;
+        float radius;
+        float depth;
     };
     void SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProjection);
-    void DrawItems(const std::vector<const DrawItem*>& items);
+    void DrawItems(const std::vector<Placed>& items);
 
     GlProgram lit;
     LitUniforms u{};
@@ -39,8 +53,10 @@ private:
     GlTextureSet textures;
     GlParticles particles;
     GlOverlay overlay;
+    std::unique_ptr<GlShadowMap> shadowMap;
     std::vector<PointLight> frameLights;
-    std::vector<const DrawItem*> opaque, blended;
+    std::vector<Placed> opaque, blended;
+    std::vector<const DrawItem*> casters;
 };
 
 }  // namespace brv

@@ -11,14 +11,18 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
+uniform mat4 uShadowMatrix;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vShadowCoord;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvScale + uUvOffset;
+    // Looking up a little off the surface keeps lit faces from shadowing themselves.
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -27,7 +31,10 @@ const char* const litFragment = R"(#version 330 core
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vShadowCoord;
 out vec4 fragColor;
+uniform bool uShadowsEnabled;
+uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform bool uUnlit;
@@ -45,6 +52,13 @@ uniform vec3 uCameraPosition;
 uniform bool uFogEnabled;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+float SunVisibility() {
+    vec3 c = vShadowCoord;
+    float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
+    if (edge >= 1.0 || c.z >= 1.0) return 1.0;
+    // Fade out towards the rim of the map rather than cutting off.
+    return mix(texture(uShadowMap, c), 1.0, smoothstep(0.8, 1.0, edge));
+}
 void main() {
     vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
     vec4 base = uColor * texel;
@@ -55,6 +69,7 @@ void main() {
         // A little more ambient from above than below keeps shapes readable in the shade.
         vec3 light = uAmbient * (0.8 + 0.2 * n.y);
         float sun = max(dot(n, uSunToLight), 0.0);
+        if (uShadowsEnabled && sun > 0.0) sun *= SunVisibility();
         light += uSunColor * sun;
         vec3 halfway = normalize(uSunToLight + toCamera);
         vec3 specular = uSunColor * (sun > 0.0 ? 0.12 * pow(max(dot(n, halfway), 0.0), 32.0) : 0.0);

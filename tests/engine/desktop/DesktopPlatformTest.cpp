@@ -168,6 +168,28 @@ TEST_F(DesktopPlatformTest, PlanesAreSeenFromTheSideTheyFace) {
     }
 }
 
+// The sun shines along +x and down, so a box up and to the West shades the middle of the floor.
+TEST_F(DesktopPlatformTest, SunCastsShadowsOfItemsThatCastThem) {
+    for (bool casts : {true, false}) {
+        RenderFrame frame = LookingNorthFromOrigin();
+        frame.camera.position = {0, 10, 0};
+        frame.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+        frame.sun.direction = {1, -1, 0};
+        frame.sun.ambient = glm::vec3(0.2f);
+        frame.items.push_back(Item(MeshShape::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, 12.0f));
+        DrawItem box = Item(MeshShape::Box, {-2, 2, 0}, {0.8f, 0.8f, 0.8f, 1});
+        box.castsShadow = casts;
+        frame.items.push_back(box);
+        Image image = Shoot(frame);
+        int shaded = image.At(160, 120).g, open = image.At(210, 120).g;
+        if (casts) {
+            EXPECT_LT(shaded, open * 6 / 10) << "under the box's shadow";
+        } else {
+            EXPECT_NEAR(shaded, open, 3) << "the box casts no shadow";
+        }
+    }
+}
+
 TEST_F(DesktopPlatformTest, OverlayOriginIsBottomLeftAndTintCoversEverything) {
     RenderFrame frame = LookingNorthFromOrigin();
     frame.camera.clearColor = {1, 1, 1, 1};
