@@ -25,9 +25,6 @@ public:
     // Colour of the current framebuffer as RGB rows from the top (what a PNG wants).
     std::vector<uint8_t> ReadPixelsTopDown(glm::ivec2 size) const;
 
-    // Draws submitted by the last Render (after culling), for benchmarks and checks.
-    size_t LastDrawCount() const { return opaque.size() + blended.size(); }
-
 private:
     struct LitUniforms {
         GLint model, normalMatrix, viewProjection, uvScale, uvOffset;
