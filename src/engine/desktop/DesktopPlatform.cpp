@@ -1,0 +1,232 @@
+#include "engine/desktop/DesktopPlatform.h"
+
+#include "core/Log.h"
+#include "engine/desktop/DeveloperOverlay.h"
+#include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/SdlInput.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <climits>
+
+#ifndef BRV_FONT_PATH
+#define BRV_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace brv {
+namespace {
+
+class DesktopPlatform final : public Platform {
+public:
+    ~DesktopPlatform() override;
+
+    bool Open(const DesktopOptions& options, std::string* error);
+
+    std::string Name() const override { return "Desktop"; }
+    bool HasWindow() const override { return true; }
+    glm::ivec2 ScreenSize() const override;
+    PlatformEvents PollEvents() override;
+    void Render(const RenderFrame& frame) override;
+    void SetDeveloperOverlay(std::vector<DeveloperOverlayLine> lines) override { overlay->SetLines(std::move(lines)); }
+    void Present() override;
+    bool SaveScreenshot(const std::string& pngPath) override;
+    AudioDevice& Audio() override { return *audio; }
+    void SetFullScreen(bool fullScreen) override;
+    std::string DeviceType() const override { return "Desktop"; }
+    std::string DeviceName() const override { return deviceName; }
+    std::string DeviceModel() const override { return deviceModel; }
+
+private:
+    SdlWindowMetrics Metrics() const;
+    // Several platforms may live at once (tests); each draws with its own context.
+    void MakeCurrent() {
+        if (SDL_GL_GetCurrentContext() != glContext) SDL_GL_MakeCurrent(window, glContext);
+    }
+    bool IsFullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<DeveloperOverlay> overlay = std::make_unique<DeveloperOverlay>();
+    std::unique_ptr<AudioDevice> audio;
+    std::string deviceName, deviceModel;
+
+    RenderFrame lastFrame;
+    bool haveLastFrame = false;
+    bool backBufferHoldsLastFrame = false;  // rendered and not yet swapped away
+    uint64_t lastPresentTicks = 0;
+    float lastFrameSeconds = 0.0f;
+};
+
+std::string HostName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof(name) - 1) == 0 && name[0]) return name;
+    return SDL_GetPlatform();
+}
+
+DesktopPlatform::~DesktopPlatform() {
+    if (glContext) SDL_GL_MakeCurrent(window, glContext);
+    // GL objects go while their context is still alive.
+    renderer.reset();
+    overlay.reset();
+    if (glContext) SDL_GL_DeleteContext(glContext);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video did not start: ") + SDL_GetError());
+    videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "unknown";
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window) return fail("no window on SDL video driver '" + driverName + "': " + SDL_GetError());
+    glContext = SDL_GL_CreateContext(window);
+    if (!glContext)
+        return fail("no OpenGL 3.3 core context on SDL video driver '" + driverName + "': " + SDL_GetError());
+    if (SDL_GL_MakeCurrent(window, glContext) != 0) return fail(std::string("OpenGL context: ") + SDL_GetError());
+    if (epoxy_gl_version() < 33)
+        return fail("OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                    std::to_string(epoxy_gl_version() % 10));
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+        Log::Info("Desktop: vertical sync is not available here");
+
+    renderer = std::make_unique<GlRenderer>();
+    std::string rendererError;
+    if (!renderer->Init(BRV_FONT_PATH, options.sunShadows, &rendererError)) return fail("renderer: " + rendererError);
+
+    std::string overlayError;
+    if (!overlay->Init(window, glContext, &overlayError)) Log::Warning("Desktop: developer overlay is off: " + overlayError);
+
+    if (options.makeAudio) audio = options.makeAudio();
+    if (!audio) audio = MakeSilentAudioDevice();
+
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    deviceModel = glRenderer ? glRenderer : "unknown GL renderer";
+    deviceName = HostName();
+    glm::ivec2 size = ScreenSize();
+    Log::Info("Desktop: " + std::to_string(size.x) + "x" + std::to_string(size.y) + " window on '" + driverName +
+              "', OpenGL " + (glVersion ? glVersion : "?") + " (" + deviceModel + "), sound: " + audio->Name());
+    lastPresentTicks = SDL_GetPerformanceCounter();
+    return true;
+}
+
+glm::ivec2 DesktopPlatform::ScreenSize() const {
+    glm::ivec2 size{0};
+    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+    return glm::max(size, glm::ivec2(1));
+}
+
+SdlWindowMetrics DesktopPlatform::Metrics() const {
+    SdlWindowMetrics metrics;
+    SDL_GetWindowSize(window, &metrics.windowSize.x, &metrics.windowSize.y);
+    metrics.pixelSize = ScreenSize();
+    return metrics;
+}
+
+PlatformEvents DesktopPlatform::PollEvents() {
+    PlatformEvents events;
+    const SdlWindowMetrics metrics = Metrics();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        overlay->ProcessEvent(e);
+        switch (e.type) {
+            case SDL_QUIT: events.quitRequested = true; continue;
+            case SDL_APP_WILLENTERBACKGROUND: events.focusLost = true; continue;
+            case SDL_APP_DIDENTERFOREGROUND: events.focusGained = true; continue;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+                continue;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                // The window's own keys never reach the game.
+                if (e.key.keysym.sym == SDLK_F11 || e.key.keysym.sym == SDLK_F3) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                        if (e.key.keysym.sym == SDLK_F11) SetFullScreen(!IsFullScreen());
+                        else overlay->SetVisible(!overlay->Visible());
+                    }
+                    continue;
+                }
+                break;
+            default: break;
+        }
+        if (std::optional<InputEvent> input = TranslateSdlEvent(e, metrics)) events.input.push_back(std::move(*input));
+    }
+    return events;
+}
+
+void DesktopPlatform::Render(const RenderFrame& frame) {
+    MakeCurrent();
+    renderer->Render(frame, ScreenSize());
+    lastFrame = frame;
+    haveLastFrame = true;
+    backBufferHoldsLastFrame = true;
+}
+
+void DesktopPlatform::Present() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    lastFrameSeconds = float(double(now - lastPresentTicks) / double(SDL_GetPerformanceFrequency()));
+    lastPresentTicks = now;
+    MakeCurrent();
+    overlay->Draw(lastFrameSeconds);
+    SDL_GL_SwapWindow(window);
+    backBufferHoldsLastFrame = false;
+}
+
+bool DesktopPlatform::SaveScreenshot(const std::string& pngPath) {
+    if (!haveLastFrame) return false;
+    MakeCurrent();
+    const glm::ivec2 size = ScreenSize();
+    // After a swap the back buffer's content is undefined; draw the same frame again.
+    if (!backBufferHoldsLastFrame) {
+        renderer->Render(lastFrame, size);
+        backBufferHoldsLastFrame = true;
+    }
+    glReadBuffer(GL_BACK);
+    std::vector<uint8_t> rgb = renderer->ReadPixelsTopDown(size);
+    if (!stbi_write_png(pngPath.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3)) {
+        Log::Warning("Desktop: could not write screenshot " + pngPath);
+        return false;
+    }
+    return true;
+}
+
+void DesktopPlatform::SetFullScreen(bool fullScreen) {
+    if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("Desktop: full screen switch failed: ") + SDL_GetError());
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std::string* error) {
+    auto platform = std::make_unique<DesktopPlatform>();
+    if (!platform->Open(options, error)) return nullptr;
+    return platform;
+}
+
+}  // namespace brv

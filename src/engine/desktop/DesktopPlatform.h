@@ -1,0 +1,28 @@
+#pragma once
+// The desktop platform: an SDL2 window with an OpenGL 3.3 core context (libepoxy),
+// SDL input, our GL renderer and a Dear ImGui developer overlay (F3). F11 toggles full screen.
+// Works on X11 and, with SDL_VIDEODRIVER=offscreen, on EGL without any display.
+#include "engine/audio/AudioDevice.h"
+#include "engine/platform/Platform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace brv {
+
+struct DesktopOptions {
+    int width = 1280, height = 720;
+    bool fullScreen = false;
+    bool vsync = true;
+    std::string title = "Brevarion";
+    // Sun shadows from a shadow map; off saves one depth pass a frame on slow machines.
+    bool sunShadows = true;
+    // Makes the sound device; when empty or when it returns null, the silent device is used.
+    std::function<std::unique_ptr<AudioDevice>()> makeAudio;
+};
+
+// Null (with the reason in *error) when no window or GL 3.3 context can be made.
+std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std::string* error);
+
+}  // namespace brv

@@ -1,0 +1,59 @@
+#pragma once
+// Draws a RenderFrame with OpenGL 3.3 core into the current framebuffer.
+// Needs a current context for its whole life.
+#include "engine/desktop/GlMeshSet.h"
+#include "engine/desktop/GlOverlay.h"
+#include "engine/desktop/GlParticles.h"
+#include "engine/desktop/GlProgram.h"
+#include "engine/desktop/GlShadowMap.h"
+#include "engine/desktop/GlTextureSet.h"
+#include "engine/render/RenderFrame.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brv {
+
+class GlRenderer {
+public:
+    // Without `sunShadows` the sun lights everything it faces.
+    bool Init(const std::string& fontPath, bool sunShadows, std::string* error);
+    void Render(const RenderFrame& frame, glm::ivec2 framebufferSize);
+
+    // Colour of the current framebuffer as RGB rows from the top (what a PNG wants).
+    std::vector<uint8_t> ReadPixelsTopDown(glm::ivec2 size) const;
+
+private:
+    struct LitUniforms {
+        GLint model, normalMatrix, viewProjection, uvScale, uvOffset;
+        GLint color, emissive, unlit, textured;
+        GLint sunToLight, sunColor, ambient;
+        GLint pointPosition, pointColor, pointRange, lightCount, lightIndex;
+        GLint cameraPosition, fogEnabled, fogColor, fogRange;
+        GLint shadowsEnabled, shadowMatrix;
+    };
+    // A draw with its world bounding sphere and view depth.
+    struct Placed {
+        const DrawItem* item;
+        glm::vec3 centre;
+        float radius;
+        float depth;
+    };
+    void SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProjection);
+    void DrawItems(const std::vector<Placed>& items);
+
+    GlProgram lit;
+    LitUniforms u{};
+    GlMeshSet meshes;
+    GlTextureSet textures;
+    GlParticles particles;
+    GlOverlay overlay;
+    std::unique_ptr<GlShadowMap> shadowMap;
+    std::vector<PointLight> frameLights;
+    std::vector<Placed> opaque, blended;
+    std::vector<const DrawItem*> casters;
+};
+
+}  // namespace brv

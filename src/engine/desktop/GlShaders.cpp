@@ -1,0 +1,172 @@
+#include "engine/desktop/GlShaders.h"
+
+namespace brv::shaders {
+
+const char* const litVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+uniform mat4 uShadowMatrix;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vShadowCoord;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvScale + uUvOffset;
+    // Looking up a little off the surface keeps lit faces from shadowing themselves.
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0)).xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const litFragment = R"(#version 330 core
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vShadowCoord;
+out vec4 fragColor;
+uniform bool uShadowsEnabled;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform bool uUnlit;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+uniform vec3 uSunToLight;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uPointPosition[16];
+uniform vec3 uPointColor[16];
+uniform float uPointRange[16];
+uniform int uLightCount;
+uniform int uLightIndex[16];
+uniform vec3 uCameraPosition;
+uniform bool uFogEnabled;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+float SunVisibility() {
+    vec3 c = vShadowCoord;
+    float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
+    if (edge >= 1.0 || c.z >= 1.0) return 1.0;
+    // Fade out towards the rim of the map rather than cutting off.
+    return mix(texture(uShadowMap, c), 1.0, smoothstep(0.8, 1.0, edge));
+}
+void main() {
+    vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
+    vec4 base = uColor * texel;
+    vec3 color = base.rgb;
+    if (!uUnlit) {
+        vec3 n = normalize(vNormal);
+        vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
+        // A little more ambient from above than below keeps shapes readable in the shade.
+        vec3 light = uAmbient * (0.8 + 0.2 * n.y);
+        float sun = max(dot(n, uSunToLight), 0.0);
+        if (uShadowsEnabled && sun > 0.0) sun *= SunVisibility();
+        light += uSunColor * sun;
+        vec3 halfway = normalize(uSunToLight + toCamera);
+        vec3 specular = uSunColor * (sun > 0.0 ? 0.12 * pow(max(dot(n, halfway), 0.0), 32.0) : 0.0);
+        for (int k = 0; k < uLightCount; ++k) {
+            int i = uLightIndex[k];
+            vec3 toLight = uPointPosition[i] - vWorldPosition;
+            float dist = length(toLight);
+            float falloff = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+            falloff *= falloff;
+            vec3 l = toLight / max(dist, 1e-4);
+            light += uPointColor[i] * falloff * max(dot(n, l), 0.0);
+            specular += uPointColor[i] * falloff * 0.1 * pow(max(dot(n, normalize(l + toCamera)), 0.0), 24.0);
+        }
+        color = base.rgb * light + specular;
+    }
+    color += uEmissive * texel.rgb;
+    if (uFogEnabled) {
+        float dist = length(uCameraPosition - vWorldPosition);
+        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const particleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform bool uFogEnabled;
+uniform vec2 uFogRange;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    float fade = 1.0;
+    if (uFogEnabled) {
+        float dist = length(uCameraPosition - aPosition);
+        fade = 1.0 - clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    }
+    vColor = vec4(aColor.rgb * aColor.a * fade, 1.0);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const particleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float glow = max(1.0 - dot(vCorner, vCorner), 0.0);
+    fragColor = vec4(vColor.rgb * glow * glow, 1.0);
+}
+)";
+
+const char* const overlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// vShape: half size (xy), corner radius (z), 1 for a glyph (w).
+const char* const overlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+out vec4 fragColor;
+uniform sampler2D uFont;
+void main() {
+    float coverage;
+    if (vShape.w > 0.5) {
+        coverage = texture(uFont, vUv).r;
+    } else {
+        float r = min(vShape.z, min(vShape.x, vShape.y));
+        vec2 q = abs(vLocal) - vShape.xy + r;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+}  // namespace brv::shaders

@@ -1,0 +1,298 @@
+#include "engine/desktop/DesktopPlatform.h"
+
+#include "core/Log.h"
+
+#include <SDL2/SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace brv {
+namespace {
+
+// Remembers that it was the one handed out.
+class RecordingAudio final : public AudioDevice {
+public:
+    std::string Name() const override { return "recording test audio"; }
+    bool IsSilent() const override { return true; }
+    BufferId Upload(const SoundBuffer&) override { return 1; }
+    VoiceId CreateVoice(bool) override { return 1; }
+    void DestroyVoice(VoiceId) override {}
+    void Play(VoiceId, BufferId, bool) override {}
+    void Pause(VoiceId) override {}
+    void Resume(VoiceId) override {}
+    void Stop(VoiceId) override {}
+    bool IsPlaying(VoiceId) const override { return false; }
+    void SetVolume(VoiceId, float) override {}
+    void SetPitch(VoiceId, float) override {}
+    void SetPosition(VoiceId, glm::vec3) override {}
+    void PlayOneShot(BufferId, float, float) override {}
+    void SetListener(glm::vec3, glm::vec3, glm::vec3) override {}
+    void Update(float) override {}
+};
+
+DesktopOptions SmallWindow() {
+    DesktopOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.vsync = false;
+    options.title = "Brevarion test";
+    options.makeAudio = [] { return std::make_unique<RecordingAudio>(); };
+    return options;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // rows from the top, as in the file
+    glm::ivec3 At(int x, int y) const {
+        const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool IsRed(glm::ivec3 c) { return c.r > 80 && c.r > 2 * c.g && c.r > 2 * c.b; }
+bool IsGreen(glm::ivec3 c) { return c.g > 80 && c.g > 2 * c.r && c.g > 2 * c.b; }
+
+DrawItem Item(MeshShape shape, glm::vec3 position, glm::vec4 color, float scale = 1.0f) {
+    DrawItem item;
+    item.shape = shape;
+    item.model = glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(scale));
+    item.material.color = color;
+    return item;
+}
+
+RenderFrame LookingNorthFromOrigin() {
+    RenderFrame frame;
+    frame.camera.position = {0, 0, 0};
+    frame.camera.rotation = glm::quat(1, 0, 0, 0);
+    frame.camera.clearColor = {0, 0, 0, 1};
+    return frame;
+}
+
+class DesktopPlatformTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        platform = MakeDesktopPlatform(SmallWindow(), &reason).release();
+    }
+    static void TearDownTestSuite() {
+        delete platform;
+        platform = nullptr;
+    }
+    void SetUp() override {
+        if (!platform) GTEST_SKIP() << "no desktop platform here: " << reason;
+        directory = std::filesystem::temp_directory_path() /
+                    ("brv_desktop_" + std::to_string(getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory);
+    }
+    void TearDown() override {
+        if (!directory.empty()) std::filesystem::remove_all(directory);
+    }
+
+    Image Shoot(const RenderFrame& frame) {
+        platform->Render(frame);
+        return Saved();
+    }
+    Image Saved() {
+        std::string path = (directory / "shot.png").string();
+        EXPECT_TRUE(platform->SaveScreenshot(path));
+        Image image;
+        int channels = 0;
+        uint8_t* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+        EXPECT_NE(data, nullptr) << path;
+        if (data) {
+            image.rgb.assign(data, data + size_t(image.width) * image.height * 3);
+            stbi_image_free(data);
+        }
+        return image;
+    }
+
+    static Platform* platform;
+    static std::string reason;
+    std::filesystem::path directory;
+};
+
+Platform* DesktopPlatformTest::platform = nullptr;
+std::string DesktopPlatformTest::reason;
+
+TEST_F(DesktopPlatformTest, DescribesItselfAndUsesTheGivenAudio) {
+    EXPECT_TRUE(platform->HasWindow());
+    EXPECT_EQ(platform->ScreenSize(), glm::ivec2(320, 240));
+    EXPECT_EQ(platform->DeviceType(), "Desktop");
+    EXPECT_FALSE(platform->DeviceName().empty());
+    EXPECT_FALSE(platform->DeviceModel().empty());
+    EXPECT_EQ(platform->Audio().Name(), "recording test audio");
+}
+
+// Guards the handedness: East (+x) must come out on the right of a camera looking North.
+TEST_F(DesktopPlatformTest, BoxToTheEastAppearsOnTheRight) {
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.items.push_back(Item(MeshShape::Box, {0, 0, 5}, {1, 0, 0, 1}));
+    frame.items.push_back(Item(MeshShape::Box, {2.5f, 0, 5}, {0, 1, 0, 1}));
+    Image image = Shoot(frame);
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 240);
+    EXPECT_TRUE(IsRed(image.At(160, 120)));
+    int greenLeft = 0, greenRight = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (IsGreen(image.At(x, y))) ++(x < image.width / 2 ? greenLeft : greenRight);
+        }
+    }
+    EXPECT_EQ(greenLeft, 0);
+    EXPECT_GT(greenRight, 400);
+}
+
+// A one-sided plane shows its face from above and nothing from below: winding and culling agree.
+TEST_F(DesktopPlatformTest, PlanesAreSeenFromTheSideTheyFace) {
+    struct Case {
+        const char* what;
+        float cameraY, pitch;
+        bool visible;
+    };
+    const Case cases[] = {{"from above, looking down", 5.0f, 90.0f, true},
+                          {"from below, looking up", -5.0f, -90.0f, false}};
+    for (const Case& c : cases) {
+        RenderFrame frame = LookingNorthFromOrigin();
+        frame.camera.position = {0, c.cameraY, 0};
+        frame.camera.rotation = glm::angleAxis(glm::radians(c.pitch), glm::vec3(1, 0, 0));
+        DrawItem plane = Item(MeshShape::Plane, {0, 0, 0}, {1, 0, 0, 1}, 4.0f);
+        plane.material.unlit = true;
+        frame.items.push_back(plane);
+        Image image = Shoot(frame);
+        EXPECT_EQ(IsRed(image.At(160, 120)), c.visible) << c.what;
+    }
+}
+
+// The sun shines along +x and down, so a box up and to the West shades the middle of the floor.
+TEST_F(DesktopPlatformTest, SunCastsShadowsOfItemsThatCastThem) {
+    for (bool casts : {true, false}) {
+        RenderFrame frame = LookingNorthFromOrigin();
+        frame.camera.position = {0, 10, 0};
+        frame.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+        frame.sun.direction = {1, -1, 0};
+        frame.sun.ambient = glm::vec3(0.2f);
+        frame.items.push_back(Item(MeshShape::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, 12.0f));
+        DrawItem box = Item(MeshShape::Box, {-2, 2, 0}, {0.8f, 0.8f, 0.8f, 1});
+        box.castsShadow = casts;
+        frame.items.push_back(box);
+        Image image = Shoot(frame);
+        int shaded = image.At(160, 120).g, open = image.At(210, 120).g;
+        if (casts) {
+            EXPECT_LT(shaded, open * 6 / 10) << "under the box's shadow";
+        } else {
+            EXPECT_NEAR(shaded, open, 3) << "the box casts no shadow";
+        }
+    }
+}
+
+TEST_F(DesktopPlatformTest, OverlayOriginIsBottomLeftAndTintCoversEverything) {
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.camera.clearColor = {1, 1, 1, 1};
+    OverlayRect rect;
+    rect.position = {0, 0};
+    rect.size = {40, 30};
+    rect.color = {0, 0, 1, 1};
+    frame.overlayRects.push_back(rect);
+    OverlayText text;
+    text.position = {100, 100};
+    text.size = 40;
+    text.color = {0, 0, 0, 1};
+    text.text = "HI";
+    frame.overlayTexts.push_back(text);
+    Image image = Shoot(frame);
+    EXPECT_EQ(image.At(5, 235), glm::ivec3(0, 0, 255)) << "bottom-left corner in the file's last rows";
+    EXPECT_EQ(image.At(5, 5), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(image.At(45, 235), glm::ivec3(255, 255, 255));
+    int dark = 0;  // the text sits just above y = 100, that is above file row 140
+    for (int y = 110; y < 140; ++y)
+        for (int x = 100; x < 160; ++x) dark += image.At(x, y).r < 100;
+    EXPECT_GT(dark, 100);
+
+    frame.fullScreenTint = {0, 0, 0, 0.5f};
+    Image tinted = Shoot(frame);
+    EXPECT_NEAR(tinted.At(300, 20).r, 128, 3);
+    EXPECT_NEAR(tinted.At(5, 235).b, 128, 3);
+}
+
+TEST_F(DesktopPlatformTest, ScreenshotAfterPresentShowsTheSameFrame) {
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.items.push_back(Item(MeshShape::Sphere, {0, 0, 4}, {1, 0, 0, 1}));
+    Image before = Shoot(frame);
+    platform->Present();
+    Image after = Saved();
+    EXPECT_EQ(before.rgb, after.rgb);
+}
+
+TEST_F(DesktopPlatformTest, PollEventsTranslatesAndKeepsTheWindowKeys) {
+    platform->PollEvents();  // whatever the window said when it opened
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    push(key);
+    key.key.repeat = 1;
+    push(key);
+    key.key.repeat = 0;
+    key.key.keysym.sym = SDLK_F3;  // the overlay's key, not the game's
+    push(key);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+
+    PlatformEvents events = platform->PollEvents();
+    ASSERT_EQ(events.input.size(), 1u);
+    EXPECT_EQ(events.input[0].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(events.input[0].key, "Space");
+    EXPECT_TRUE(events.focusLost);
+    EXPECT_FALSE(events.focusGained);
+    EXPECT_TRUE(events.quitRequested);
+
+    // The overlay is on now; drawing it must not disturb the next frame.
+    platform->SetDeveloperOverlay({{"seed 42"}, {"tiles 17"}});
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.items.push_back(Item(MeshShape::Box, {0, 0, 5}, {1, 0, 0, 1}));
+    platform->Render(frame);
+    platform->Present();
+    EXPECT_TRUE(IsRed(Shoot(frame).At(160, 120)));
+    key.key.keysym.sym = SDLK_F3;
+    push(key);
+    platform->PollEvents();
+}
+
+TEST(DesktopPlatformStandaloneTest, FreshWindowHasNothingToSaveAndFallsBackToSilence) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    MemoryLogSink log;
+    DesktopOptions options = SmallWindow();
+    options.makeAudio = [] { return std::unique_ptr<AudioDevice>(); };  // falls back to the silent device
+    std::string error;
+    std::unique_ptr<Platform> platform = MakeDesktopPlatform(options, &error);
+    if (!platform) GTEST_SKIP() << "no desktop platform here: " << error;
+    EXPECT_TRUE(platform->Audio().IsSilent());
+    EXPECT_FALSE(log.ContainsSubstring("overlay is off"));
+    EXPECT_FALSE(platform->SaveScreenshot((std::filesystem::temp_directory_path() / "brv_never.png").string()));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "brv_never.png"));
+}
+
+TEST(DesktopPlatformStandaloneTest, ReportsWhyWithoutAUsableVideoDriver) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    std::unique_ptr<Platform> platform = MakeDesktopPlatform(SmallWindow(), &error);
+    EXPECT_EQ(platform, nullptr);
+    EXPECT_FALSE(error.empty());
+    if (previous) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+}  // namespace brv
