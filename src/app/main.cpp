@@ -5,10 +5,7 @@
 #include "core/Random.h"
 #include "engine/app/Engine.h"
 #include "engine/io/DataFolder.h"
-#if __has_include("engine/desktop/DesktopPlatform.h")
 #include "engine/desktop/DesktopPlatform.h"
-#define BRV_HAVE_DESKTOP 1
-#endif
 #include "engine/desktop/OpenALAudioDevice.h"
 #include "engine/time/GameTime.h"
 
@@ -30,7 +27,6 @@ int Run(const CommandLine& cl) {
     if (cl.headless) {
         platform = MakeNullPlatform();
     } else {
-#ifdef BRV_HAVE_DESKTOP
         DesktopOptions options;
         options.makeAudio = [] { return MakeBestAudioDevice(); };
         std::string why;
@@ -40,10 +36,6 @@ int Run(const CommandLine& cl) {
                          why.c_str());
             return 1;
         }
-#else
-        std::fprintf(stderr, "brevarion: this build has no window; use --headless\n");
-        return 1;
-#endif
     }
 
     EngineOptions engineOptions;
