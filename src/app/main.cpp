@@ -79,7 +79,12 @@ int Run(const CommandLine& cl) {
         rc = 1;
     }
     if (cl.status) {
-        nlohmann::json status = module->Status();
+        // Every key is always there; a part of the game that is not running keeps its starting value.
+        nlohmann::json status = {{"game_mode", "None"}, {"knight_mode", "Hold"}, {"lane", "Left"},
+                                 {"distance", 0.0},     {"speed", 0.0},         {"height", 0.0},
+                                 {"score", 0},          {"loot", 0},            {"multiplier", 1},
+                                 {"tiles_entered", 0},  {"death_type", "None"}};
+        status.update(module->Status());
         status["game_time"] = time.Time();
         status["frames"] = time.FrameCount();
         status["seed"] = seed;
