@@ -1,6 +1,7 @@
 // brevarion: the game in a window, or headless for tests, soak runs and benchmarks.
 #include "app/CommandLine.h"
 #include "app/TestScene.h"
+#include "run/BrevarionGame.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/app/Engine.h"
@@ -45,7 +46,8 @@ int Run(const CommandLine& cl) {
     Engine engine(std::move(platform), engineOptions);
 
     std::string error;
-    if (!engine.Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error)) {
+    if (!engine.Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error) ||
+        !engine.Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", &error)) {
         std::fprintf(stderr, "brevarion: scene data: %s\n", error.c_str());
         return 1;
     }
@@ -58,7 +60,9 @@ int Run(const CommandLine& cl) {
         engine.SetInputScript(std::move(*script));
     }
 
-    std::unique_ptr<GameModule> module = std::make_unique<TestScene>();
+    std::unique_ptr<GameModule> module;
+    if (cl.testScene) module = std::make_unique<TestScene>();
+    else module = std::make_unique<BrevarionGame>();
     if (!module->Build(engine, &error)) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
         return 1;
@@ -80,7 +84,7 @@ int Run(const CommandLine& cl) {
     }
     if (cl.status) {
         // Every key is always there; a part of the game that is not running keeps its starting value.
-        nlohmann::json status = {{"game_mode", "None"}, {"knight_mode", "Hold"}, {"lane", "Left"},
+        nlohmann::json status = {{"game_mode", "None"}, {"knight_mode", "Hold"}, {"lane", 0},
                                  {"distance", 0.0},     {"speed", 0.0},         {"height", 0.0},
                                  {"score", 0},          {"loot", 0},            {"multiplier", 1},
                                  {"tiles_entered", 0},  {"death_type", "None"}};

@@ -139,6 +139,8 @@ public:
 
     // Score.
     void AddDistanceScore(float distance);
+    int LastRunScore = 0, LastRunLoot = 0, LastRunDistance = 0, LastRunBoost = 0;
+    void PopulateLastRun();
 
     // Death: the knight stops and the run ends unless a resurrection is pending.
     void Die(GameObject* hitObject);
@@ -165,6 +167,7 @@ private:
     float GetJumpSpeed();
     CameraComponent* RunCamera() const;
     void PlayClip(const std::string& name);
+    void PlayClipIfIdle(const std::string& name);
     void CrossFadeClip(const std::string& name, float seconds);
     bool IsClipPlaying(const std::string& name) const;
 

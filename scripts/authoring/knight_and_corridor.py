@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Writes the knight's model and clips, the straight corridor tile and the game scene as
+scene data (data/templates/*.json, data/animations/knight.json). Run it after changing the
+numbers here; the game reads only the JSON it writes."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
+FLOOR, WALL = 8, 9
+
+STEEL = [0.62, 0.66, 0.74]
+DARK_STEEL = [0.38, 0.40, 0.46]
+TABARD = [0.62, 0.09, 0.10]
+LEATHER = [0.36, 0.24, 0.15]
+GOLD = [0.9, 0.72, 0.25]
+
+
+def mesh(shape, size, color, offset=(0, 0, 0), texture="metal", rotation=None, **extra):
+    m = {"type": "MeshRenderer", "shape": shape, "size": size, "color": color, "offset": list(offset)}
+    if texture:
+        m["texture"] = texture
+    if rotation:
+        m["meshRotation"] = rotation
+    m.update(extra)
+    return m
+
+
+def bone(name, position, meshes=(), children=()):
+    node = {"name": name, "position": list(position)}
+    kids = []
+    for i, m in enumerate(meshes):
+        kids.append({"name": f"{name}_mesh{i}", "components": [m]})
+    kids.extend(children)
+    if kids:
+        node["children"] = kids
+    return node
+
+
+def arm(side):
+    s = -1 if side == "Left" else 1
+    hand = bone(f"{side}Hand", (0, -0.27, 0), [mesh("Sphere", 0.12, LEATHER, (0, -0.04, 0), "")],
+                [bone(f"{side}HandMiddle", (0, -0.1, 0))])
+    fore = bone(f"{side}ForeArm", (0, -0.29, 0), [mesh("Capsule", [0.12, 0.14, 0.12], STEEL, (0, -0.13, 0))], [hand])
+    upper = bone(f"{side}Arm", (s * 0.1, -0.02, 0),
+                 [mesh("Capsule", [0.14, 0.15, 0.14], STEEL, (0, -0.14, 0)),
+                  mesh("Sphere", 0.2, DARK_STEEL, (0, 0.0, 0))], [fore])
+    return bone(f"{side}Shoulder", (s * 0.13, 0.2, 0), [], [upper])
+
+
+def leg(side):
+    s = -1 if side == "Left" else 1
+    foot = bone(f"{side}Foot", (0, -0.44, 0), [mesh("Box", [0.15, 0.09, 0.3], DARK_STEEL, (0, -0.02, 0.06))],
+                [bone(f"{side}FootMiddle", (0, -0.05, 0.16))])
+    shin = bone(f"{side}Leg", (0, -0.44, 0), [mesh("Capsule", [0.15, 0.22, 0.15], STEEL, (0, -0.22, 0))], [foot])
+    return bone(f"{side}UpLeg", (s * 0.11, -0.06, 0), [mesh("Capsule", [0.18, 0.22, 0.18], DARK_STEEL, (0, -0.22, 0))],
+                [shin])
+
+
+def knight_model():
+    head = bone("Head", (0, 0.1, 0), [
+        mesh("Sphere", 0.3, STEEL, (0, 0.1, 0)),
+        mesh("Box", [0.22, 0.05, 0.05], [0.05, 0.05, 0.06], (0, 0.1, 0.14), ""),
+        mesh("Wedge", [0.06, 0.14, 0.32], TABARD, (0, 0.3, -0.04), ""),
+    ], [bone("HeadTip", (0, 0.28, 0))])
+    neck = bone("Neck", (0, 0.27, 0), [mesh("Cylinder", [0.12, 0.1, 0.12], DARK_STEEL, (0, 0.04, 0))], [head])
+    chest = bone("Spine1", (0, 0.2, 0), [
+        mesh("Box", [0.42, 0.34, 0.26], STEEL, (0, 0.1, 0)),
+        mesh("Box", [0.1, 0.1, 0.02], GOLD, (0, 0.14, 0.135), ""),
+    ], [neck, arm("Left"), arm("Right")])
+    spine = bone("Spine", (0, 0.1, 0), [mesh("Box", [0.38, 0.3, 0.27], TABARD, (0, 0.05, 0), "")], [chest])
+    hips = bone("Hips", (0, 0.98, 0), [mesh("Box", [0.36, 0.18, 0.24], LEATHER, (0, 0, 0), "")],
+                [spine, leg("Left"), leg("Right")])
+    return hips
+
+
+def keys(pairs):
+    return [[t, v] for t, v in pairs]
+
+
+def channel(bone_name, prop, pairs):
+    return {"bone": bone_name, "property": prop, "keys": keys(pairs)}
+
+
+def clips():
+    out = []
+    L = 0.6
+    # Running: legs and arms swing in opposition, the body bobs twice a stride.
+    run = [
+        channel("LeftUpLeg", "rotation.x", [(0, -38), (L / 2, 32), (L, -38)]),
+        channel("RightUpLeg", "rotation.x", [(0, 32), (L / 2, -38), (L, 32)]),
+        channel("LeftLeg", "rotation.x", [(0, 15), (L * 0.25, 70), (L * 0.5, 20), (L * 0.75, 10), (L, 15)]),
+        channel("RightLeg", "rotation.x", [(0, 20), (L * 0.25, 10), (L * 0.5, 15), (L * 0.75, 70), (L, 20)]),
+        channel("LeftArm", "rotation.x", [(0, 30), (L / 2, -35), (L, 30)]),
+        channel("RightArm", "rotation.x", [(0, -35), (L / 2, 30), (L, -35)]),
+        channel("LeftForeArm", "rotation.x", [(0, -70), (L, -70)]),
+        channel("RightForeArm", "rotation.x", [(0, -70), (L, -70)]),
+        channel("Spine", "rotation.x", [(0, 12), (L, 12)]),
+        channel("Hips", "position.y", [(0, 0.95), (L * 0.25, 1.02), (L * 0.5, 0.95), (L * 0.75, 1.02), (L, 0.95)]),
+    ]
+    out.append({"name": "run", "length": L, "wrap": "loop", "channels": run})
+    tuck = [
+        channel("LeftUpLeg", "rotation.x", [(0, -20), (0.15, -70), (0.5, -40)]),
+        channel("RightUpLeg", "rotation.x", [(0, 10), (0.15, -55), (0.5, -30)]),
+        channel("LeftLeg", "rotation.x", [(0, 20), (0.15, 95), (0.5, 60)]),
+        channel("RightLeg", "rotation.x", [(0, 20), (0.15, 100), (0.5, 70)]),
+        channel("LeftArm", "rotation.x", [(0, 0), (0.15, -140), (0.5, -110)]),
+        channel("RightArm", "rotation.x", [(0, 0), (0.15, -150), (0.5, -120)]),
+        channel("LeftForeArm", "rotation.x", [(0, -30), (0.5, -20)]),
+        channel("RightForeArm", "rotation.x", [(0, -30), (0.5, -20)]),
+    ]
+    out.append({"name": "jump", "length": 0.5, "wrap": "clampForever", "channels": tuck})
+    flip = [c for c in tuck] + [channel("Hips", "rotation.x", [(0, 0), (0.55, 360)]),
+                                 channel("Hips", "position.y", [(0, 0.98), (0.27, 1.3), (0.55, 0.98)])]
+    out.append({"name": "jump_flip", "length": 0.55, "wrap": "once", "channels": flip})
+    slide_pose = lambda t0, t1: [
+        channel("Hips", "position.y", [(t0, 0.98), (t1, 0.5)]),
+        channel("Hips", "rotation.x", [(t0, 0), (t1, -55)]),
+        channel("Spine", "rotation.x", [(t0, 0), (t1, 20)]),
+        channel("LeftUpLeg", "rotation.x", [(t0, 0), (t1, -30)]),
+        channel("RightUpLeg", "rotation.x", [(t0, 0), (t1, -10)]),
+        channel("RightLeg", "rotation.x", [(t0, 0), (t1, 70)]),
+        channel("LeftArm", "rotation.z", [(t0, 0), (t1, -50)]),
+        channel("RightArm", "rotation.z", [(t0, 0), (t1, 50)]),
+    ]
+    out.append({"name": "slide", "length": 0.2, "wrap": "once", "channels": slide_pose(0, 0.2)})
+    loop = []
+    for c in slide_pose(0, 0.2):
+        v = c["keys"][-1][1]
+        jitter = 0.02 if c["property"] == "position.y" else 3
+        loop.append({"bone": c["bone"], "property": c["property"],
+                     "keys": [[0, v], [0.2, v + jitter], [0.4, v]]})
+    out.append({"name": "slide_loop", "length": 0.4, "wrap": "loop", "channels": loop})
+    # Drinking: the left hand brings the bottle up and the head tips back.
+    drink = [
+        channel("LeftArm", "rotation.x", [(0, 0), (0.5, -100), (2.2, -110), (2.8, 0)]),
+        channel("LeftForeArm", "rotation.x", [(0, 0), (0.5, -90), (2.2, -100), (2.8, 0)]),
+        channel("Head", "rotation.x", [(0, 0), (0.8, -25), (2.0, -30), (2.8, 0)]),
+    ]
+    out.append({"name": "drink", "length": 3.0, "wrap": "once", "channels": drink})
+    undrink = [
+        channel("LeftArm", "rotation.x", [(0, 0), (0.6, -100), (2.8, -90), (3.4, 0)]),
+        channel("LeftForeArm", "rotation.x", [(0, 0), (0.6, -80), (2.8, -80), (3.4, 0)]),
+        channel("Spine", "rotation.x", [(0, 0), (1.2, 25), (2.4, 25), (3.4, 0)]),
+    ]
+    out.append({"name": "undrink", "length": 3.5, "wrap": "once", "channels": undrink})
+    # Five idles: breathing, looking about, a stretch, a weight shift, a shoulder roll.
+    out.append({"name": "idle_001", "length": 2.4, "wrap": "once", "channels": [
+        channel("Spine1", "rotation.x", [(0, 0), (1.2, -4), (2.4, 0)]),
+        channel("Hips", "position.y", [(0, 0.98), (1.2, 0.965), (2.4, 0.98)])]})
+    out.append({"name": "idle_002", "length": 3.0, "wrap": "once", "channels": [
+        channel("Neck", "rotation.y", [(0, 0), (0.8, 40), (1.6, 40), (2.2, -35), (3.0, 0)])]})
+    out.append({"name": "idle_003", "length": 2.6, "wrap": "once", "channels": [
+        channel("LeftArm", "rotation.z", [(0, 0), (0.8, -150), (1.8, -150), (2.6, 0)]),
+        channel("RightArm", "rotation.z", [(0, 0), (0.8, 150), (1.8, 150), (2.6, 0)]),
+        channel("Spine", "rotation.x", [(0, 0), (1.3, -10), (2.6, 0)])]})
+    out.append({"name": "idle_004", "length": 2.0, "wrap": "once", "channels": [
+        channel("Hips", "position.x", [(0, 0), (0.7, 0.06), (1.4, 0.06), (2.0, 0)]),
+        channel("Spine", "rotation.z", [(0, 0), (0.7, -5), (1.4, -5), (2.0, 0)])]})
+    out.append({"name": "idle_005", "length": 2.2, "wrap": "once", "channels": [
+        channel("LeftShoulder", "rotation.z", [(0, 0), (0.5, -12), (1.0, 0), (1.5, -12), (2.2, 0)]),
+        channel("RightShoulder", "rotation.z", [(0, 0), (0.5, 12), (1.0, 0), (1.5, 12), (2.2, 0)]),
+        channel("Head", "rotation.z", [(0, 0), (1.1, 10), (2.2, 0)])]})
+    # Trapped in a jelly cube: arms up, flailing slowly.
+    out.append({"name": "jelly_death", "length": 1.2, "wrap": "loop", "channels": [
+        channel("LeftArm", "rotation.z", [(0, -140), (0.6, -110), (1.2, -140)]),
+        channel("RightArm", "rotation.z", [(0, 140), (0.6, 115), (1.2, 140)]),
+        channel("LeftUpLeg", "rotation.x", [(0, -10), (0.6, 15), (1.2, -10)]),
+        channel("RightUpLeg", "rotation.x", [(0, 15), (0.6, -10), (1.2, 15)])]})
+    return out
+
+
+def knight_object():
+    viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]}],
+           "children": [knight_model(),
+                        {"name": "Sparks", "position": [0, 0.1, -0.3],
+                         "components": [{"type": "ParticleEmitter", "rate": 60, "lifetime": 0.35, "speed": 3,
+                                         "spread": 0.6, "gravity": 8, "size": 0.08, "color": [1, 0.75, 0.3, 1]}]}]}
+    stage = {"name": "CharacterStage", "children": [viz]}
+    character = {"type": "Character", "RunSpeed": 20, "Acceleration": 1, "ShiftSpeedFactor": 1.5,
+                 "LaneWidth": 10.0 / 3.0, "SlideTime": 1, "CameraFOVWhileRunning": 65,
+                 "SlideCameraOffset": [0, 1.0, 0], "FloorCollideLayers": [FLOOR]}
+    return {"name": "Knight", "tag": "Player", "components": [character], "children": [
+        stage,
+        {"name": "CameraFocus", "position": [0, 1.6, 6]},
+        {"name": "CameraFollow", "position": [0, 4.2, -6.8]},
+        {"name": "DungeonRunSound", "components": [{"type": "AudioSource", "clip": "run_footsteps", "loop": True,
+                                                     "volume": 0.5}]},
+    ]}
+
+
+def torch(name, x, z, facing):
+    return {"name": name, "position": [x, 3.2, z], "components": [
+        {"type": "Light", "kind": "Point", "color": [1, 0.62, 0.3], "intensity": 1.7, "range": 13}],
+        "children": [
+            {"name": "Flame", "components": [mesh("Sphere", 0.28, [1, 0.7, 0.3], (0, 0, 0), "", emissive=[1, 0.55, 0.2],
+                                                   unlit=True, castsShadow=False),
+                                              {"type": "ParticleEmitter", "playOnAwake": True, "rate": 18,
+                                               "lifetime": 0.5, "speed": 1.1, "spread": 0.25, "gravity": -1.5,
+                                               "size": 0.14, "color": [1, 0.55, 0.15, 1]}]},
+            {"name": "Bracket", "position": [facing * 0.25, -0.35, 0],
+             "components": [mesh("Box", [0.5, 0.12, 0.12], [0.2, 0.18, 0.16], (0, 0, 0), "metal")]}]}
+
+
+def straight_tile():
+    children = [
+        {"name": "Floor", "position": [0, -0.5, 0], "layer": FLOOR,
+         "components": [mesh("Box", [14, 1, 20], [0.56, 0.53, 0.5], (0, 0, 0), "stone", textureScale=[3.5, 5]),
+                        {"type": "Collider", "shape": "Box", "size": [14, 1, 20]}]},
+    ]
+    for side, x in (("Left", -6.5), ("Right", 6.5)):
+        children.append({"name": f"Wall{side}", "position": [x, 2.75, 0], "layer": WALL,
+                         "components": [mesh("Box", [1, 5.5, 20], [0.5, 0.43, 0.38], (0, 0, 0), "brick",
+                                             textureScale=[5, 1.4]),
+                                        {"type": "Collider", "shape": "Box", "size": [1, 5.5, 20]}]})
+        for z in (-9.4, 0.6):
+            children.append({"name": f"Pillar{side}{int(z)}", "position": [x * 0.92, 2.75, z],
+                             "components": [mesh("Box", [0.9, 5.5, 1.2], [0.42, 0.4, 0.38], (0, 0, 0), "stone")]})
+    children.append({"name": "Beam", "position": [0, 5.8, -9.4],
+                     "components": [mesh("Box", [13, 0.6, 1.2], [0.35, 0.25, 0.16], (0, 0, 0), "wood")]})
+    children.append(torch("TorchLeft", -5.7, -4.5, -1))
+    children.append(torch("TorchRight", 5.7, 5.5, 1))
+    return {"name": "PathTile", "tag": "PathTile", "components": [{"type": "PathTile"}], "children": children}
+
+
+def game_scene():
+    audio = {"name": "Audio", "components": [{"type": "AudioManager", "OneShotSoundSource": "Audio/OneShot",
+                                              "CoinPickup": "Audio/Coin", "JellyBit": "Audio/JellyBit",
+                                              "MusicAudioSource": "Audio/Music", "VoiceOverAudioSlot": "Audio/Voice",
+                                              "MusicEnabled": True, "InstancesWith3DSound": ["Knight"]}],
+             "children": [{"name": n, "components": [{"type": "AudioSource", **extra}]} for n, extra in (
+                 ("OneShot", {}), ("Coin", {"clip": "coin_pickup_wav"}), ("JellyBit", {"clip": "jellycube_bits"}),
+                 ("Music", {"clip": "dungeon_music", "loop": True}), ("Voice", {}))]}
+    master = {"name": "GameMaster", "components": [
+        {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight"},
+        {"type": "InputManager"}, {"type": "UISwipeDetector"}]}
+    camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
+              "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
+                             {"type": "GameCamera"}]}
+    sun = {"name": "Sun", "rotation": [55, 25, 0], "components": [
+        {"type": "Light", "kind": "Directional", "color": [0.5, 0.55, 0.72], "intensity": 0.55,
+         "ambient": [0.13, 0.12, 0.15]}]}
+    look = {"name": "Look", "components": [{"type": "RenderSettings", "fog": True, "fogColor": [0.015, 0.012, 0.02],
+                                            "fogStart": 25, "fogEnd": 110}]}
+    shadow = {"name": "ShadowBlob", "components": [mesh("Cylinder", [1.0, 0.01, 1.0], [0, 0, 0, 0.45], (0, 0, 0), "",
+                                                         unlit=True, castsShadow=False)]}
+    path = {"name": "Path", "components": [{"type": "StraightPath", "tileTemplate": "Prefabs/Path/StraightTile",
+                                            "tilesAhead": 5, "tilesBehind": 2}]}
+    return {"name": "Game", "children": [audio, master, sun, look, path, knight_object(), shadow, camera]}
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+write("templates/path_straight.json", {"templates": {"Prefabs/Path/StraightTile": straight_tile()}})
+write("templates/game_scene.json", {"templates": {"Scenes/Game": game_scene()}})
+write("animations/knight.json", {"clips": clips()})

@@ -1,0 +1,112 @@
+#include "knight/GameCamera.h"
+
+#include "core/Rotation.h"
+#include "core/SmoothDamp.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/TemplateLibrary.h"
+#include "engine/time/GameTime.h"
+#include "knight/Character.h"
+
+#include <nlohmann/json.hpp>
+
+namespace brv {
+
+bool GameCamera::Configure(const nlohmann::json& f, std::string* error) {
+    FollowSpeed = f.value("FollowSpeed", FollowSpeed);
+    StartRunDelay = f.value("StartRunDelay", StartRunDelay);
+    LerpFactor = f.value("LerpFactor", LerpFactor);
+    LerpAccel = f.value("LerpAccel", LerpAccel);
+    SlerpFactor = f.value("SlerpFactor", SlerpFactor);
+    Mode = f.value("Mode", Mode);
+    SmoothTimeY = f.value("SmoothTimeY", SmoothTimeY);
+    SmoothTimeP = f.value("SmoothTimeP", SmoothTimeP);
+    if (f.contains("StartPosition")) {
+        CameraStartPosition = JsonVec3(f, "StartPosition", CameraStartPosition);
+        CameraStartRotation = QuatFromEuler(JsonVec3(f, "StartRotation", glm::vec3(0.0f)));
+        startCaptured = true;
+    }
+    if (Mode < 0 || Mode > 3) {
+        if (error) *error = "Mode must be 0 to 3";
+        return false;
+    }
+    return true;
+}
+
+void GameCamera::Start() {
+    if (!startCaptured) {
+        CameraStartPosition = GetTransform().Position();
+        CameraStartRotation = GetTransform().Rotation();
+        startCaptured = true;
+    }
+    if (!Char) Char = Character::SharedInstance;
+    if (Character* c = Char.Get()) {
+        if (!ObjectToFollow) ObjectToFollow = c->CameraFollow;
+        if (!PointToFocus) PointToFocus = c->CameraFocus;
+    }
+    Reset();
+}
+
+void GameCamera::Reset() {
+    GetTransform().SetPosition(CameraStartPosition);
+    GetTransform().SetRotation(CameraStartRotation);
+    SeekFollowObject = true;
+    if (Character* c = Char.Get()) PointToFocus = c->CameraFocus;
+    if (GameObject* focus = PointToFocus.Get()) InterpolatedFocusPoint = focus->transform.Position();
+    CurrentLerpFactor = 0.0f;
+    yvel = 0.0f;
+    vel = glm::vec3(0.0f);
+    StartIn = StartRunDelay;
+}
+
+void GameCamera::ResetForSaveGame() {
+    SeekFollowObject = true;
+    StartIn = 0.0f;
+    if (GameObject* focus = PointToFocus.Get()) InterpolatedFocusPoint = focus->transform.Position();
+}
+
+void GameCamera::FixedUpdate() {
+    Character* knight = Char.Get();
+    if (!knight || knight->Mode == CharacterMode::Hold) return;
+    const float dt = GetScene().Time().DeltaTime();
+    if (GameObject* focus = PointToFocus.Get())
+        InterpolatedFocusPoint += (focus->transform.Position() - InterpolatedFocusPoint) * 0.2f;
+    StartIn -= dt;
+    if (StartIn > 0.0f) return;
+
+    Transform& t = GetTransform();
+    const glm::quat r0 = t.Rotation();
+    const glm::vec3 looking = InterpolatedFocusPoint - t.Position();
+    if (glm::dot(looking, looking) > 1e-8f) {
+        const glm::quat r1 = LookRotation(looking);
+        t.SetRotation(glm::slerp(r0, r1, CurrentLerpFactor < LerpFactor ? SlerpFactor : 0.9f));
+    }
+    if (!SeekFollowObject) return;
+    GameObject* follow = ObjectToFollow.Get();
+    if (!follow) return;
+    if (CurrentLerpFactor < LerpFactor) CurrentLerpFactor += dt * LerpAccel;
+    const glm::vec3 f = follow->transform.Position();
+    glm::vec3 p = t.Position();
+    switch (Mode) {
+        case 0: p = p + (f - p) * glm::clamp(CurrentLerpFactor, 0.0f, 1.0f); break;
+        case 1: {
+            glm::vec3 d = f - p;
+            d.y = 0.0f;
+            const float distance = glm::length(d);
+            if (distance > 1e-6f) p += d / distance * std::min(distance, FollowSpeed * dt);
+            p.y = SmoothDamp(p.y, f.y, yvel, SmoothTimeY, 1e9f, dt);
+            break;
+        }
+        case 2: p = SmoothDamp(p, f, vel, SmoothTimeP, FollowSpeed, dt); break;
+        case 3: {
+            const float origY = p.y;
+            const float maxFollow = knight->ManaMad ? 1e9f : FollowSpeed;
+            p = SmoothDamp(p, f, vel, SmoothTimeP, maxFollow, dt);
+            p.y = SmoothDamp(origY, f.y, yvel, SmoothTimeY, 1e9f, dt);
+            break;
+        }
+        default: break;
+    }
+    t.SetPosition(p);
+}
+
+}  // namespace brv

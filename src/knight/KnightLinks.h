@@ -1,0 +1,37 @@
+#pragma once
+// What the knight asks of the game around it that it does not own: the tutorial, the menu
+// camera, potions, trinkets, outfits, achievements. Each answer here is what holds while that
+// part of the game is absent or idle (no tutorial running, nothing equipped); the parts fill
+// them in as they join.
+#include <string>
+
+namespace brv {
+
+class PathTile;
+
+namespace KnightLinks {
+
+// Tutorial.
+bool TutorialMode();
+bool TutorialJumpAhead();
+void TutorialApproachingTile(PathTile* tile);
+void TutorialHideSwipeHint();
+void TutorialResetRun();
+
+// Menu camera.
+bool MenuShowing();
+bool MenuCameraActive();
+
+// Trinkets, potions and outfits.
+float MoonMultiplier();
+bool MoonRockSlippersEquipped();
+bool ChickenSuitWorn();
+bool NotDyingPotionEquipped();
+bool MonkeyPawOffersResurrection();
+
+// Progress record: the player's records copied at the start of a run.
+int RecordHighScore();
+int RecordHighestDistance();
+
+}  // namespace KnightLinks
+}  // namespace brv

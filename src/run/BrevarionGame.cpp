@@ -1,0 +1,83 @@
+#include "run/BrevarionGame.h"
+
+#include "core/EnumNames.h"
+#include "dungeon/PathTile.h"
+#include "dungeon/StraightPath.h"
+#include "engine/app/Engine.h"
+#include "engine/time/GameTime.h"
+#include "knight/Character.h"
+#include "knight/GameCamera.h"
+#include "knight/InputManager.h"
+#include "run/GameMaster.h"
+#include "services/AudioManager.h"
+
+#include <cstdio>
+
+namespace brv {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+    registry.Register<GameMaster>("GameMaster");
+    registry.Register<Character>("Character");
+    registry.Register<GameCamera>("GameCamera");
+    registry.Register<GUICamera>("GUICamera");
+    registry.Register<InputManager>("InputManager");
+    registry.Register<UISwipeDetector>("UISwipeDetector");
+    registry.Register<PathTile>("PathTile");
+    registry.Register<StraightPath>("StraightPath");
+    registry.Register<AudioManager>("AudioManager");
+}
+
+bool BrevarionGame::Build(Engine& e, std::string* error) {
+    engine = &e;
+    RegisterGameComponents(e.Templates().Registry());
+    return e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error) != nullptr;
+}
+
+nlohmann::json BrevarionGame::Status() const {
+    nlohmann::json s;
+    if (const GameMaster* gm = GameMaster::SharedInstance) s["game_mode"] = EnumName(gm->CurrentGameMode);
+    if (const Character* k = Character::SharedInstance) {
+        s["knight_mode"] = EnumName(k->Mode);
+        s["lane"] = int(k->CurrentLane);
+        s["distance"] = k->distanceTraveled;
+        s["speed"] = k->CurrentRunSpeed;
+        s["height"] = k->CharStagePosition().y;
+        s["height_above_floor"] = k->HeightAboveGround;
+        s["score"] = k->Score;
+        s["loot"] = k->lootCollected;
+        s["multiplier"] = k->ScoreMultiplier;
+        s["tiles_entered"] = k->TilesEntered;
+        s["death_type"] = EnumName(k->deathType);
+    }
+    return s;
+}
+
+std::vector<DeveloperOverlayLine> BrevarionGame::OverlayLines() const {
+    std::vector<DeveloperOverlayLine> lines;
+    char text[160];
+    if (const GameMaster* gm = GameMaster::SharedInstance)
+        lines.push_back({std::string("mode: ") + std::string(EnumName(gm->CurrentGameMode)) + (gm->Paused ? " (paused)" : "")});
+    if (const Character* k = Character::SharedInstance) {
+        std::snprintf(text, sizeof text, "knight: %s  lane %s", std::string(EnumName(k->Mode)).c_str(),
+                      std::string(EnumName(k->CurrentLane)).c_str());
+        lines.push_back({text});
+        std::snprintf(text, sizeof text, "speed %.2f  distance %.1f  tiles %d", k->CurrentRunSpeed, k->distanceTraveled,
+                      k->TilesEntered);
+        lines.push_back({text});
+        std::snprintf(text, sizeof text, "score %d  x%d  loot %d", k->Score, k->ScoreMultiplier, k->lootCollected);
+        lines.push_back({text});
+    }
+    std::snprintf(text, sizeof text, "frame %.2f ms", engine ? engine->LastFrameSeconds() * 1000.0 : 0.0);
+    lines.push_back({text});
+    return lines;
+}
+
+void BrevarionGame::OnApplicationPause(bool paused) {
+    if (GameMaster* gm = GameMaster::SharedInstance) gm->OnApplicationPause(paused);
+}
+
+void BrevarionGame::OnApplicationQuit() {
+    if (GameMaster* gm = GameMaster::SharedInstance) gm->OnApplicationQuit();
+}
+
+}  // namespace brv

@@ -1,0 +1,24 @@
+#pragma once
+// The game on the engine: registers its components, builds the game scene from the scene
+// data, and reports its state.
+#include "engine/app/GameModule.h"
+
+namespace brv {
+
+class ComponentRegistry;
+
+void RegisterGameComponents(ComponentRegistry& registry);
+
+class BrevarionGame final : public GameModule {
+public:
+    bool Build(Engine& engine, std::string* error) override;
+    nlohmann::json Status() const override;
+    std::vector<DeveloperOverlayLine> OverlayLines() const override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    Engine* engine = nullptr;
+};
+
+}  // namespace brv

@@ -1,0 +1,308 @@
+#include "run/GameMaster.h"
+
+#include "core/Log.h"
+#include "dungeon/PathNetwork.h"
+#include "engine/input/Input.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
+#include "engine/time/TaskScheduler.h"
+#include "knight/Character.h"
+#include "knight/GameCamera.h"
+#include "knight/KnightLinks.h"
+#include "services/AudioManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace brv {
+namespace {
+constexpr float kResetGuardSeconds = 5.0f;
+constexpr double kResumeCountDownSeconds = 2.99;
+}  // namespace
+
+bool GameMaster::Configure(const nlohmann::json& f, std::string* error) {
+    TimeBeforeRestartAllowed = f.value("TimeBeforeRestartAllowed", TimeBeforeRestartAllowed);
+    TimeBeforeAutoRestart = f.value("TimeBeforeAutoRestart", TimeBeforeAutoRestart);
+    VersionText = f.value("VersionText", VersionText);
+    auto name = [&](const char* key, std::string& out) { out = f.value(key, out); };
+    name("PathMaster", names.pathMaster);
+    name("MainCamera", names.mainCamera);
+    name("TheCharacter", names.character);
+    name("mainMenuGUI", names.mainMenu);
+    name("StoreGUI", names.store);
+    name("GameOverGUI", names.gameOver);
+    name("PostRunFeatsGUI", names.postRun);
+    name("GameGUI", names.gameGUI);
+    name("EquipGUI", names.equip);
+    name("PauseGUI", names.pause);
+    name("PauseButton", names.pauseButton);
+    name("TitleGUI", names.title);
+    name("tapToRun", names.tapToRun);
+    name("GoalsPanel", names.goals);
+    name("MidRunAchievementPanel", names.midRun);
+    name("CountPlate", names.countPlate);
+    name("MainMenuCamera", names.menuCamera);
+    name("VersionLabel", names.versionLabel);
+    if (TimeBeforeRestartAllowed < 0 || TimeBeforeAutoRestart < 0) {
+        if (error) *error = "restart times must not be negative";
+        return false;
+    }
+    return true;
+}
+
+void GameMaster::Awake() {
+    SharedInstance = this;
+    if (Platform* platform = GetScene().Services().platform) platform->SetFullScreen(false);  // the window decides
+    Scene& scene = GetScene();
+    auto find = [&](const std::string& n) -> ObjectHandle { return n.empty() ? nullptr : scene.FindAny(n); };
+    PathMaster = find(names.pathMaster);
+    MainCamera = find(names.mainCamera);
+    if (GameObject* knight = find(names.character).Get()) TheCharacter = knight->GetComponent<Character>();
+    mainMenuGUI = find(names.mainMenu);
+    StoreGUI = find(names.store);
+    GameOverGUI = find(names.gameOver);
+    PostRunFeatsGUI = find(names.postRun);
+    GameGUI = find(names.gameGUI);
+    EquipGUI = find(names.equip);
+    PauseGUI = find(names.pause);
+    PauseButton = find(names.pauseButton);
+    TitleGUI = find(names.title);
+    tapToRun = find(names.tapToRun);
+    GoalsPanel = find(names.goals);
+    MidRunAchievementPanel = find(names.midRun);
+    CountPlate = find(names.countPlate);
+    MainMenuCamera = find(names.menuCamera);
+    VersionLabel = find(names.versionLabel);
+}
+
+void GameMaster::OnDestroy() {
+    if (SharedInstance == this) SharedInstance = nullptr;
+}
+
+void GameMaster::Start() {
+    Scene& scene = GetScene();
+    if (GameObject* p = PauseGUI.Get()) p->SetActive(false);
+    if (GameObject* label = VersionLabel.Get()) label->SendMessage("SetText", std::string("v") + Version);
+    const Platform* platform = scene.Services().platform;
+    Log::Info(std::string("STARTUP\n") + (platform ? platform->DeviceType() : "") + "\n" +
+              (platform ? platform->DeviceName() : "") + "\n" + (platform ? platform->DeviceModel() : "") + "\n" +
+              "" + "\n");
+    scene.Time().SetTargetFrameRate(60);
+    scene.Time().SetMaximumDeltaTime(0.06666667f);
+    CurrentGameMode = GameMode::Staging;
+    Log::Info("Setting Timescale1");
+    scene.Time().SetTimeScale(1.0f);
+    if (SettingsStore* settings = scene.Services().settings) {
+        if (GameObject* hint = tapToRun.Get()) hint->SetActive(settings->GetInt("SeenTapToStartText", 0) == 0);
+        settings->SetInt("SeenTapToStartText", 1);
+    }
+    if (GameObject* equip = EquipGUI.Get()) equip->SetActive(false);
+}
+
+void GameMaster::SetGameGUI(GameObject* panel, bool e) {
+    if (!panel) return;
+    if (panel->ActiveSelf() != e) {
+        panel->SetActive(e);
+        if (e) panel->BroadcastMessage("Initialize");
+    }
+    if (e && panel->ActiveInHierarchy()) panel->BroadcastMessage("Initialize");
+}
+
+void GameMaster::Update() {
+    Scene& scene = GetScene();
+    Input& input = scene.GetInput();
+    Character* knight = TheCharacter.Get();
+
+    if (CurrentGameMode != LastGameMode) {
+        LastGameMode = CurrentGameMode;
+        SetGameGUI(TitleGUI.Get(), CurrentGameMode != GameMode::Menu);
+    }
+    if (CurrentGameMode == GameMode::Staging && knight) {
+        // The exit dialog and the store reminder join with the dialogs and the store.
+        if (knight->FirstRunOfDay) {
+            knight->FirstRunOfDay = false;
+            knight->JustFinishedARun = false;
+        } else if (knight->JustFinishedARun) {
+            knight->JustFinishedARun = false;
+        }
+    }
+    if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape")) {
+        if (Paused) ConfirmEndRun();
+        else Pause();
+    }
+    if (CurrentGameMode == GameMode::GameOver && (input.GetKeyUp("Return") || input.GetKeyUp("Escape")))
+        ResetGame(false);
+
+    if (knight) {
+        if (knight->Mode != CharacterMode::Hold) {
+            SetGameGUI(GameGUI.Get(), true);
+            SetGameGUI(EquipGUI.Get(), false);
+            SetGameGUI(TitleGUI.Get(), false);
+        } else {
+            SetGameGUI(GameGUI.Get(), false);
+        }
+        if (knight->IsDead() && !knight->ResurrectionPending()) {
+            if (RestartAllowedCountDown > 0) {
+                RestartAllowedCountDown -= scene.Time().DeltaTime();
+            } else if (!ResetStarted) {
+                // One pending automatic restart does what a fresh one every frame would: the
+                // reset guard turns all but the first into nothing.
+                scene.Tasks().Invoke(this, TimeBeforeAutoRestart, [this] { ResetGame(false); });
+            }
+        }
+    }
+}
+
+void GameMaster::Pause() {
+    Scene& scene = GetScene();
+    if (!Paused) {
+        Log::Info("PAUSING!");
+        AudioManager::Play("pause");
+        scene.Time().SetTimeScale(0.0f);
+        if (AudioManager* audio = AudioManager::Instance) {
+            audio->PauseMusic();
+            audio->PauseVoice();
+        }
+        Paused = true;
+        if (GameObject* plate = CountPlate.Get()) plate->SendMessage("ResetPlate");
+        if (GameObject* p = PauseGUI.Get()) p->SetActive(true);
+        if (Character* knight = TheCharacter.Get()) knight->RunSoundStop();
+        if (GameObject* g = GoalsPanel.Get()) g->SetActive(false);
+        if (GameObject* m = MidRunAchievementPanel.Get()) m->SetActive(false);
+    } else {
+        Log::Info("UNPAUSING!");
+        if (AudioManager* audio = AudioManager::Instance) audio->PlayMusic();
+        if (GameObject* p = PauseGUI.Get()) p->SetActive(false);
+        if (GameObject* g = GoalsPanel.Get()) g->SetActive(true);
+        if (GameObject* m = MidRunAchievementPanel.Get()) m->SetActive(true);
+        if (GameObject* plate = CountPlate.Get()) {
+            plate->SendMessage("StartCountDown");
+        } else {
+            // Without a resume plate the count-down still runs, in real time.
+            scene.Tasks().Invoke(this, kResumeCountDownSeconds, [this] { ResumeFromPause(); }, true);
+        }
+    }
+}
+
+void GameMaster::ResumeFromPause() {
+    if (!Paused) return;
+    Paused = false;
+    GetScene().Time().SetTimeScale(1.0f);
+    if (AudioManager* audio = AudioManager::Instance) audio->UnPauseVoice();
+}
+
+void GameMaster::OnApplicationPause(bool pause) {
+    if (CurrentGameMode != GameMode::Running) return;
+    Log::Info(std::string("OnApplicationPause: ") + (pause ? "True" : "False"));
+    if (pause) {
+        if (!Paused) {
+            Log::Info("Application Paused.");
+            Pause();
+            SaveCurrentGameState();
+        } else {
+            Log::Info("Tried to pause already paused game.");
+            if (GameObject* plate = CountPlate.Get()) plate->SendMessage("ResetPlate");
+            if (GameObject* p = PauseGUI.Get()) p->SetActive(true);
+            if (GameObject* g = GoalsPanel.Get()) g->SetActive(false);
+            if (GameObject* m = MidRunAchievementPanel.Get()) m->SetActive(false);
+        }
+    } else {
+        Log::Info(Paused ? "Application Resumed." : "Tried to unpause an unpaused game.");
+    }
+}
+
+bool GameMaster::SaveCurrentGameState() {
+    // The run snapshot joins with the mid-run save; until then nothing is written.
+    return false;
+}
+
+void GameMaster::OnApplicationQuit() {
+    Log::Info("Application Quit!");
+    SaveCurrentGameState();
+}
+
+void GameMaster::ConfirmEndRun() {
+    // The quit-run dialog joins with the dialogs; until then the back key while paused ends
+    // the run as its "Yes" would.
+    if (AudioManager* audio = AudioManager::Instance) audio->StopMusic();
+    if (GameObject* p = PauseGUI.Get()) p->SetActive(false);
+    if (KnightLinks::TutorialMode()) EndTutorialImmediately();
+    else EndGameImmediately();
+}
+
+void GameMaster::EndGameImmediately() {
+    EndGame();
+    ResetGame(true);
+}
+
+void GameMaster::EndTutorialImmediately() {
+    Scene& scene = GetScene();
+    if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
+    scene.Time().SetTimeScale(1.0f);
+    Paused = false;
+    CurrentGameMode = GameMode::Staging;
+    if (PathNetwork* path = PathNetwork::SharedInstance) path->ResetToStart();
+    if (Character* knight = TheCharacter.Get()) knight->Reset();
+    if (GameObject* camera = MainCamera.Get())
+        if (auto* run = camera->GetComponent<brv::GameCamera>()) run->Reset();
+}
+
+void GameMaster::EndGame() {
+    CurrentGameMode = GameMode::GameOver;
+    RestartAllowedCountDown = TimeBeforeRestartAllowed;
+}
+
+void GameMaster::ResetGame(bool immediate) {
+    // The guard holds back repeated automatic or tapped requests; the immediate return after
+    // the quit-run dialog always goes through.
+    if (ResetStarted && !immediate) return;
+    Scene& scene = GetScene();
+    if (GameObject* p = PauseGUI.Get()) p->SetActive(false);
+    if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
+    scene.Time().SetTimeScale(1.0f);
+    Paused = false;
+    if (!immediate) {
+        if (RestartAllowedCountDown > 0) return;
+        ResetStarted = true;
+        scene.Tasks().Invoke(this, kResetGuardSeconds, [this] { ResetStarted = false; });
+    }
+    CurrentGameMode = GameMode::Menu;
+    scene.Tasks().Start(this, ResetSequence());
+}
+
+Task GameMaster::ResetSequence() {
+    Character* knight = TheCharacter.Get();
+    if (!KnightLinks::TutorialMode()) {
+        if (PathNetwork* path = PathNetwork::SharedInstance) path->ResetToStart();
+        SetGameGUI(mainMenuGUI.Get(), false);
+        if (knight && (!knight->AchievementsThisRun.empty() || !knight->CollectablesThisRun.empty()))
+            SetGameGUI(PostRunFeatsGUI.Get(), true);
+        else
+            SetGameGUI(GameOverGUI.Get(), true);
+        if ((knight = TheCharacter.Get())) knight->Reset();
+        if (GameObject* camera = MainCamera.Get())
+            if (auto* run = camera->GetComponent<brv::GameCamera>()) run->Reset();
+        // Without the menu screens there is no menu to zoom into: the next run waits in staging.
+        if (!MainMenuCamera) {
+            SetGameGUI(GameOverGUI.Get(), false);
+            SetGameGUI(PostRunFeatsGUI.Get(), false);
+            CurrentGameMode = GameMode::Staging;
+        }
+    } else {
+        if (knight) knight->Reset();
+        if (GameObject* camera = MainCamera.Get())
+            if (auto* run = camera->GetComponent<brv::GameCamera>()) run->Reset();
+        if (PathNetwork* path = PathNetwork::SharedInstance) path->ResetToStart();
+        if (KnightLinks::TutorialJumpAhead() && (knight = TheCharacter.Get())) knight->StartClicked();
+    }
+    co_return;
+}
+
+void GameMaster::ZoomToStore() {
+    SetGameGUI(GameOverGUI.Get(), false);
+    SetGameGUI(mainMenuGUI.Get(), false);
+    SetGameGUI(StoreGUI.Get(), true);
+}
+
+}  // namespace brv

@@ -1,0 +1,69 @@
+#pragma once
+// The one object that owns the game's mode: it switches the interface panels to match, runs
+// the per-frame checks that belong to no single part (back key, pause, restart after death),
+// and carries out the end of a run and the return to the menu.
+#include "core/GameEnums.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Task.h"
+
+#include <string>
+
+namespace brv {
+
+class Character;
+class PathNetwork;
+
+class GameMaster : public Component {
+public:
+    static inline GameMaster* SharedInstance = nullptr;
+    static constexpr const char* Version = "1.5.42";
+
+    ObjectHandle PathMaster;
+    ObjectHandle MainCamera;
+    Handle<Character> TheCharacter;
+    bool Paused = false;
+    ObjectHandle mainMenuGUI, StoreGUI, GameOverGUI, PostRunFeatsGUI, GameGUI, EquipGUI;
+    ObjectHandle PauseGUI, PauseButton, TitleGUI, tapToRun, GoalsPanel, MidRunAchievementPanel, CountPlate;
+    ObjectHandle MainMenuCamera, VersionLabel;
+    float TimeBeforeRestartAllowed = 2.0f;
+    float TimeBeforeAutoRestart = 3.0f;
+    float RestartAllowedCountDown = 0.0f;
+    std::string VersionText = "CHANGE ME IN SCENE ON GAMEMASTER";
+    ObjectHandle openBox;
+    GameMode CurrentGameMode = GameMode::None;
+    GameMode LastGameMode = GameMode::Staging;
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void OnApplicationPause(bool pause);
+    void OnApplicationQuit();
+    void Pause();
+    void ConfirmEndRun();
+    void EndGame();
+    void ResetGame(bool immediate);
+    void EndGameImmediately();
+    void EndTutorialImmediately();
+    bool SaveCurrentGameState();
+    // Shows or hides a panel; showing sends it "Initialize" (twice when this switched it on).
+    static void SetGameGUI(GameObject* panel, bool e);
+    void ZoomToStore();
+
+    bool ResetInProgress() const { return ResetStarted; }
+    // Ends the resume count-down: the game runs again (the resume plate calls it).
+    void ResumeFromPause();
+
+private:
+    Task ResetSequence();
+    bool ResetStarted = false;
+    struct References {
+        std::string pathMaster, mainCamera, character, mainMenu, store, gameOver, postRun, gameGUI, equip, pause,
+            pauseButton, title, tapToRun, goals, midRun, countPlate, menuCamera, versionLabel;
+    } names;
+};
+
+}  // namespace brv
