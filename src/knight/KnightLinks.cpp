@@ -1,12 +1,26 @@
 #include "knight/KnightLinks.h"
 
+#include "tutorial/TutorialManager.h"
+
 namespace brv::KnightLinks {
 
-bool TutorialMode() { return false; }
-bool TutorialJumpAhead() { return false; }
-void TutorialApproachingTile(PathTile*) {}
-void TutorialHideSwipeHint() {}
-void TutorialResetRun() {}
+bool TutorialMode() {
+    const TutorialManager* t = TutorialManager::SharedInstance;
+    return t && t->TutorialMode;
+}
+bool TutorialJumpAhead() {
+    const TutorialManager* t = TutorialManager::SharedInstance;
+    return t && t->TutorialJumpAhead;
+}
+void TutorialApproachingTile(PathTile* tile) {
+    if (TutorialManager* t = TutorialManager::SharedInstance) t->UpdateForTutorialID(tile);
+}
+void TutorialHideSwipeHint() {
+    if (TutorialManager* t = TutorialManager::SharedInstance) t->HideSwipeHint();
+}
+void TutorialResetRun() {
+    if (TutorialManager* t = TutorialManager::SharedInstance) t->Reset();
+}
 
 bool MenuShowing() { return false; }
 bool MenuCameraActive() { return false; }

@@ -10,6 +10,7 @@
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
+#include "tutorial/TutorialManager.h"
 
 #include <cstdio>
 
@@ -25,11 +26,16 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<PathTile>("PathTile");
     registry.Register<StraightPath>("StraightPath");
     registry.Register<AudioManager>("AudioManager");
+    registry.Register<TutorialManager>("TutorialManager");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {
-    engine = &e;
     RegisterGameComponents(e.Templates().Registry());
+    return BuildScene(e, error);
+}
+
+bool BrevarionGame::BuildScene(Engine& e, std::string* error) {
+    engine = &e;
     return e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error) != nullptr;
 }
 

@@ -12,6 +12,8 @@ void RegisterGameComponents(ComponentRegistry& registry);
 class BrevarionGame final : public GameModule {
 public:
     bool Build(Engine& engine, std::string* error) override;
+    // Build without registering the components again (tests swap some of them first).
+    bool BuildScene(Engine& engine, std::string* error);
     nlohmann::json Status() const override;
     std::vector<DeveloperOverlayLine> OverlayLines() const override;
     void OnApplicationPause(bool paused) override;

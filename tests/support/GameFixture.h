@@ -1,0 +1,66 @@
+#pragma once
+// The real game scene on the null platform, stepped a fixed frame at a time.
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/app/Engine.h"
+#include "engine/time/GameTime.h"
+#include "knight/Character.h"
+#include "knight/InputManager.h"
+#include "run/BrevarionGame.h"
+#include "run/GameMaster.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace brv::testing {
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        Log::SetStderrLevel(LogLevel::Error);
+        GameRandom().Seed(1);
+        EngineOptions options;
+        options.fixedFrameTime = kFrame;
+        engine = std::make_unique<Engine>(MakeNullPlatform(), options);
+        std::string error;
+        ASSERT_TRUE(engine->Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error)) << error;
+        ASSERT_TRUE(engine->Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", &error)) << error;
+        RegisterGameComponents(engine->Templates().Registry());
+        BeforeBuild();
+        ASSERT_TRUE(game.BuildScene(*engine, &error)) << error;
+        Frames(1);
+    }
+    void TearDown() override {
+        engine.reset();
+        Log::SetStderrLevel(LogLevel::Info);
+    }
+    // Room for a test to register or replace components before the scene is made.
+    virtual void BeforeBuild() {}
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame();
+    }
+    void Seconds(double s) { Frames(int(s / kFrame + 0.5)); }
+    // Runs frames until the condition holds or the time runs out; true when it held.
+    template <class F>
+    bool RunUntil(F condition, double maxSeconds) {
+        for (int i = 0; i < int(maxSeconds / kFrame); ++i) {
+            if (condition()) return true;
+            engine->Frame();
+        }
+        return condition();
+    }
+
+    Scene& GetScene() { return engine->GetScene(); }
+    Character& Knight() { return *Character::SharedInstance; }
+    GameMaster& Master() { return *GameMaster::SharedInstance; }
+    InputManager& Gestures() { return *InputManager::SharedInstance; }
+    float Step() const { return 0.02f; }
+
+    std::unique_ptr<Engine> engine;
+    BrevarionGame game;
+};
+
+}  // namespace brv::testing
