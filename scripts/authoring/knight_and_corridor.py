@@ -176,7 +176,10 @@ def knight_object():
                          "components": [{"type": "ParticleEmitter", "rate": 60, "lifetime": 0.35, "speed": 3,
                                          "spread": 0.6, "gravity": 8, "size": 0.08, "color": [1, 0.75, 0.3, 1]}]}]}
     stage = {"name": "CharacterStage", "children": [viz]}
-    character = {"type": "Character", "RunSpeed": 20, "Acceleration": 1, "ShiftSpeedFactor": 1.5,
+    # The end of mana madness always sets ShiftSpeedFactor to 0.5, so that is its authored value;
+    # the agile factor carries the rest (0.5 x 4.5 = 2.25, the snap of the defaults 1.5 x 1.5).
+    character = {"type": "Character", "RunSpeed": 20, "Acceleration": 1, "ShiftSpeedFactor": 0.5,
+                 "AgileLaneShiftFactor": 4.5,
                  "LaneWidth": 10.0 / 3.0, "SlideTime": 1, "CameraFOVWhileRunning": 65,
                  "SlideCameraOffset": [0, 1.0, 0], "FloorCollideLayers": [FLOOR]}
     return {"name": "Knight", "tag": "Player", "components": [character], "children": [

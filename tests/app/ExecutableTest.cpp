@@ -58,3 +58,21 @@ TEST(Executable, HeadlessStatusIsOneJsonLineWithEveryKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Executable, ATappedRunRampsUpInTheMiddleLane) {
+    Result r = RunGame(std::string("--headless --seconds 12 --script ") + BRV_TEST_DIR + "/scripts/tap.txt --status");
+    ASSERT_EQ(r.code, 0);
+    const nlohmann::json s = nlohmann::json::parse(r.out);
+    EXPECT_EQ(s["game_mode"], "Running");
+    EXPECT_EQ(s["knight_mode"], "Run");
+    EXPECT_EQ(s["lane"], 1);
+    // The tap lands at 0.5 s and lifts at 0.55 s: the ramp of 1 unit/s² runs for about 11.45 s.
+    const double t = 12.0 - 0.55;
+    EXPECT_NEAR(s["speed"].get<double>(), t, 0.05);
+    EXPECT_NEAR(s["distance"].get<double>(), t * t / 2.0, 0.6);
+    EXPECT_NEAR(s["height"].get<double>(), -36.0 * 0.02 * 0.02, 1e-3);
+}
+
+}  // namespace

@@ -83,6 +83,23 @@ TEST_F(KnightTest, LaneShiftsStopAtTheOuterLanes) {
     EXPECT_TRUE(k.MoveRight());
 }
 
+TEST_F(KnightTest, LaneShiftsFeelTheSameAfterManaMadnessEnds) {
+    Character& k = Knight();
+    TutorialManager::SharedInstance->TutorialJumpAhead = true;
+    k.StartClicked();
+    auto shiftSeconds = [&](bool left) {
+        const double t0 = GetScene().Time().PreciseTime();
+        EXPECT_TRUE(left ? k.MoveLeft() : k.MoveRight());
+        EXPECT_TRUE(RunUntil([&] { return !k.isChangingLanes; }, 3.0));
+        return GetScene().Time().PreciseTime() - t0;
+    };
+    const double before = shiftSeconds(true);
+    k.ShiftSpeedFactor = 0.5f;  // what the end of mana madness always sets
+    const double after = shiftSeconds(false);
+    EXPECT_NEAR(after, before, 0.04);
+    EXPECT_LT(before, 0.2);  // a lane shift at full speed is a quick snap
+}
+
 TEST_F(KnightTest, LaneShiftNeverCompletesStandingStill) {
     Character& k = Knight();
     k.StartClicked();
