@@ -13,6 +13,7 @@
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
 #include "services/AudioManager.h"
+#include "services/EventDispatcher.h"
 
 namespace brv {
 namespace {
@@ -300,6 +301,7 @@ void Character::Slide() {
         focus->transform.SetLocalPosition(focus->transform.LocalPosition() - (SlideCameraOffset - glm::vec3(0, 0.75f, 0)));
     if (GameObject* follow = CameraFollow.Get())
         follow->transform.SetLocalPosition(follow->transform.LocalPosition() - SlideCameraOffset);
+    EventDispatcher::OnSlideStart();
     if (AnimationComponent* anim = Animation()) {
         anim->Play("slide");
         anim->PlayQueued("slide_loop");
@@ -318,6 +320,7 @@ void Character::EndSlide() {
     for (GameObject* effect : {Sparks.Get(), Feathers.Get()})
         if (effect)
             if (auto* particles = effect->GetComponent<ParticleEmitter>()) particles->Stop();
+    EventDispatcher::OnSlideFinished();
 }
 
 }  // namespace brv

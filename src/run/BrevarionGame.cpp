@@ -10,6 +10,10 @@
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
+#include "services/SceneEffects.h"
+#include "services/SoundTriggers.h"
+#include "knight/CharTrigger.h"
+#include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
 #include <cstdio>
@@ -27,6 +31,14 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<StraightPath>("StraightPath");
     registry.Register<AudioManager>("AudioManager");
     registry.Register<TutorialManager>("TutorialManager");
+    registry.Register<PlayTriggerSound>("PlayTriggerSound");
+    registry.Register<SoundTrigger>("SoundTrigger");
+    registry.Register<SlideSoundTrigger>("SlideSoundTrigger");
+    registry.Register<DisableAfterSeconds>("DisableAfterSeconds");
+    registry.Register<EffectsManager>("EffectsManager");
+    registry.Register<Graffiti>("Graffiti");
+    registry.Register<CharTrigger>("CharTrigger");
+    registry.Register<RagdollAfterEffects>("RagdollAfterEffects");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {

@@ -1,0 +1,107 @@
+#include "services/SoundTriggers.h"
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
+#include "engine/time/TaskScheduler.h"
+#include "knight/CharTrigger.h"
+#include "knight/Character.h"
+#include "knight/RagdollAfterEffects.h"
+#include "services/AudioManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace brv {
+
+template <class T>
+bool CarriesComponent(const GameObject& object) {
+    return object.GetComponentInChildren<T>(true) != nullptr;
+}
+
+bool PlayTriggerSound::Configure(const nlohmann::json& f, std::string* error) {
+    SoundToPlay = f.value("SoundToPlay", SoundToPlay);
+    Loop = f.value("Loop", Loop);
+    LoopInterval = f.value("LoopInterval", LoopInterval);
+    Delay = f.value("Delay", Delay);
+    if (LoopInterval <= 0.0f) {
+        if (error) *error = "LoopInterval must be positive";
+        return false;
+    }
+    return true;
+}
+
+void PlayTriggerSound::Play() {
+    Triggered = true;
+    if (Delay > 0.0f) return;  // the count-down plays it
+    PlayNow();
+}
+
+void PlayTriggerSound::PlayNow() {
+    BegunPlaying = true;
+    if (!SoundToPlay.empty()) {
+        AudioManager::Play(SoundToPlay);
+        return;
+    }
+    AudioSource* own = Object().GetComponent<AudioSource>();
+    if (!own) {
+        Log::Error("No audio source on " + Object().Name());
+        return;
+    }
+    if (Loop) GetScene().Tasks().Start(this, Repeat());
+    else own->Play();
+}
+
+Task PlayTriggerSound::Repeat() {
+    for (;;) {
+        if (AudioSource* own = Object().GetComponent<AudioSource>()) own->Play();
+        co_await WaitSeconds(LoopInterval);
+    }
+}
+
+void PlayTriggerSound::Update() {
+    // The count-down runs only while there is a delay left, so a sound without one plays
+    // once per trigger and a delayed one once its delay has passed in game time.
+    if (!Triggered || BegunPlaying || Delay <= 0.0f) return;
+    Delay -= GetScene().Time().DeltaTime();
+    if (Delay <= 0.0f) PlayNow();
+}
+
+bool SoundTrigger::Configure(const nlohmann::json& f, std::string* error) {
+    KnightPhrases = f.value("KnightPhrases", KnightPhrases);
+    PlayOnKnightEnter = f.value("PlayOnKnightEnter", PlayOnKnightEnter);
+    PlayOnKnightRagdollEnter = f.value("PlayOnKnightRagdollEnter", PlayOnKnightRagdollEnter);
+    StopPreviousVoiceover = f.value("StopPreviousVoiceover", StopPreviousVoiceover);
+    ChanceOfSoundPlaying = f.value("ChanceOfSoundPlaying", ChanceOfSoundPlaying);
+    if (ChanceOfSoundPlaying < 0.0f || ChanceOfSoundPlaying > 1.0f) {
+        if (error) *error = "ChanceOfSoundPlaying must be between 0 and 1";
+        return false;
+    }
+    return true;
+}
+
+void SoundTrigger::OnTriggerEnter(Collider& other) {
+    PlaySound = false;
+    const GameObject& o = other.Object();
+    if (PlayOnKnightEnter && CarriesComponent<CharTrigger>(o)) PlaySound = true;
+    if (PlayOnKnightRagdollEnter && CarriesComponent<RagdollAfterEffects>(o)) PlaySound = true;
+    if (!PlaySound) return;
+    if (StopPreviousVoiceover)
+        if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
+    if (KnightPhrases.empty()) return;
+    if (GameRandom().Range(0.0f, 1.0f) <= ChanceOfSoundPlaying)
+        AudioManager::Play(KnightPhrases[size_t(GameRandom().Range(0, int(KnightPhrases.size())))]);
+}
+
+void SlideSoundTrigger::OnTriggerEnter(Collider& other) {
+    Character* knight = Character::SharedInstance;
+    if (!knight || !CarriesComponent<CharTrigger>(other.Object()) || !knight->isSliding()) return;
+    if (GameRandom().Range(1, 100) <= 30) AudioManager::Play("Slide_01");
+}
+
+template bool CarriesComponent<CharTrigger>(const GameObject&);
+template bool CarriesComponent<RagdollAfterEffects>(const GameObject&);
+
+}  // namespace brv
