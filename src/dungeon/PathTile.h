@@ -3,6 +3,7 @@
 // its class, the direction of travel through it, its level, its neighbours, and what was laid
 // on it; and it decides whether the knight may turn where it stands.
 #include "core/GameEnums.h"
+#include "dungeon/TileVisualization.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
@@ -57,7 +58,7 @@ public:
     Specification Spec;
     std::array<TileHandle, 4> PathConnections{};
     bool MarkedForDestruction = false;
-    ObjectHandle Visualization;
+    Handle<TileVisualization> Visualization;
     ObjectHandle TreasureTrail;
     std::string TreasureTrailPrefabName;
     LevelAltitude TileAltitude = LevelAltitude::Middle;

@@ -1,11 +1,14 @@
 #pragma once
 // The guided first run. For now it only says whether it is running and whether a new run
 // starts at once at full speed; its lessons, hints and checkpoints join later.
+#include "core/GameEnums.h"
 #include "engine/scene/Component.h"
 
 namespace brv {
 
 class PathTile;
+class TileVisualization;
+struct VisualizationTemplate;
 
 class TutorialManager : public Component {
 public:
@@ -21,6 +24,10 @@ public:
     }
 
     void UpdateForTutorialID(PathTile* /*tile*/) {}
+    // The tutorial's own tile sequence, which it lays out when it runs.
+    TileClassification GetNextTutorialClass() { return TileClassification::Straight; }
+    const VisualizationTemplate* GetNextTutorialViz() { return nullptr; }
+    void UpdateVisualizationTutorialID(TileVisualization* /*viz*/) {}
     void HideSwipeHint() {}
     void Reset() {}
 };

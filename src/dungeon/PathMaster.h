@@ -1,0 +1,86 @@
+#pragma once
+// Owns the live path: the root just behind the knight, every tile, and the open ends from which
+// the path grows. It grows every open end by one tile whenever the knight enters a tile, and
+// removes what lies behind the knight (with the branches it did not take) 0.75 s after it left.
+#include "dungeon/PathNetwork.h"
+#include "dungeon/PathTile.h"
+#include "dungeon/VisualizationCatalog.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Task.h"
+
+#include <string>
+#include <vector>
+
+namespace brv {
+
+class PathRuleManager;
+class StartingArea;
+class TileVisualization;
+
+class PathMaster : public Component, public PathNetwork {
+public:
+    static inline PathMaster* SharedInstance = nullptr;
+    static constexpr const char* VisualizationPool = "TileVisualizations";
+    static constexpr const char* SupportBeamPool = "SupportBeams";
+
+    std::vector<const VisualizationTemplate*> DebugAlwaysPickType;
+    int32_t debugAlwaysPickPosition = 0;
+    TileHandle RootPathTileLink;  // the root (RootPathTile() answers it)
+    std::string PathTilePrefab = "Prefabs/Path/PathTile";
+    std::string DistanceSignPrefab = "Prefabs/Path/DistanceSign";
+    Handle<StartingArea> StartingAreaLink;
+    std::vector<std::string> SupportPrefabs;  // per level: High, Middle, Low
+    std::vector<std::string> LevelMaterials;  // wall texture per level
+    Handle<PathRuleManager> RuleManager;
+    std::vector<TileHandle> PathTileLeaves;
+    bool EarlyPathSequenceDebugging = false;
+    bool ResetForTutorial = false;
+    std::vector<TileHandle> AllTiles;
+    uint32_t lightLayermask = 0xFFFFFFFFu;
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    const VisualizationCatalog& Catalog() const { return catalog; }
+    VisualizationCatalog& Catalog() { return catalog; }
+
+    void Reset();
+    void ResetPathOnly();
+    void ShowStartingArea();
+    void DestroyAllTiles();
+    void CreateStartingPath();
+
+    // PathNetwork.
+    PathTile* RootPathTile() const override { return RootPathTileLink.Get(); }
+    PathTile* GetForwardPathTile(const PathTile* start) const override;
+    PathTile* GetLeftPathTile(const PathTile* start) const override;
+    PathTile* GetRightPathTile(const PathTile* start) const override;
+    void ExtendPath() override;
+    void CleanupPath(PathTile* newRoot) override;
+    void ResetToStart() override { Reset(); }
+
+    PathTile* GetNextPathTile(const PathTile* start) const;
+    PathTile* GetTileByID(int32_t uniqueID) const;
+    void SetTilesActiveUntilTurn(PathTile* /*startTile*/, PathTile* /*lastTile*/) {}
+
+    PathTile* CreateRandomTile(PathTile* attachTo, CardinalDirection backConnect);
+    PathTile* CreatePathTile(TileClassification classification, PathTile* attachTo, CardinalDirection backConnect);
+    void UpdateTileForClass(PathTile* tile, PathTile* attachTo);
+    // Puts an instance of the visualization on the tile: level tint, prompts, support beam.
+    void AddVisualizationToTile(PathTile* tile, const VisualizationTemplate* viz, PathTile* attachTo);
+    static float OffsetForAltitude(LevelAltitude altitude) { return PathTile::HeightForAltitude(altitude); }
+
+    void DestroyObsoletePathsFromTile(PathTile* root);
+    void CleanTile(PathTile* root);
+
+private:
+    Task DestroyObsoletePathsFromTileAfterDelay(TileHandle root);
+    VisualizationCatalog catalog;
+    std::string ruleSetTemplate = "Prefabs/RuleSet/RuleManager";
+    std::string startingAreaName;
+    bool started = false;
+};
+
+}  // namespace brv

@@ -1,0 +1,45 @@
+#include "dungeon/TileVisualization.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
+#include "services/AudioManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace brv {
+
+bool TileVisualization::Configure(const nlohmann::json& f, std::string* error) {
+    if (!ReadJson(f, error)) return false;
+    trapNames = f.value("TrapList", trapNames);
+    return true;
+}
+
+void TileVisualization::Awake() {
+    for (const std::string& name : trapNames)
+        if (GameObject* trap = Object().FindDescendant(name)) TrapList.push_back(trap);
+    SoundVolLoad();
+}
+
+void TileVisualization::SoundVolLoad() {
+    SoundEffects.clear();
+    Volumes.clear();
+    for (AudioSource* s : Object().GetComponentsInChildren<AudioSource>()) {
+        SoundEffects.push_back(s);
+        Volumes.push_back(s->volume);
+    }
+}
+
+void TileVisualization::SoundVolUpdate() {
+    const float setting = AudioManager::Instance ? AudioManager::Instance->SoundVolume : 1.0f;
+    for (size_t i = 0; i < SoundEffects.size(); ++i)
+        if (AudioSource* s = SoundEffects[i].Get()) s->SetVolume(Volumes[i] * setting);
+}
+
+void TileVisualization::OnSpawned() {
+    TutorialID = 0;
+    SoundVolUpdate();
+}
+
+void TileVisualization::Clean() {}
+
+}  // namespace brv
