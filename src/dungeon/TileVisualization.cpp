@@ -1,6 +1,7 @@
 #include "dungeon/TileVisualization.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "services/AudioManager.h"
 
@@ -38,8 +39,19 @@ void TileVisualization::SoundVolUpdate() {
 void TileVisualization::OnSpawned() {
     TutorialID = 0;
     SoundVolUpdate();
+    // Hazards smashed in an earlier use come back with the hazards' own components; the
+    // lights keep the one culling mask our renderer has.
 }
 
-void TileVisualization::Clean() {}
+void TileVisualization::Clean() {
+    Scene& scene = GetScene();
+    if (GameObject* beam = SupportBeam.Get()) {
+        if (SpawnPool* pool = scene.Pools().Get("SupportBeams"); pool && pool->IsSpawned(beam)) pool->Despawn(beam);
+        else scene.Destroy(beam);
+    }
+    SupportBeam.Reset();
+    if (GameObject* sign = DistanceSign.Get()) scene.Destroy(sign);
+    DistanceSign.Reset();
+}
 
 }  // namespace brv

@@ -77,9 +77,7 @@ bool Engine::Frame() {
     scene->LateUpdateStep();
 
     if (platform->HasWindow()) {
-        GatherRenderFrame(*scene, frame);
-        frame.overlayRects.clear();
-        frame.overlayTexts.clear();
+        GatherRenderFrame(*scene, frame, platform->ScreenSize());
         if (decorateFrame) decorateFrame(frame);
         if (overlayLines) platform->SetDeveloperOverlay(overlayLines());
         platform->Render(frame);

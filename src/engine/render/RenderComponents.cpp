@@ -6,6 +6,7 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,7 @@ bool ReadShape(const nlohmann::json& fields, MeshShape& shape, std::string* erro
 
 bool MeshRenderer::Configure(const nlohmann::json& f, std::string* error) {
     if (!ReadShape(f, shape, error)) return false;
+    material.name = f.value("material", material.name);
     material.color = JsonColor(f, "color", material.color);
     material.texture = f.value("texture", material.texture);
     if (f.contains("textureScale")) {
@@ -170,9 +172,17 @@ void ParticleEmitter::AppendParticles(std::vector<Particle>& out) const {
     }
 }
 
+bool WorldText::Configure(const nlohmann::json& f, std::string*) {
+    text = f.value("text", text);
+    size = f.value("size", size);
+    color = JsonColor(f, "color", color);
+    maxDistance = f.value("maxDistance", maxDistance);
+    return true;
+}
+
 namespace {
 void Walk(const GameObject& o, RenderFrame& frame, const CameraComponent*& camera, bool& haveSun,
-          const RenderSettings*& settings) {
+          const RenderSettings*& settings, std::vector<const WorldText*>& texts) {
     if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
     for (const auto& c : o.Components()) {
         if (!c->IsActiveAndEnabled()) continue;
@@ -196,21 +206,51 @@ void Walk(const GameObject& o, RenderFrame& frame, const CameraComponent*& camer
             particles->AppendParticles(frame.particles);
         } else if (auto* look = dynamic_cast<RenderSettings*>(raw)) {
             if (!settings) settings = look;
+        } else if (auto* label = dynamic_cast<WorldText*>(raw)) {
+            if (!label->text.empty()) texts.push_back(label);
         }
     }
-    for (const GameObject* child : o.Children()) Walk(*child, frame, camera, haveSun, settings);
+    for (const GameObject* child : o.Children()) Walk(*child, frame, camera, haveSun, settings, texts);
+}
+
+// Where a world point shows on screen (pixels from the bottom left) and how far ahead it is;
+// the view is left-handed, the camera looking along its own +z.
+bool ProjectToScreen(const CameraView& view, glm::ivec2 screen, glm::vec3 world, glm::vec2& pixel, float& depth) {
+    const glm::vec3 local = glm::inverse(view.rotation) * (world - view.position);
+    if (local.z <= view.nearClip) return false;
+    const float tanHalf = std::tan(glm::radians(view.fieldOfView) * 0.5f);
+    const float aspect = screen.y > 0 ? float(screen.x) / float(screen.y) : 1.0f;
+    const glm::vec2 ndc(local.x / (local.z * tanHalf * aspect), local.y / (local.z * tanHalf));
+    if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f) return false;
+    pixel = {(ndc.x * 0.5f + 0.5f) * float(screen.x), (ndc.y * 0.5f + 0.5f) * float(screen.y)};
+    depth = local.z;
+    return true;
 }
 }  // namespace
 
-void GatherRenderFrame(const Scene& scene, RenderFrame& frame) {
+void GatherRenderFrame(const Scene& scene, RenderFrame& frame, glm::ivec2 screenSize) {
     frame.items.clear();
     frame.pointLights.clear();
     frame.particles.clear();
+    frame.overlayTexts.clear();
+    frame.overlayRects.clear();
     const CameraComponent* camera = nullptr;
     const RenderSettings* settings = nullptr;
     bool haveSun = false;
-    for (const GameObject* root : scene.Roots()) Walk(*root, frame, camera, haveSun, settings);
+    std::vector<const WorldText*> texts;
+    for (const GameObject* root : scene.Roots()) Walk(*root, frame, camera, haveSun, settings, texts);
     if (camera) frame.camera = camera->View();
+    const float tanHalf = std::tan(glm::radians(frame.camera.fieldOfView) * 0.5f);
+    for (const WorldText* label : texts) {
+        glm::vec2 pixel;
+        float depth;
+        if (!ProjectToScreen(frame.camera, screenSize, label->GetTransform().Position(), pixel, depth)) continue;
+        if (depth > label->maxDistance) continue;
+        const float pixels = label->size / (depth * tanHalf) * 0.5f * float(screenSize.y);
+        if (pixels < 4.0f) continue;
+        const float width = pixels * 0.55f * float(label->text.size());
+        frame.overlayTexts.push_back({pixel - glm::vec2(width * 0.5f, pixels * 0.35f), pixels, label->color, label->text});
+    }
     if (settings) {
         frame.fog = settings->fog;
         frame.fullScreenTint = settings->fullScreenTint;

@@ -95,8 +95,21 @@ private:
     uint32_t randomState = 0x9E3779B9u;
 };
 
-// Builds the frame from the scene: the highest live camera, lights, meshes, particles.
+// Text standing in the world (a sign's writing): drawn over the scene where its object
+// appears on screen, scaled with distance.
+class WorldText : public Component {
+public:
+    std::string text;
+    float size = 0.6f;  // world units tall
+    glm::vec4 color{1.0f, 0.92f, 0.75f, 1.0f};
+    float maxDistance = 70.0f;
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+};
+
+// Builds the frame from the scene: the highest live camera, lights, meshes, particles, and
+// world texts placed for a screen of the given size.
 class Scene;
-void GatherRenderFrame(const Scene& scene, RenderFrame& frame);
+void GatherRenderFrame(const Scene& scene, RenderFrame& frame, glm::ivec2 screenSize = {1280, 720});
 
 }  // namespace brv

@@ -13,6 +13,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<CameraComponent>("Camera");
     registry.Register<RenderSettings>("RenderSettings");
     registry.Register<ParticleEmitter>("ParticleEmitter");
+    registry.Register<WorldText>("WorldText");
     registry.Register<AnimationComponent>("Animation");
     registry.Register<Collider>("Collider");
     registry.Register<Rigidbody>("Rigidbody");
