@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
@@ -27,7 +28,14 @@ bool AudioManager::Configure(const nlohmann::json& f, std::string* error) {
     ClipVolumes = f.value("ClipVolumes", ClipVolumes);
     VoiceOvers = f.value("VoiceOvers", VoiceOvers);
     if (!f.contains("CoinPitchBase") && f.contains("CoinPitch")) CoinPitch = f.value("CoinPitch", CoinPitch);
-    (void)error;
+    useSoundBank = f.value("UseSoundBank", useSoundBank);
+    if (auto it = f.find("ClipVolumeOverrides"); it != f.end()) {
+        if (!it->is_object()) {
+            if (error) *error = "ClipVolumeOverrides maps clip names to volumes";
+            return false;
+        }
+        for (auto& [name, v] : it->items()) volumeOverrides[name] = v.get<float>();
+    }
     return true;
 }
 
@@ -46,6 +54,16 @@ void AudioManager::Awake() {
     VoiceOverAudioSlot = source(references.voice);
     if (AudioSource* coin = CoinPickup.Get()) CoinSoundVol = coin->volume;
 
+    // The bank's own lists, with a volume for every clip (1 unless the data says otherwise).
+    if (SoundLibrary* library = scene.Services().sounds; useSoundBank && library) {
+        SoundClips = library->Names("sound");
+        VoiceOvers = library->Names("voice");
+        ClipVolumes.clear();
+        for (const std::string& name : SoundClips) {
+            auto it = volumeOverrides.find(name);
+            ClipVolumes.push_back(it == volumeOverrides.end() ? 1.0f : it->second);
+        }
+    }
     // A volume list shorter than the clip list is a data slip: those clips play at 1.
     if (ClipVolumes.size() < SoundClips.size())
         Log::Warning("audio: " + std::to_string(SoundClips.size() - ClipVolumes.size()) +

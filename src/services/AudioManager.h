@@ -71,6 +71,8 @@ private:
     std::unordered_map<std::string, int> SoundClipLookup;  // name to index in SoundClips
     std::unordered_map<std::string, float> VolumeLookup;
     std::unordered_map<std::string, int> VO_Lookup;
+    bool useSoundBank = false;
+    std::unordered_map<std::string, float> volumeOverrides;
     struct Names {
         std::string oneShot, coin, jelly, music, voice;
         std::vector<std::string> with3D;

@@ -2,7 +2,9 @@
 // Named clips ready to play on the scene's sound device.
 #include "engine/audio/AudioDevice.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace brv {
 
@@ -12,6 +14,8 @@ public:
     // 0 when no clip of that name exists.
     virtual BufferId Find(std::string_view clipName) = 0;
     virtual float ClipLength(std::string_view clipName) = 0;
+    // Every clip of a channel: "sound" (effects and music) or "voice" (spoken lines).
+    virtual std::vector<std::string> Names(std::string_view /*channel*/) const { return {}; }
 };
 
 }  // namespace brv
