@@ -174,6 +174,11 @@ std::string_view SoundBank::ChannelOf(std::string_view name) const {
     return clip ? std::string_view(clip->channel) : std::string_view();
 }
 
+bool SoundBank::Loops(std::string_view name) const {
+    const Clip* clip = Get(name);
+    return clip && clip->recipe.loop;
+}
+
 std::string_view SoundBank::FamilyOf(std::string_view name) const {
     const Clip* clip = Get(name);
     return clip ? std::string_view(families[clip->family]) : std::string_view();

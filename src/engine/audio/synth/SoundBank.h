@@ -42,6 +42,8 @@ public:
     std::vector<std::string> Names(std::string_view channel) const;
     // "sound", "voice", or empty for an unknown name.
     std::string_view ChannelOf(std::string_view name) const;
+    // The clip is made to repeat seamlessly (music, footsteps, torches): play it looped.
+    bool Loops(std::string_view name) const;
     // Where the game uses the clip's family, from the clip list; empty when unknown.
     std::string_view FamilyOf(std::string_view name) const;
     size_t Count() const { return clips.size(); }

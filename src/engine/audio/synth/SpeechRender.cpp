@@ -55,6 +55,7 @@ void RenderSpeech(const SpeechPlan& plan, const VoiceStyle& style, int sampleRat
     tract[3].Set(3500.0 * style.formant, bandwidths[3], sampleRate);
 
     double phase = 0.0, previousFlow = 0.0;
+    float previousTract = 0.0f;
     double periodJitter = 1.0, periodShimmer = 1.0;
     double drift = 0.0;  // slow wander of the pitch, as a real voice never holds still
     size_t segment = 0;
@@ -104,8 +105,11 @@ void RenderSpeech(const SpeechPlan& plan, const VoiceStyle& style, int sampleRat
         const float breath = float(style.breath) * voice * noise * float(0.5 + 0.5 * flow);
         float source = voice * float(pulse) + breath + aspiration * noise * 0.6f;
         for (Resonator& r : tract) source = r.Process(source);
+        // A lift of the highs, or the cascade sounds as if spoken through a pillow.
+        const float bright = source - 0.8f * previousTract;
+        previousTract = source;
         const float hissed = hiss.Process(noise) * frication * 2.5f;
-        out.push_back(source * 0.25f + hissed);
+        out.push_back(bright * 0.6f + hissed);
     }
     // Soft edges: speech never starts or stops on a click.
     const size_t edge = std::min<size_t>(size_t(0.004 * sampleRate), total / 2);
