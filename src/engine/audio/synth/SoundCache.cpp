@@ -22,6 +22,11 @@ uint64_t GetLE(std::string_view bytes, size_t at, int size) {
     return v;
 }
 
+// Over the rate and count as well as the samples: no field can change unnoticed.
+uint64_t Checksum(std::string_view rateAndCount, std::string_view pcm) {
+    return synth::HashText(pcm, synth::HashText(rateAndCount));
+}
+
 }  // namespace
 
 SoundCache::SoundCache(std::string root) : folder(std::move(root)) {}
@@ -43,7 +48,7 @@ std::string SoundCache::Encode(uint64_t key, const SoundBuffer& buffer) {
     PutU64(out, key);
     PutU32(out, uint32_t(buffer.sampleRate));
     PutU32(out, uint32_t(buffer.samples.size()));
-    PutU64(out, synth::HashText(pcm));
+    PutU64(out, Checksum(std::string_view(out).substr(16, 8), pcm));
     return out + pcm;
 }
 
@@ -54,7 +59,7 @@ std::optional<SoundBuffer> SoundCache::Decode(std::string_view bytes, uint64_t k
     const uint32_t count = uint32_t(GetLE(bytes, 20, 4));
     if (rate < 1000 || rate > 192000 || bytes.size() != headerSize + size_t(count) * 2) return std::nullopt;
     const std::string_view pcm = bytes.substr(headerSize);
-    if (GetLE(bytes, 24, 8) != synth::HashText(pcm)) return std::nullopt;
+    if (GetLE(bytes, 24, 8) != Checksum(bytes.substr(16, 8), pcm)) return std::nullopt;
     SoundBuffer buffer;
     buffer.sampleRate = int32_t(rate);
     buffer.samples.resize(count);
