@@ -57,7 +57,8 @@ void ApplyFilter(const FilterSpec& spec, int sampleRate, float* samples, size_t 
         OnePole pole;
         const bool low = spec.kind == FilterKind::LowPass;
         for (size_t i = 0; i < count; ++i) {
-            if (i % controlStep == 0) pole.SetCutoff(Sweep(spec.freq, spec.freqEnd, double(i) / span), sampleRate);
+            if (i == 0 || (i % controlStep == 0 && spec.freq != spec.freqEnd))
+                pole.SetCutoff(Sweep(spec.freq, spec.freqEnd, double(i) / span), sampleRate);
             samples[i] = low ? pole.LowPass(samples[i]) : pole.HighPass(samples[i]);
         }
         break;
@@ -65,7 +66,8 @@ void ApplyFilter(const FilterSpec& spec, int sampleRate, float* samples, size_t 
     case FilterKind::BandPass: {
         BandPass band;
         for (size_t i = 0; i < count; ++i) {
-            if (i % controlStep == 0) band.Set(Sweep(spec.freq, spec.freqEnd, double(i) / span), spec.q, sampleRate);
+            if (i == 0 || (i % controlStep == 0 && spec.freq != spec.freqEnd))
+                band.Set(Sweep(spec.freq, spec.freqEnd, double(i) / span), spec.q, sampleRate);
             samples[i] = band.Process(samples[i]);
         }
         break;
@@ -77,7 +79,7 @@ void ApplyFilter(const FilterSpec& spec, int sampleRate, float* samples, size_t 
         static constexpr float gains[3] = {1.0f, 0.6f, 0.3f};
         static constexpr double qs[3] = {6.0, 9.0, 12.0};
         for (size_t i = 0; i < count; ++i) {
-            if (i % controlStep == 0) {
+            if (i == 0 || (i % controlStep == 0 && spec.vowel != spec.vowelEnd)) {
                 const double x = double(i) / span;
                 const double f[3] = {a.f1 + (b.f1 - a.f1) * x, a.f2 + (b.f2 - a.f2) * x, a.f3 + (b.f3 - a.f3) * x};
                 for (int k = 0; k < 3; ++k) bands[k].Set(f[k] * spec.shift, qs[k], sampleRate);

@@ -79,8 +79,12 @@ std::optional<SoundBuffer> SoundCache::Read(std::string_view clip, uint64_t key)
 
 bool SoundCache::Write(std::string_view clip, uint64_t key, const SoundBuffer& buffer) {
     const std::string name = FileName(clip);
+    if (name.empty() || !writable) return false;
     // Not durable on purpose: a file cut short by a crash fails its checks and is remade.
-    return !name.empty() && folder.Write(name, Encode(key, buffer));
+    if (folder.Write(name, Encode(key, buffer))) return true;
+    // One warning is enough: a folder we cannot write to will not take the next clip either.
+    writable = false;
+    return false;
 }
 
 }  // namespace brv

@@ -18,6 +18,7 @@ public:
 
     // The clip as cached under `key`, or nullopt when there is no good file for that key.
     std::optional<SoundBuffer> Read(std::string_view clip, uint64_t key) const;
+    // After the first failed write the cache stops writing (and warning).
     bool Write(std::string_view clip, uint64_t key, const SoundBuffer& buffer);
 
     // "pause" is kept in "pause.pcm"; empty for a name that cannot be a file name.
@@ -30,6 +31,7 @@ public:
 
 private:
     DataFolder folder;
+    bool writable = true;
 };
 
 }  // namespace brv

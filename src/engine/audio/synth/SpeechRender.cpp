@@ -11,13 +11,32 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// Rosenberg's glottal pulse over one period: opening, closing, then closed.
-double GlottalFlow(double phase) {
-    constexpr double open = 0.4, close = 0.16;
-    if (phase < open) return 0.5 * (1.0 - std::cos(pi * phase / open));
-    if (phase < open + close) return std::cos(0.5 * pi * (phase - open) / close);
-    return 0.0;
-}
+// Rosenberg's glottal pulse over one period: opening, closing, then closed. Read from a
+// table: a cosine a sample was the voice's largest cost.
+class GlottalTable {
+public:
+    GlottalTable() {
+        constexpr double open = 0.4, close = 0.16;
+        for (int i = 0; i <= size; ++i) {
+            const double phase = double(i) / size;
+            double flow = 0.0;
+            if (phase < open) flow = 0.5 * (1.0 - std::cos(pi * phase / open));
+            else if (phase < open + close) flow = std::cos(0.5 * pi * (phase - open) / close);
+            table[i] = flow;
+        }
+    }
+    double operator()(double phase) const {
+        const double x = phase * size;
+        const int i = std::min(int(x), size - 1);
+        return table[i] + (table[i + 1] - table[i]) * (x - i);
+    }
+
+private:
+    static constexpr int size = 1024;
+    double table[size + 1];
+};
+
+const GlottalTable glottalFlow;
 
 double PitchAt(const std::vector<PitchAnchor>& anchors, double t) {
     if (anchors.empty()) return 1.0;
@@ -52,6 +71,7 @@ void RenderSpeech(const SpeechPlan& plan, const VoiceStyle& style, int sampleRat
                           plan.segments.empty() ? 2500.0 : plan.segments[0].from.f3};
     float voice = 0.0f, aspiration = 0.0f, frication = 0.0f;
     double fricFreq = 4000.0, fricQ = 1.0;
+    hiss.Set(fricFreq, fricQ, sampleRate);
     tract[3].Set(3500.0 * style.formant, bandwidths[3], sampleRate);
 
     double phase = 0.0, previousFlow = 0.0;
@@ -75,14 +95,14 @@ void RenderSpeech(const SpeechPlan& plan, const VoiceStyle& style, int sampleRat
         voice += (float(s.voice) - voice) * voiceGlide;
         aspiration += (float(s.aspiration) - aspiration) * noiseGlide;
         frication += (float(s.frication) - frication) * noiseGlide;
-        if (n % 8 == 0) {
+        if (n % 16 == 0) {
             for (int k = 0; k < 3; ++k) tract[k].Set(formants[k], bandwidths[k], sampleRate);
-            if (s.frication > 0.0) {
+            if (s.frication > 0.0 && (s.fricFreq != fricFreq || s.fricQ != fricQ)) {
                 fricFreq = s.fricFreq;
                 fricQ = s.fricQ;
+                hiss.Set(std::min(fricFreq, FilterCeiling(sampleRate)), fricQ, sampleRate);
             }
-            hiss.Set(std::min(fricFreq, FilterCeiling(sampleRate)), fricQ, sampleRate);
-            drift += (random.Range(-1.0f, 1.0f) * 0.006 - drift * 0.02);
+            drift += (random.Range(-1.0f, 1.0f) * 0.012 - drift * 0.04);
         }
 
         double pitch = style.pitch * PitchAt(plan.pitch, t) * (1.0 + drift);
@@ -95,7 +115,7 @@ void RenderSpeech(const SpeechPlan& plan, const VoiceStyle& style, int sampleRat
             periodJitter = 1.0 + style.rasp * 0.04 * random.Range(-1.0f, 1.0f);
             periodShimmer = 1.0 + style.rasp * 0.35 * random.Range(-1.0f, 1.0f);
         }
-        const double flow = GlottalFlow(phase);
+        const double flow = glottalFlow(phase);
         // The flow's slope is what radiates from the lips; scaled by the period so low and
         // high voices come out about as loud.
         const double pulse = (flow - previousFlow) * (sampleRate / pitch) * 0.25 * periodShimmer;

@@ -69,22 +69,27 @@ void RenderTone(const ToneEvent& tone, int sampleRate, std::vector<float>& out) 
     const double logFrom = tone.freq > 0.0 ? std::log(tone.freq) : 0.0;
     const double logTo = tone.freqEnd > 0.0 ? std::log(tone.freqEnd) : logFrom;
     const double nyquist = 0.5 * sampleRate;
+    // Most tones hold one pitch: no need to work it out every sample.
+    const bool steady = !sweeps && tone.pitchEnv.empty() && tone.vibratoDepth <= 0.0;
+    const double steadyStep = std::min(tone.freq, nyquist) * dt;
     RandomGenerator random(tone.seed);
     double phase = 0.0, modPhase = 0.0;
     float held = random.Range(-1.0f, 1.0f);
 
     for (size_t n = 0; n < count; ++n) {
         const double t = double(n) * dt;
-        const double x = sweeps ? std::min(t / sweepTime, 1.0) : 0.0;
-        double semis = Semitones(tone.pitchEnv, t);
-        if (tone.vibratoDepth > 0.0) semis += tone.vibratoDepth * std::sin(2.0 * pi * tone.vibratoRate * t);
-        double freq;
-        if (tone.linearSweep)
-            freq = (tone.freq + (tone.freqEnd - tone.freq) * x) * (semis != 0.0 ? std::exp(semis * ln2Over12) : 1.0);
-        else
-            freq = std::exp(logFrom + (logTo - logFrom) * x + semis * ln2Over12);
-        freq = std::min(freq, nyquist);
-        const double step = freq * dt;
+        double step = steadyStep;
+        if (!steady) {
+            const double x = sweeps ? std::min(t / sweepTime, 1.0) : 0.0;
+            double semis = Semitones(tone.pitchEnv, t);
+            if (tone.vibratoDepth > 0.0) semis += tone.vibratoDepth * std::sin(2.0 * pi * tone.vibratoRate * t);
+            double freq;
+            if (tone.linearSweep)
+                freq = (tone.freq + (tone.freqEnd - tone.freq) * x) * (semis != 0.0 ? std::exp(semis * ln2Over12) : 1.0);
+            else
+                freq = std::exp(logFrom + (logTo - logFrom) * x + semis * ln2Over12);
+            step = std::min(freq, nyquist) * dt;
+        }
 
         double v;
         switch (tone.wave) {
