@@ -17,14 +17,14 @@ constexpr int allpassLengths[2] = {556, 441};
 double CombFeedback(double room) { return 0.7 + 0.27 * room; }
 double RoomScale(double room) { return 0.5 + 0.5 * room; }
 
-void Echo(const EffectSpec& e, int sampleRate, std::vector<float>& mix) {
+void Echo(const EffectDef& e, int sampleRate, std::vector<float>& mix) {
     const size_t delay = std::max<size_t>(1, size_t(std::llround(e.delay * sampleRate)));
     std::vector<float> wet(mix.size(), 0.0f);
     for (size_t i = delay; i < mix.size(); ++i) wet[i] = mix[i - delay] + float(e.feedback) * wet[i - delay];
     for (size_t i = 0; i < mix.size(); ++i) mix[i] += float(e.mix) * wet[i];
 }
 
-void Reverb(const EffectSpec& e, int sampleRate, std::vector<float>& mix) {
+void Reverb(const EffectDef& e, int sampleRate, std::vector<float>& mix) {
     const double scale = double(sampleRate) / 44100.0;
     const float feedback = float(CombFeedback(e.room));
     const float damp = float(e.damp * 0.6);
@@ -57,7 +57,7 @@ void Reverb(const EffectSpec& e, int sampleRate, std::vector<float>& mix) {
     for (size_t i = 0; i < mix.size(); ++i) mix[i] += float(e.mix) * 0.25f * wet[i];
 }
 
-void Drive(const EffectSpec& e, std::vector<float>& mix) {
+void Drive(const EffectDef& e, std::vector<float>& mix) {
     // On the mix scaled to a peak of 1, so the drive means the same whatever the gains.
     float peak = 0.0f;
     for (float v : mix) peak = std::max(peak, std::abs(v));
@@ -69,7 +69,7 @@ void Drive(const EffectSpec& e, std::vector<float>& mix) {
 
 }  // namespace
 
-void ApplyEffect(const EffectSpec& effect, int sampleRate, std::vector<float>& mix) {
+void ApplyEffect(const EffectDef& effect, int sampleRate, std::vector<float>& mix) {
     switch (effect.kind) {
     case EffectKind::Filter: ApplyFilter(effect.filter, sampleRate, mix.data(), mix.size()); break;
     case EffectKind::Echo: Echo(effect, sampleRate, mix); break;
@@ -78,7 +78,7 @@ void ApplyEffect(const EffectSpec& effect, int sampleRate, std::vector<float>& m
     }
 }
 
-double EffectTail(const EffectSpec& effect) {
+double EffectTail(const EffectDef& effect) {
     switch (effect.kind) {
     case EffectKind::Echo:
         if (effect.feedback <= 0.0) return effect.delay;

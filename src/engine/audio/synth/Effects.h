@@ -7,9 +7,9 @@
 namespace brv::synth {
 
 // The mix must already hold room for the effect's tail (see EffectTail).
-void ApplyEffect(const EffectSpec& effect, int sampleRate, std::vector<float>& mix);
+void ApplyEffect(const EffectDef& effect, int sampleRate, std::vector<float>& mix);
 
 // Seconds the effect goes on sounding after its input stops.
-double EffectTail(const EffectSpec& effect);
+double EffectTail(const EffectDef& effect);
 
 }  // namespace brv::synth

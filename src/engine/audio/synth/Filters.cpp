@@ -48,17 +48,17 @@ Formants VowelFormants(char vowel) {
     }
 }
 
-void ApplyFilter(const FilterSpec& spec, int sampleRate, float* samples, size_t count) {
+void ApplyFilter(const FilterDef& def, int sampleRate, float* samples, size_t count) {
     if (count == 0) return;
     const double span = double(std::max<size_t>(count - 1, 1));
-    switch (spec.kind) {
+    switch (def.kind) {
     case FilterKind::LowPass:
     case FilterKind::HighPass: {
         OnePole pole;
-        const bool low = spec.kind == FilterKind::LowPass;
+        const bool low = def.kind == FilterKind::LowPass;
         for (size_t i = 0; i < count; ++i) {
-            if (i == 0 || (i % controlStep == 0 && spec.freq != spec.freqEnd))
-                pole.SetCutoff(Sweep(spec.freq, spec.freqEnd, double(i) / span), sampleRate);
+            if (i == 0 || (i % controlStep == 0 && def.freq != def.freqEnd))
+                pole.SetCutoff(Sweep(def.freq, def.freqEnd, double(i) / span), sampleRate);
             samples[i] = low ? pole.LowPass(samples[i]) : pole.HighPass(samples[i]);
         }
         break;
@@ -66,23 +66,23 @@ void ApplyFilter(const FilterSpec& spec, int sampleRate, float* samples, size_t 
     case FilterKind::BandPass: {
         BandPass band;
         for (size_t i = 0; i < count; ++i) {
-            if (i == 0 || (i % controlStep == 0 && spec.freq != spec.freqEnd))
-                band.Set(Sweep(spec.freq, spec.freqEnd, double(i) / span), spec.q, sampleRate);
+            if (i == 0 || (i % controlStep == 0 && def.freq != def.freqEnd))
+                band.Set(Sweep(def.freq, def.freqEnd, double(i) / span), def.q, sampleRate);
             samples[i] = band.Process(samples[i]);
         }
         break;
     }
     case FilterKind::Formant: {
         // Three band-passes side by side, the upper formants quieter, as in a voice.
-        const Formants a = VowelFormants(spec.vowel), b = VowelFormants(spec.vowelEnd);
+        const Formants a = VowelFormants(def.vowel), b = VowelFormants(def.vowelEnd);
         BandPass bands[3];
         static constexpr float gains[3] = {1.0f, 0.6f, 0.3f};
         static constexpr double qs[3] = {6.0, 9.0, 12.0};
         for (size_t i = 0; i < count; ++i) {
-            if (i == 0 || (i % controlStep == 0 && spec.vowel != spec.vowelEnd)) {
+            if (i == 0 || (i % controlStep == 0 && def.vowel != def.vowelEnd)) {
                 const double x = double(i) / span;
                 const double f[3] = {a.f1 + (b.f1 - a.f1) * x, a.f2 + (b.f2 - a.f2) * x, a.f3 + (b.f3 - a.f3) * x};
-                for (int k = 0; k < 3; ++k) bands[k].Set(f[k] * spec.shift, qs[k], sampleRate);
+                for (int k = 0; k < 3; ++k) bands[k].Set(f[k] * def.shift, qs[k], sampleRate);
             }
             const float x = samples[i];
             samples[i] = 2.0f * (gains[0] * bands[0].Process(x) + gains[1] * bands[1].Process(x) + gains[2] * bands[2].Process(x));

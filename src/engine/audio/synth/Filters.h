@@ -53,7 +53,7 @@ private:
 Formants VowelFormants(char vowel);
 
 // Filters `count` samples in place; a sweeping frequency moves exponentially over them.
-void ApplyFilter(const FilterSpec& spec, int sampleRate, float* samples, size_t count);
+void ApplyFilter(const FilterDef& def, int sampleRate, float* samples, size_t count);
 
 // Highest frequency a filter may be tuned to at this rate.
 double FilterCeiling(int sampleRate);

@@ -174,8 +174,8 @@ ToneEvent Drum(Wave wave, double duration, double freq, double freqEnd, double s
     return t;
 }
 
-FilterSpec Filter(FilterKind kind, double freq, double q = 1.0) {
-    FilterSpec f;
+FilterDef Filter(FilterKind kind, double freq, double q = 1.0) {
+    FilterDef f;
     f.kind = kind;
     f.freq = f.freqEnd = freq;
     f.q = q;
@@ -276,8 +276,12 @@ void ExpandMusic(RecipeFields& f, uint64_t seed, std::vector<ToneEvent>& out) {
     song.scale = *scale;
     if (const nlohmann::json* chords = f.Array("chords", false)) {
         if (chords->empty()) f.Fail("chords", "must hold at least one chord");
-        for (size_t i = 0; i < chords->size(); ++i)
-            song.chords.push_back(int(NumberValue((*chords)[i], f.PathOf("chords") + "[" + std::to_string(i) + "]", 1, 7)) - 1);
+        for (size_t i = 0; i < chords->size(); ++i) {
+            const std::string path = f.PathOf("chords") + "[" + std::to_string(i) + "]";
+            const double degree = NumberValue((*chords)[i], path, 1, 7);
+            if (degree != std::floor(degree)) throw RecipeError(path + " must be a whole scale degree, 1 to 7");
+            song.chords.push_back(int(degree) - 1);
+        }
     } else {
         song.chords = {0};
     }

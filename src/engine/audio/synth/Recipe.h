@@ -12,7 +12,7 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 enum class FilterKind { LowPass, HighPass, BandPass, Formant };
 
 // A filter over one event (or the mix); frequencies sweep exponentially over its length.
-struct FilterSpec {
+struct FilterDef {
     FilterKind kind = FilterKind::LowPass;
     double freq = 1000.0;     // cutoff, or centre of the band
     double freqEnd = 1000.0;
@@ -53,7 +53,7 @@ struct ToneEvent {
     double fmIndex = 0.0;
     double fmIndexEnd = 0.0;
     Envelope env;
-    std::vector<FilterSpec> filters;
+    std::vector<FilterDef> filters;
     uint64_t seed = 1;          // noise
 };
 
@@ -74,16 +74,16 @@ struct SpeechEvent {
     double gain = 1.0;
     std::string text;
     VoiceStyle style;
-    std::vector<FilterSpec> filters;
+    std::vector<FilterDef> filters;
     uint64_t seed = 1;
     double length = 0.0;  // seconds, from the speech plan
 };
 
 enum class EffectKind { Filter, Echo, Reverb, Drive };
 
-struct EffectSpec {
+struct EffectDef {
     EffectKind kind = EffectKind::Filter;
-    FilterSpec filter;
+    FilterDef filter;
     double delay = 0.2;     // echo
     double feedback = 0.3;  // echo
     double mix = 0.3;       // echo, reverb
@@ -100,7 +100,7 @@ struct Recipe {
     double level = 0.8;      // peak after normalising
     std::vector<ToneEvent> tones;
     std::vector<SpeechEvent> speech;
-    std::vector<EffectSpec> effects;
+    std::vector<EffectDef> effects;
 };
 
 }  // namespace brv::synth

@@ -30,6 +30,25 @@ uint64_t HashText(std::string_view text, uint64_t basis) {
 
 namespace {
 
+void StripComments(nlohmann::json& node) {
+    if (node.is_object()) {
+        node.erase("comment");
+        for (auto& [key, value] : node.items()) StripComments(value);
+    } else if (node.is_array()) {
+        for (nlohmann::json& value : node) StripComments(value);
+    }
+}
+
+}  // namespace
+
+std::string CanonicalText(const nlohmann::json& recipe) {
+    nlohmann::json copy = recipe;
+    StripComments(copy);
+    return copy.dump();
+}
+
+namespace {
+
 constexpr double minFreq = 1.0;
 constexpr double maxFreq = 20000.0;
 
@@ -38,7 +57,7 @@ struct Placement {
     double start = 0.0;
     double gain = 1.0;
     double pitch = 1.0;  // frequency factor
-    std::vector<FilterSpec> filters;
+    std::vector<FilterDef> filters;
 };
 
 struct Context {
@@ -86,36 +105,36 @@ char ReadVowel(RecipeFields& f, std::string_view key, char fallback) {
     return v[0];
 }
 
-FilterSpec ReadFilter(const nlohmann::json& value, const std::string& path) {
+FilterDef ReadFilter(const nlohmann::json& value, const std::string& path) {
     RecipeFields f(value, path);
-    FilterSpec spec;
+    FilterDef def;
     const int type = f.Choice("type", {"lowpass", "highpass", "bandpass", "formant"}, -1);
     switch (type) {
     case 0:
     case 1:
-        spec.kind = type == 0 ? FilterKind::LowPass : FilterKind::HighPass;
-        spec.freq = f.Number("cutoff", 10.0, maxFreq);
-        spec.freqEnd = f.Number("cutoffEnd", 10.0, maxFreq, spec.freq);
+        def.kind = type == 0 ? FilterKind::LowPass : FilterKind::HighPass;
+        def.freq = f.Number("cutoff", 10.0, maxFreq);
+        def.freqEnd = f.Number("cutoffEnd", 10.0, maxFreq, def.freq);
         break;
     case 2:
-        spec.kind = FilterKind::BandPass;
-        spec.freq = f.Number("freq", 10.0, maxFreq);
-        spec.freqEnd = f.Number("freqEnd", 10.0, maxFreq, spec.freq);
-        spec.q = f.Number("q", 0.1, 50.0, 1.0);
+        def.kind = FilterKind::BandPass;
+        def.freq = f.Number("freq", 10.0, maxFreq);
+        def.freqEnd = f.Number("freqEnd", 10.0, maxFreq, def.freq);
+        def.q = f.Number("q", 0.1, 50.0, 1.0);
         break;
     default:
-        spec.kind = FilterKind::Formant;
-        spec.vowel = ReadVowel(f, "vowel", 0);
-        spec.vowelEnd = ReadVowel(f, "vowelEnd", spec.vowel);
-        spec.shift = f.Number("shift", 0.5, 2.0, 1.0);
+        def.kind = FilterKind::Formant;
+        def.vowel = ReadVowel(f, "vowel", 0);
+        def.vowelEnd = ReadVowel(f, "vowelEnd", def.vowel);
+        def.shift = f.Number("shift", 0.5, 2.0, 1.0);
         break;
     }
     f.Done();
-    return spec;
+    return def;
 }
 
-std::vector<FilterSpec> ReadFilters(RecipeFields& parent) {
-    std::vector<FilterSpec> filters;
+std::vector<FilterDef> ReadFilters(RecipeFields& parent) {
+    std::vector<FilterDef> filters;
     const nlohmann::json* list = parent.Array("filters", false);
     if (!list) return filters;
     for (size_t i = 0; i < list->size(); ++i)
@@ -279,7 +298,7 @@ void ParseGroup(RecipeFields& f, const Placement& at, Context& ctx) {
     inner.start += f.Number("start", 0.0, maxSeconds, 0.0);
     inner.gain *= f.Number("gain", 0.0, 16.0, 1.0);
     inner.pitch *= std::exp2(f.Number("transpose", -48.0, 48.0, 0.0) / 12.0);
-    std::vector<FilterSpec> own = ReadFilters(f);
+    std::vector<FilterDef> own = ReadFilters(f);
     inner.filters.insert(inner.filters.begin(), own.begin(), own.end());
     const long long repeat = f.Integer("repeat", 1, 1000, 1);
     const double interval = f.Number("interval", 0.0, maxSeconds, 0.0);
@@ -331,8 +350,8 @@ void ParseParts(const nlohmann::json& list, const std::string& path, const Place
     for (size_t i = 0; i < list.size(); ++i) ParsePart(list[i], path + "[" + std::to_string(i) + "]", at, ctx);
 }
 
-EffectSpec ReadEffect(const nlohmann::json& value, const std::string& path) {
-    EffectSpec effect;
+EffectDef ReadEffect(const nlohmann::json& value, const std::string& path) {
+    EffectDef effect;
     RecipeFields f(value, path);
     const int type = f.Choice("type", {"echo", "reverb", "drive", "lowpass", "highpass", "bandpass", "formant"}, -1);
     if (type >= 3) {
@@ -405,7 +424,7 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string* error
         recipe.sampleRate = int(f.Integer("sampleRate", 8000, 48000, 22050));
         // Without an explicit seed the recipe's own text seeds its noise: the same recipe
         // always sounds the same, and any change to it gives it fresh noise.
-        recipe.seed = f.Has("seed") ? uint64_t(f.Integer("seed", 0, (1ll << 53), 0)) : HashText(json.dump());
+        recipe.seed = f.Has("seed") ? uint64_t(f.Integer("seed", 0, (1ll << 53), 0)) : HashText(CanonicalText(json));
         recipe.duration = f.Number("duration", 0.001, maxSeconds, -1.0);
         recipe.loop = f.Bool("loop", false);
         if (recipe.loop && recipe.duration < 0.0) f.Fail("duration", "is needed by a loop (it is the loop's length)");

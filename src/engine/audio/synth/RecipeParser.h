@@ -20,6 +20,10 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& recipe, std::string* err
 // starts from the one already in `tone`, so callers choose its defaults.
 void ReadInstrument(RecipeFields& fields, ToneEvent& tone);
 
+// The recipe as text without its comments: what its seed and its cache key come from, so
+// rewording a comment changes neither the sound nor the cached render.
+std::string CanonicalText(const nlohmann::json& recipe);
+
 // A well-mixed seed for the n-th user of a recipe's seed.
 uint64_t MixSeed(uint64_t seed, uint64_t salt);
 // FNV-1a, 64 bits: stable across runs and platforms.

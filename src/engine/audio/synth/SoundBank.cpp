@@ -121,7 +121,7 @@ bool SoundBank::Load(const std::string& dataDir, const std::string& cacheDir, st
         clip.channel = std::move(entry.channel);
         clip.family = entry.family;
         clip.recipe = std::move(*parsed);
-        clip.key = synth::HashText(recipe->dump(), synth::MixSeed(0xB5A9D0ull, SoundSynth::version));
+        clip.key = synth::HashText(synth::CanonicalText(*recipe), synth::MixSeed(0xB5A9D0ull, SoundSynth::version));
         clips.push_back(std::move(clip));
     }
     if (!cacheDir.empty()) cache = std::make_unique<SoundCache>(cacheDir);

@@ -49,7 +49,7 @@ bool SoundSynth::Render(const Recipe& recipe, SoundBuffer& out, std::string* err
     for (const ToneEvent& t : recipe.tones) end = std::max(end, t.start + t.duration);
     for (const SpeechEvent& s : recipe.speech) end = std::max(end, s.start + s.length);
     double tail = 0.0;
-    for (const EffectSpec& e : recipe.effects) tail += EffectTail(e);
+    for (const EffectDef& e : recipe.effects) tail += EffectTail(e);
     const double length = std::max(end, recipe.duration) + tail;
     std::vector<float> mix(size_t(std::ceil(length * rate)) + 1, 0.0f);
 
@@ -62,14 +62,14 @@ bool SoundSynth::Render(const Recipe& recipe, SoundBuffer& out, std::string* err
         part.clear();
         RenderSpeech(PlanSpeech(s.text, s.style, s.seed), s.style, rate, s.seed, part);
         for (float& v : part) v *= float(s.gain);
-        for (const FilterSpec& f : s.filters) ApplyFilter(f, rate, part.data(), part.size());
+        for (const FilterDef& f : s.filters) ApplyFilter(f, rate, part.data(), part.size());
         AddAt(mix, part, s.start, rate);
     }
-    for (const EffectSpec& e : recipe.effects) ApplyEffect(e, rate, mix);
+    for (const EffectDef& e : recipe.effects) ApplyEffect(e, rate, mix);
 
     // No offset below what a speaker can play: noise held at low rates and echoes of it
     // would otherwise push the whole clip off centre.
-    FilterSpec dcBlock;
+    FilterDef dcBlock;
     dcBlock.kind = FilterKind::HighPass;
     dcBlock.freq = dcBlock.freqEnd = 20.0;
     ApplyFilter(dcBlock, rate, mix.data(), mix.size());

@@ -128,7 +128,7 @@ void RenderTone(const ToneEvent& tone, int sampleRate, std::vector<float>& out) 
         }
         out[n] = float(v * tone.gain * EnvelopeAt(tone.env, t, tone.duration));
     }
-    for (const FilterSpec& filter : tone.filters) ApplyFilter(filter, sampleRate, out.data(), out.size());
+    for (const FilterDef& filter : tone.filters) ApplyFilter(filter, sampleRate, out.data(), out.size());
 }
 
 }  // namespace brv::synth

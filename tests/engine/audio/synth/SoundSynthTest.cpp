@@ -63,6 +63,7 @@ TEST(SoundSynthTest, RefusesBadRecipesWithAMessageNamingTheField) {
          "interval is needed"},
         {"voice with no letters", Recipe(json{{"type", "voice"}, {"text", "?!"}}), "has no letters"},
         {"unknown scale", Recipe(json{{"type", "music"}, {"bpm", 90}, {"scale", "blues"}}), "'blues' is not a known scale"},
+        {"chord degree not whole", Recipe(json{{"type", "music"}, {"bpm", 90}, {"chords", {1, 2.5}}}), "chords[1] must be a whole"},
         {"duty on a sine", Recipe(Tone({{"duty", 0.3}})), "duty only applies to the square wave"},
         {"unknown effect", json{{"parts", json::array({Tone({})})}, {"effects", json::array({json{{"type", "flanger"}}})}},
          "effects[0].type 'flanger'"},
@@ -106,6 +107,14 @@ TEST(SoundSynthTest, SameRecipeSameSamplesAndTheSeedChangesTheNoise) {
     reseeded["seed"] = 2;
     EXPECT_EQ(MustRender(seeded).samples, MustRender(seeded).samples);
     EXPECT_LT(std::abs(test::Correlation(MustRender(seeded).samples, MustRender(reseeded).samples)), 0.1);
+    // Rewording a comment keeps the noise; changing the sound gives it fresh noise.
+    json commented = noisy;
+    commented["comment"] = "a hiss";
+    commented["parts"][0]["comment"] = "white";
+    EXPECT_EQ(MustRender(commented).samples, MustRender(noisy).samples);
+    json longer = noisy;
+    longer["parts"][0]["duration"] = 0.31;
+    EXPECT_LT(std::abs(test::Correlation(MustRender(longer).samples, MustRender(noisy).samples)), 0.1);
 }
 
 TEST(SoundSynthTest, LoopFoldsItsTailOntoItsStartWithoutASeam) {
