@@ -186,7 +186,7 @@ def knight_object():
         stage,
         {"name": "CameraFocus", "position": [0, 1.6, 6]},
         {"name": "CameraFollow", "position": [0, 4.2, -6.8]},
-        {"name": "DungeonRunSound", "components": [{"type": "AudioSource", "clip": "run_footsteps", "loop": True,
+        {"name": "DungeonRunSound", "components": [{"type": "AudioSource", "clip": "dungeon_run_loop", "loop": True,
                                                      "volume": 0.5}]},
     ]}
 
@@ -229,10 +229,11 @@ def game_scene():
     audio = {"name": "Audio", "components": [{"type": "AudioManager", "OneShotSoundSource": "Audio/OneShot",
                                               "CoinPickup": "Audio/Coin", "JellyBit": "Audio/JellyBit",
                                               "MusicAudioSource": "Audio/Music", "VoiceOverAudioSlot": "Audio/Voice",
-                                              "MusicEnabled": True, "InstancesWith3DSound": ["Knight"]}],
+                                              "MusicEnabled": True, "UseSoundBank": True,
+                                              "InstancesWith3DSound": ["Knight"]}],
              "children": [{"name": n, "components": [{"type": "AudioSource", **extra}]} for n, extra in (
                  ("OneShot", {}), ("Coin", {"clip": "coin_pickup_wav"}), ("JellyBit", {"clip": "jellycube_bits"}),
-                 ("Music", {"clip": "dungeon_music", "loop": True}), ("Voice", {}))]}
+                 ("Music", {"clip": "music_dungeon", "loop": True}), ("Voice", {}))]}
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight"},
         {"type": "InputManager"}, {"type": "UISwipeDetector"}, {"type": "TutorialManager"}]}

@@ -26,6 +26,7 @@ std::string UsageText() {
            "                      (default $XDG_DATA_HOME/brevarion, else ~/.local/share/brevarion)\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
            "  --status            print one JSON line with the game's state on exit\n"
+           "  --list-clips        print every clip of the sound bank (\"sound NAME\" or \"voice NAME\")\n"
            "  --test-scene        show the engine's test scene instead of the game\n";
 }
 
@@ -48,6 +49,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--headless") cl.headless = true;
         else if (a == "--status") cl.status = true;
         else if (a == "--test-scene") cl.testScene = true;
+        else if (a == "--list-clips") cl.listClips = true;
         else if (a == "--seed") {
             uint64_t n;
             if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, e.g. --seed 42");

@@ -13,6 +13,7 @@ struct CommandLine {
     bool headless = false;
     bool status = false;
     bool testScene = false;
+    bool listClips = false;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
     std::optional<double> seconds;

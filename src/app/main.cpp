@@ -7,6 +7,8 @@
 #include "engine/app/Engine.h"
 #include "engine/io/DataFolder.h"
 #include "engine/desktop/DesktopPlatform.h"
+#include "engine/audio/BankSoundLibrary.h"
+#include "engine/audio/synth/SoundBank.h"
 #include "engine/desktop/OpenALAudioDevice.h"
 #include "engine/time/GameTime.h"
 
@@ -19,6 +21,18 @@ using namespace brv;
 
 namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+int ListClips() {
+    SoundBank bank;
+    std::string error;
+    if (!bank.Load(BRV_DATA_DIR, "", &error)) {
+        std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
+        return 1;
+    }
+    for (const char* channel : {"sound", "voice"})
+        for (const std::string& name : bank.Names(channel)) std::printf("%s %s\n", channel, name.c_str());
+    return 0;
+}
 
 int Run(const CommandLine& cl) {
     const uint64_t seed = cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
@@ -51,6 +65,15 @@ int Run(const CommandLine& cl) {
         std::fprintf(stderr, "brevarion: scene data: %s\n", error.c_str());
         return 1;
     }
+    // The sounds are ours, made from recipes; rendered clips are kept in the data folder.
+    SoundBank bank;
+    const std::string soundCache = engineOptions.dataDir.empty() ? "" : engineOptions.dataDir + "/sound-cache";
+    if (!bank.Load(BRV_DATA_DIR, soundCache, &error)) {
+        std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
+        return 1;
+    }
+    BankSoundLibrary sounds(bank, engine.Audio());
+    engine.SetSoundLibrary(&sounds);
     if (cl.scriptPath) {
         auto script = InputScript::Load(*cl.scriptPath, &error);
         if (!script) {
@@ -113,5 +136,6 @@ int main(int argc, char** argv) {
         std::puts(BRV_VERSION);
         return 0;
     }
+    if (cl->listClips) return ListClips();
     return Run(*cl);
 }

@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/BankSoundLibrary.h"
+#include "engine/audio/synth/SoundBank.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "knight/InputManager.h"
@@ -27,6 +29,8 @@ protected:
         std::string error;
         ASSERT_TRUE(engine->Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error)) << error;
         ASSERT_TRUE(engine->Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", &error)) << error;
+        sounds = std::make_unique<BankSoundLibrary>(Bank(), engine->Audio());
+        engine->SetSoundLibrary(sounds.get());
         RegisterGameComponents(engine->Templates().Registry());
         BeforeBuild();
         ASSERT_TRUE(game.BuildScene(*engine, &error)) << error;
@@ -34,6 +38,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
+        sounds.reset();
         Log::SetStderrLevel(LogLevel::Info);
     }
     // Room for a test to register or replace components before the scene is made.
@@ -59,6 +64,20 @@ protected:
     InputManager& Gestures() { return *InputManager::SharedInstance; }
     float Step() const { return 0.02f; }
 
+    // One bank for every test: clips render once, when first played.
+    static const SoundBank& Bank() {
+        static SoundBank bank;
+        static const bool loaded = [] {
+            std::string error;
+            const bool ok = bank.Load(BRV_DATA_DIR, "", &error);
+            if (!ok) ADD_FAILURE() << error;
+            return ok;
+        }();
+        (void)loaded;
+        return bank;
+    }
+
+    std::unique_ptr<BankSoundLibrary> sounds;
     std::unique_ptr<Engine> engine;
     BrevarionGame game;
 };

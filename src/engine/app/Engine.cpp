@@ -35,6 +35,12 @@ Engine::Engine(std::unique_ptr<Platform> p, EngineOptions o)
     RegisterEngineComponents(templates.Registry());
 }
 
+void Engine::SetSoundLibrary(SoundLibrary* library) {
+    SceneServices services = scene->Services();
+    services.sounds = library;
+    scene->SetServices(services);
+}
+
 Engine::~Engine() {
     scene.reset();
     web.reset();

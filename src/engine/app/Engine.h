@@ -16,6 +16,7 @@
 namespace brv {
 
 class DataFolder;
+class SoundLibrary;
 class SettingsStore;
 class WebClient;
 
@@ -39,6 +40,9 @@ public:
     DataFolder* Data() { return data.get(); }
     SettingsStore& Settings() { return *settings; }
     WebClient& Web() { return *web; }
+
+    // The clip library the scene's sound sources play from.
+    void SetSoundLibrary(SoundLibrary* library);
 
     void SetInputScript(InputScript script) { this->script = std::move(script); }
     bool ScriptFinished() const { return !script || script->Finished(); }
