@@ -6,6 +6,9 @@
 #include "engine/time/GameTime.h"
 #include "services/AudioManager.h"
 #include "services/SoundTriggers.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
+#include "knight/CharTrigger.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -189,6 +192,34 @@ TEST_F(AudioManagerTest, TriggerSoundPlaysOncePerTriggerAndWaitsOutItsDelay) {
     EXPECT_TRUE(device.History().empty());
     for (int i = 0; i < 4; ++i) Frame(0.02);
     EXPECT_EQ(device.History().size(), 1u);
+}
+
+TEST_F(AudioManagerTest, PhraseTriggerSpeaksOnlyForTheKnight) {
+    GameObject* volume = scene.CreateObject("PhraseVolume");
+    Collider* box = volume->AddComponent<Collider>();
+    box->isTrigger = true;
+    box->size = {4, 4, 4};
+    box->Refresh();
+    SoundTrigger* trigger = volume->AddComponent<SoundTrigger>();
+    trigger->PlayOnKnightEnter = true;
+    trigger->KnightPhrases = {"Game_Start_01"};
+    auto walkIn = [&](GameObject* walker) {
+        walker->transform.SetLocalPosition({0, 0, -10});
+        for (int i = 0; i < 2; ++i) scene.FixedStep();
+        walker->transform.SetLocalPosition({0, 0, 0});
+        for (int i = 0; i < 2; ++i) scene.FixedStep();
+        walker->transform.SetLocalPosition({0, 0, 10});
+        for (int i = 0; i < 2; ++i) scene.FixedStep();
+    };
+    GameObject* crate = scene.CreateObject("Crate");
+    crate->AddComponent<Collider>();
+    walkIn(crate);
+    EXPECT_TRUE(audio->LastVoiceOver.empty());
+    GameObject* knight = scene.CreateObject("KnightTrigger");
+    knight->AddComponent<Collider>();
+    knight->AddComponent<CharTrigger>();
+    walkIn(knight);
+    EXPECT_EQ(audio->LastVoiceOver, "Game_Start_01");
 }
 
 }  // namespace
