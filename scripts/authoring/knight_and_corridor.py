@@ -166,6 +166,13 @@ def clips():
         channel("RightArm", "rotation.z", [(0, 140), (0.6, 115), (1.2, 140)]),
         channel("LeftUpLeg", "rotation.x", [(0, -10), (0.6, 15), (1.2, -10)]),
         channel("RightUpLeg", "rotation.x", [(0, 15), (0.6, -10), (1.2, 15)])]})
+    # Flattened against a wall: arms and legs thrown wide.
+    out.append({"name": "wall_death", "length": 0.3, "wrap": "clampForever", "channels": [
+        channel("LeftArm", "rotation.z", [(0, 0), (0.3, -100)]),
+        channel("RightArm", "rotation.z", [(0, 0), (0.3, 100)]),
+        channel("LeftUpLeg", "rotation.z", [(0, 0), (0.3, -25)]),
+        channel("RightUpLeg", "rotation.z", [(0, 0), (0.3, 25)]),
+        channel("Head", "rotation.x", [(0, 0), (0.3, -20)])]})
     return out
 
 
@@ -182,7 +189,8 @@ def knight_object():
                  "AgileLaneShiftFactor": 4.5,
                  "LaneWidth": 10.0 / 3.0, "SlideTime": 1, "CameraFOVWhileRunning": 65,
                  "SlideCameraOffset": [0, 1.0, 0], "FloorCollideLayers": [FLOOR]}
-    return {"name": "Knight", "tag": "Player", "components": [character], "children": [
+    collision = {"type": "CharacterCollision", "CollideLayers": [WALL, 10, 11]}
+    return {"name": "Knight", "tag": "Player", "components": [character, collision], "children": [
         stage,
         {"name": "CameraFocus", "position": [0, 1.6, 6]},
         {"name": "CameraFollow", "position": [0, 4.2, -6.8]},

@@ -16,6 +16,7 @@ namespace brv {
 class AnimationComponent;
 class AudioSource;
 class CameraComponent;
+class CharacterCollision;
 class ParticleEmitter;
 class PathNetwork;
 
@@ -146,6 +147,13 @@ public:
     void Die(GameObject* hitObject);
     void Alive();
     bool ResurrectionPending() const;
+    bool Resurrect();
+    void PlayImpactDeathSound();
+    void SetVisible(bool visible);  // every renderer under the knight
+    float deadtimer = 0.0f;
+    bool ManaMadUponRez = false;
+    std::string RezEffect, RezCameraEffect;  // templates
+    Handle<CharacterCollision> MyCollision;
 
     // The start-of-run voice line; exposed for tests of its no-repeat rule.
     std::string ChooseStartLine();
@@ -162,6 +170,8 @@ private:
     void HandleTurns();
     void TeleportForTurn(PathTile& tile);
     void ResetTurnFlags();
+    void ResurrectionWait();
+    void ResurrectionPause();
     void CheckFalling();
     void HoldBehavior();
     float GetJumpSpeed();

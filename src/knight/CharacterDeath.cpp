@@ -1,32 +1,157 @@
-// The knight's death and return to life.
-#include "knight/Character.h"
-#include "knight/KnightLinks.h"
+// The knight's death and its return to life further down the path.
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Rotation.h"
+#include "dungeon/PathNetwork.h"
+#include "dungeon/PathTile.h"
+#include "dungeon/TileVisualization.h"
+#include "engine/animation/AnimationComponent.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/TemplateLibrary.h"
+#include "engine/time/GameTime.h"
+#include "knight/Character.h"
+#include "knight/CharacterCollision.h"
+#include "knight/InputManager.h"
+#include "knight/KnightLinks.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
 
 namespace brv {
+namespace {
+// The tile visualization of the object's tile (the object's top-most ancestor).
+TileVisualization* VisualizationAround(GameObject* object) {
+    if (!object) return nullptr;
+    GameObject* root = object;
+    while (root->Parent()) root = root->Parent();
+    return root->GetComponentInChildren<TileVisualization>(true);
+}
+}  // namespace
 
 bool Character::ResurrectionPending() const {
     return KnightLinks::NotDyingPotionEquipped() || KnightLinks::MonkeyPawOffersResurrection() || DiedDuringMana;
 }
 
-void Character::Die(GameObject* /*hitObject*/) {
+void Character::Die(GameObject* hitObject) {
     if (AudioManager* audio = AudioManager::Instance) audio->StopMusic();
     Mode = CharacterMode::Dead;
-    deathType = DeathType::Default;
     RunSoundStop();
+    deathType = DeathType::Default;
+    if (hitObject) {
+        // Critters (mimics, jelly cubes) answer for themselves once they exist.
+        if (const TileVisualization* viz = VisualizationAround(hitObject);
+            viz && PathTile::GeneralClassificationForClassification(viz->VizClass) == GeneralTileClassification::Turn &&
+            !Sliding)
+            deathType = DeathType::Wall;
+    }
+    if (CharacterCollision* collision = MyCollision.Get()) collision->OnDeath();
     if (ResurrectionPending()) return;
     if (GameMaster* gm = GameMaster::SharedInstance) gm->EndGame();
+}
+
+void Character::SetVisible(bool visible) {
+    for (MeshRenderer* r : Object().GetComponentsInChildren<MeshRenderer>(true)) r->visible = visible;
 }
 
 void Character::Alive() {
     Mode = CharacterMode::Hold;
     deathType = DeathType::None;
-    for (MeshRenderer* r : Object().GetComponentsInChildren<MeshRenderer>(true)) r->visible = true;
+    SetVisible(true);
     if (GameObject* shadow = ShadowBlob.Get())
         if (auto* r = shadow->GetComponent<MeshRenderer>()) r->visible = true;
+    if (CharacterCollision* collision = MyCollision.Get()) collision->OnAlive();
+}
+
+void Character::PlayImpactDeathSound() {
+    if (playingFallSound) return;
+    AudioManager::Play("knight_impact");
+    // Outfits with voices of their own join with the outfits.
+    AudioManager::Play("Wall_Death_0" + std::to_string(GameRandom().Range(1, 26)));
+}
+
+void Character::ResurrectionWait() {
+    if (!ResurrectionPending()) return;
+    deadtimer += GetScene().Time().DeltaTime();
+    if (deadtimer < 2.5f || !Resurrect()) return;
+    deadtimer = 0.0f;
+    if (DiedDuringMana) {
+        ManaMadUponRez = true;
+        DiedDuringMana = false;
+    }
+    if (AudioManager* audio = AudioManager::Instance) audio->PlayMusic();
+}
+
+void Character::ResurrectionPause() {
+    if (RezTimer <= 0.0f) return;
+    RezTimer += GetScene().Time().DeltaTime();
+    if (RezTimer < 3.0f) return;
+    RezTimer = 0.0f;
+    CurrentRunSpeed = RunSpeed;
+    PlayClip("run");
+    if (ManaMadUponRez) ManaMadUponRez = false;  // mana madness starts here once it exists
+}
+
+bool Character::Resurrect() {
+    const PathTile* current = currentTile.Get();
+    const PathTile* next = nextTile.Get();
+    const int32_t from = current ? current->Spec.TotalTiles : 0;
+    PathTile* chosen = nullptr;
+    bool givesMadness = false;
+    for (int pass = 0; pass < 2 && !chosen; ++pass) {
+        float best = 2000.0f;
+        for (GameObject* o : GetScene().FindAllWithTag(PathTile::Tag)) {
+            PathTile* tile = o->GetComponent<PathTile>();
+            const TileVisualization* viz = tile ? tile->Visualization.Get() : nullptr;
+            if (!viz || viz->SafeLane == SafeLaneForResurrection::None || tile->Spec.TotalTiles <= from) continue;
+            if (viz->GiveMadnessUponResurrection != (pass == 1)) continue;
+            const float d = next ? glm::distance(tile->Position(), next->Position()) : 0.0f;
+            if (d < best) {
+                best = d;
+                chosen = tile;
+                givesMadness = pass == 1;
+            }
+        }
+    }
+    if (!chosen) {
+        Log::Info("No safe resurrection spot found.");
+        return false;
+    }
+    const TileVisualization* viz = chosen->Visualization.Get();
+    Alive();
+    SetEnabled(true);
+    const float along = 7.6f * float(int32_t(viz->SafePosition)) - 7.6f;
+    GetTransform().SetPosition(viz->GetTransform().Position() + along * viz->GetTransform().Forward());
+    NewLane = viz->SafeLane == SafeLaneForResurrection::Left    ? Lane::Left
+              : viz->SafeLane == SafeLaneForResurrection::Right ? Lane::Right
+                                                                 : Lane::Middle;
+    if (GameObject* stage = CharacterStage.Get()) stage->transform.SetLocalPosition(NewLanePosition());
+    CurrentLane = NewLane;
+    if (InputManager* input = InputManager::SharedInstance) input->ResetIntent();
+    deathType = DeathType::None;
+    GetTransform().SetRotation(viz->GetTransform().Rotation());
+    if (GameObject* v = CharacterVisualization.Get()) v->transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    isChangingLanes = Jumping = false;
+    EndFall();
+    Sliding = false;
+    Mode = CharacterMode::Run;
+    CurrentRunSpeed = 0.0f;
+    PlayClip("idle_004");
+    if (givesMadness) ManaMadUponRez = true;
+    if (PathNetwork* path = Path())
+        for (int32_t i = 0; i < chosen->Spec.TotalTiles - from; ++i) path->ExtendPath();
+    currentTile = chosen;
+    nextTile = Path() ? Path()->GetForwardPathTile(chosen) : nullptr;
+    RezTimer = 0.01f;
+    AudioManager::Play("mana_crystal");
+    if (TemplateLibrary* library = GetScene().Templates()) {
+        if (GameObject* viz3 = CharacterVisualization.Get(); viz3 && library->Has(RezEffect))
+            if (GameObject* fx = library->Instantiate(GetScene(), RezEffect, viz3, nullptr)) GetScene().Destroy(fx, 4.0f);
+    }
+    if (InputManager* input = InputManager::SharedInstance) input->InitialInputTimer = 0.0f;
+    for (GameObject* critter : GetScene().FindAllWithTag("CritterChild")) critter->SetActive(false);
+    if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
+    AudioManager::Play("Resurrect_0" + std::to_string(GameRandom().Range(1, 10)));
+    return true;
 }
 
 }  // namespace brv

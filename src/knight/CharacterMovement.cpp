@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "knight/CharacterCollision.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
 #include "services/AudioManager.h"
@@ -42,6 +43,7 @@ void Character::FixedUpdate() {
         case CharacterMode::Dead: {
             if (GameObject* shadow = ShadowBlob.Get())
                 if (auto* r = shadow->GetComponent<MeshRenderer>()) r->visible = false;
+            ResurrectionWait();
             if (IsClipPlaying("jelly_death"))
                 if (GameObject* viz = CharacterVisualization.Get()) viz->transform.Rotate({0.0f, 0.2f, 0.0f});
             return;
@@ -50,6 +52,7 @@ void Character::FixedUpdate() {
     }
     if (CameraComponent* camera = RunCamera(); camera && camera->fieldOfView < CameraFOVWhileRunning)
         camera->fieldOfView += 0.1f;
+    ResurrectionPause();
     if (RezTimer < 0.001f) MoveForward();
     if (Mode != CharacterMode::Run) return;  // the step ended in a death
     if (GameObject* viz = CharacterVisualization.Get(); viz && viz->transform.Position().y < -11.0f) Fallen = true;
@@ -302,6 +305,7 @@ void Character::Slide() {
     if (GameObject* follow = CameraFollow.Get())
         follow->transform.SetLocalPosition(follow->transform.LocalPosition() - SlideCameraOffset);
     EventDispatcher::OnSlideStart();
+    if (CharacterCollision* collision = MyCollision.Get()) collision->OnSlide();
     if (AnimationComponent* anim = Animation()) {
         anim->Play("slide");
         anim->PlayQueued("slide_loop");
@@ -321,6 +325,7 @@ void Character::EndSlide() {
         if (effect)
             if (auto* particles = effect->GetComponent<ParticleEmitter>()) particles->Stop();
     EventDispatcher::OnSlideFinished();
+    if (CharacterCollision* collision = MyCollision.Get()) collision->OnEndSlide();
 }
 
 }  // namespace brv

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
+#include "knight/CharacterCollision.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +45,8 @@ bool Character::Configure(const nlohmann::json& f, std::string* error) {
     FloorCollideLayers = MaskFromJson(f, "FloorCollideLayers", 1u << Layers::Floor);
     PotionBottle = f.value("PotionBottle", PotionBottle);
     IntentTimerMax = f.value("IntentTimerMax", IntentTimerMax);
+    RezEffect = f.value("RezEffect", RezEffect);
+    RezCameraEffect = f.value("RezCameraEffect", RezCameraEffect);
     if (RunSpeed <= 0 || LaneWidth <= 0 || GravityAccel <= 0 || SlideTime <= 0) {
         if (error) *error = "RunSpeed, LaneWidth, GravityAccel and SlideTime must be positive";
         return false;
@@ -73,6 +76,7 @@ void Character::Awake() {
 
 void Character::Start() {
     RunSound = DungeonRunSound;
+    MyCollision = Object().GetComponent<CharacterCollision>();
     if (AudioSource* s = RunSound.Get()) s->loop = true;
     if (CameraComponent* camera = RunCamera()) CameraStartFOV = camera->fieldOfView;
     StartPosition = GetTransform().Position();

@@ -13,6 +13,7 @@
 #include "services/SceneEffects.h"
 #include "services/SoundTriggers.h"
 #include "knight/CharTrigger.h"
+#include "knight/CharacterCollision.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
@@ -23,6 +24,7 @@ namespace brv {
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameMaster>("GameMaster");
     registry.Register<Character>("Character");
+    registry.Register<CharacterCollision>("CharacterCollision");
     registry.Register<GameCamera>("GameCamera");
     registry.Register<GUICamera>("GUICamera");
     registry.Register<InputManager>("InputManager");

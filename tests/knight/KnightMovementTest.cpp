@@ -157,6 +157,7 @@ protected:
     void BeforeBuild() override {
         TestPath::Layout = {{TC::Straight, {0, 0}},  {TC::Straight, {0, 1}},      {TC::LTurn, {0, 2}},
                             {TC::Straight, {-1, 2}, CD::West}, {TC::Straight, {-2, 2}, CD::West}};
+        TestPath::AddFloorTemplate(engine->Templates());
         engine->Templates().Registry().Register("StraightPath",
                                                 [](GameObject& o) -> Component* { return o.AddComponent<TestPath>(); });
     }
@@ -192,8 +193,9 @@ TEST_F(TurnTest, MissedTurnWithNoTileAheadKillsTheKnight) {
     k.StartClicked();
     ASSERT_TRUE(RunUntil([&] { return k.IsDead(); }, 6.0));
     EXPECT_EQ(k.deathType, DeathType::Default);
-    // It ran past the turn tile's centre by more than half a tile first.
-    EXPECT_GT(k.GetTransform().Position().z, Tile(2)->Position().z + 10.0f);
+    // It ran past the turn tile's centre by more than half a tile first (and then fell back
+    // one unit as it toppled).
+    EXPECT_GT(k.GetTransform().Position().z, Tile(2)->Position().z + 9.0f);
     EXPECT_EQ(Master().CurrentGameMode, GameMode::GameOver);
     EXPECT_NEAR(Master().RestartAllowedCountDown, Master().TimeBeforeRestartAllowed, 0.02f);
 }

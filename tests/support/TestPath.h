@@ -19,6 +19,16 @@ struct TileSpec {
 class TestPath : public Component, public PathNetwork {
 public:
     static inline std::vector<TileSpec> Layout;
+    static constexpr const char* FloorTemplate = "Test/FloorTile";
+
+    // A bare floor without walls, so only the path's links decide where the knight may go.
+    static void AddFloorTemplate(TemplateLibrary& library) {
+        library.Add(FloorTemplate,
+                    {{"name", "PathTile"}, {"tag", "PathTile"},
+                     {"components", {{{"type", "PathTile"}}}},
+                     {"children", {{{"name", "Floor"}, {"layer", 8}, {"position", {0, -0.5, 0}},
+                                    {"components", {{{"type", "Collider"}, {"size", {20, 1, 20}}}}}}}}});
+    }
 
     void Awake() override {
         PathNetwork::SharedInstance = this;
@@ -44,7 +54,7 @@ public:
         int n = 0;
         for (const TileSpec& spec : Layout) {
             const glm::vec3 at(spec.cell.x * PathTile::TileSize, 0.0f, spec.cell.y * PathTile::TileSize);
-            GameObject* o = GetScene().Templates()->Instantiate(GetScene(), "Prefabs/Path/StraightTile", &Object(), at,
+            GameObject* o = GetScene().Templates()->Instantiate(GetScene(), std::string(FloorTemplate), nullptr, at,
                                                                 glm::quat(1, 0, 0, 0), nullptr);
             PathTile* tile = o->GetComponent<PathTile>();
             tile->TileClass = spec.cls;
