@@ -361,8 +361,9 @@ TileClassification PathRuleManager::GetNextClassification(PathTile* attachTo, Ca
 
     if (t > 2 && InTutorial()) return TutorialManager::SharedInstance->GetNextTutorialClass();
 
+    // Not after a visualization that names its follower: the sequence would cut it in half.
     if (!PathSequences.empty() && (t > WeightingEndTile || (t > 10 && EarlySequenceDebugging())) &&
-        !TrackerOf(attachTo) && v && v->VizClass == TC::Straight) {
+        !TrackerOf(attachTo) && v && v->VizClass == TC::Straight && v->VisualizationsMustFollow.empty()) {
         const float r = GameRandom().Range(1.0f, 100.0f);
         if (r < PathSequenceChance) StartSequence(attachTo);
     }
