@@ -94,7 +94,8 @@ protected:
         g.fastTurnModBefore = rules->FastTurnMod;
         g.canFastObstacleBefore = rules->CanFastObstacle;
         const TC cls = attachTo ? rules->GetNextClassification(attachTo, d) : TC::Straight;
-        GameObject* o = scene.CreateObject("PathTile");
+        if (!pathRoot) pathRoot = scene.CreateObject("Path");
+        GameObject* o = scene.CreateObject("PathTile", pathRoot);
         o->SetTag(PathTile::Tag);
         PathTile* tile = o->AddComponent<PathTile>();
         tile->TileClass = cls;
@@ -136,6 +137,7 @@ protected:
     VisualizationCatalog catalog;
     PathRuleManager* rules = nullptr;
     std::function<void(PathTile*)> beforeSpecs;  // e.g. give the tile a visualization instance
+    GameObject* pathRoot = nullptr;              // one root for grown tiles keeps the scene's teardown short
 };
 
 }  // namespace brv::testing
