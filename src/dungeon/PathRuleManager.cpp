@@ -685,7 +685,7 @@ void PathRuleManager::PutUpDistanceSign(PathTile* tile, int32_t totalTiles) {
     const std::string path = DistanceSignTemplate();
     Scene& scene = tile->Object().GetScene();
     const TemplateLibrary* library = scene.Templates();
-    if (path.empty() || !library) return;
+    if (path.empty() || !library || !library->Has(path)) return;  // no sign in this scene's data
     GameObject* parent = instance ? &instance->Object() : &tile->Object();
     std::string why;
     GameObject* sign = library->Instantiate(scene, path, parent, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &why);
