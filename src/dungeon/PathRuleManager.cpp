@@ -637,31 +637,31 @@ const VisualizationTemplate* PathRuleManager::RandomWeightedType(int32_t tileCou
 // ---- Counters, distance signs, fast turn mode ----
 
 void PathRuleManager::UpdateTileSpecs(PathTile* tile, PathTile* attachTo) {
-    Specification& spec = tile->Spec;
-    spec.TilesSinceClass.clear();
-    spec.UniqueID = NextUniqueTileID++;
-    tile->Object().SetName("PathTile " + std::to_string(spec.UniqueID));
+    Specification& counters = tile->Spec;
+    counters.TilesSinceClass.clear();
+    counters.UniqueID = NextUniqueTileID++;
+    tile->Object().SetName("PathTile " + std::to_string(counters.UniqueID));
 
     if (!attachTo) {
-        spec.TotalTiles = 1;
-        for (int32_t k = kFirstCountedClass; k <= kLastRuleClass; ++k) spec.TilesSinceClass[GC(k)] = 0;
+        counters.TotalTiles = 1;
+        for (int32_t k = kFirstCountedClass; k <= kLastRuleClass; ++k) counters.TilesSinceClass[GC(k)] = 0;
         return;
     }
     const int32_t n = attachTo->Spec.TotalTiles + 1;
-    spec.TotalTiles = n;
+    counters.TotalTiles = n;
 
     const bool onTheMark = TilesUntilDistanceSign > 0 && n > 0 && n % TilesUntilDistanceSign == 0;
     if ((AddLateDistanceSign || onTheMark) && !InTutorial()) PutUpDistanceSign(tile, n);
 
     if (FastTurnEngaged) {
         const int32_t m = attachTo->Spec.TilesSinceStartFastTurn + 1;
-        spec.TilesSinceStartFastTurn = m;
+        counters.TilesSinceStartFastTurn = m;
         if (m >= MinTileDistanceForFastTurnMode &&
             (m >= MaxTileDistanceForFastTurnMode || GameRandom().Range(0, 101) > kFastTurnOdds))
             StopFastTurn(tile);
     } else {
         const int32_t m = attachTo->Spec.TilesSinceLastFastTurn + 1;
-        spec.TilesSinceLastFastTurn = m;
+        counters.TilesSinceLastFastTurn = m;
         if (tile->TileClass == TC::Straight && attachTo->GeneralClass() != GC::SpecialTurn &&
             m >= MinTilesBetweenFastTurnMode &&
             (m >= MaxTilesBetweenFastTurnMode || GameRandom().Range(0, 101) > kFastTurnOdds))
@@ -670,7 +670,7 @@ void PathRuleManager::UpdateTileSpecs(PathTile* tile, PathTile* attachTo) {
 
     const GC own = tile->GeneralClass();
     for (int32_t k = kFirstCountedClass; k <= kLastRuleClass; ++k)
-        spec.TilesSinceClass[GC(k)] = GC(k) == own ? 0 : SinceClass(attachTo, GC(k)) + 1;
+        counters.TilesSinceClass[GC(k)] = GC(k) == own ? 0 : SinceClass(attachTo, GC(k)) + 1;
 }
 
 void PathRuleManager::PutUpDistanceSign(PathTile* tile, int32_t totalTiles) {

@@ -112,7 +112,7 @@ protected:
         }
         const VisualizationTemplate* viz = rules->GetTileType(tile, attachTo);
         tile->VisualizationPrefab = viz ? viz->name : std::string();
-        if (beforeSpecs) beforeSpecs(tile);
+        if (beforeCounters) beforeCounters(tile);
         rules->UpdateTileSpecs(tile, attachTo);
         g.tile = tile;
         g.cls = tile->TileClass;
@@ -136,7 +136,7 @@ protected:
     Scene scene;
     VisualizationCatalog catalog;
     PathRuleManager* rules = nullptr;
-    std::function<void(PathTile*)> beforeSpecs;  // e.g. give the tile a visualization instance
+    std::function<void(PathTile*)> beforeCounters;  // e.g. give the tile a visualization instance
     GameObject* pathRoot = nullptr;              // one root for grown tiles keeps the scene's teardown short
 };
 

@@ -19,7 +19,7 @@ public:
     }
 };
 
-class PathRuleSpecsTest : public PathRuleFixture {
+class PathRuleCountersTest : public PathRuleFixture {
 protected:
     void SetUp() override {
         PathRuleFixture::SetUp();
@@ -36,7 +36,7 @@ protected:
                                               "children": [{"name": "Label", "components": [{"type": "SignText"}]}]})"));
         scene.SetTemplates(&library);
         rules->StandInMaster.DistanceSignPrefab = "Test/DistanceSign";
-        beforeSpecs = [this, suppressedAt](PathTile* t) {
+        beforeCounters = [this, suppressedAt](PathTile* t) {
             ++made;
             if (suppressedAt.count(made)) t->VisualizationPrefab = "banner_hall";
             t->Visualization = scene.CreateObject("Visualization", &t->Object())->AddComponent<TileVisualization>();
@@ -60,7 +60,7 @@ protected:
     int made = 0;
 };
 
-TEST_F(PathRuleSpecsTest, CountersNamesAndIdentities) {
+TEST_F(PathRuleCountersTest, CountersNamesAndIdentities) {
     StartUp();
     std::vector<GrownTile> path = GrowPath(3);
     const Specification& first = path[0].tile->Spec;
@@ -89,14 +89,14 @@ TEST_F(PathRuleSpecsTest, CountersNamesAndIdentities) {
     EXPECT_EQ(restart->Spec.TotalTiles, 1);
 }
 
-TEST_F(PathRuleSpecsTest, NoDistanceSignsWithoutAnInterval) {
+TEST_F(PathRuleCountersTest, NoDistanceSignsWithoutAnInterval) {
     rules->TilesUntilDistanceSign = 0;
     WithSigns({});
     StartUp();
     EXPECT_TRUE(Signs(GrowPath(60)).empty());
 }
 
-TEST_F(PathRuleSpecsTest, SignEveryIntervalAndAnOwedSignMovesOn) {
+TEST_F(PathRuleCountersTest, SignEveryIntervalAndAnOwedSignMovesOn) {
     rules->TilesUntilDistanceSign = 5;
     WithSigns({5, 6, 15});
     StartUp();
@@ -110,7 +110,7 @@ TEST_F(PathRuleSpecsTest, SignEveryIntervalAndAnOwedSignMovesOn) {
     EXPECT_FALSE(rules->AddLateDistanceSign);
 }
 
-TEST_F(PathRuleSpecsTest, NoDistanceSignsInTheTutorial) {
+TEST_F(PathRuleCountersTest, NoDistanceSignsInTheTutorial) {
     TutorialManager* tutorial = scene.CreateObject("Tutorial")->AddComponent<TutorialManager>();
     tutorial->TutorialMode = true;
     rules->TilesUntilDistanceSign = 5;
@@ -120,7 +120,7 @@ TEST_F(PathRuleSpecsTest, NoDistanceSignsInTheTutorial) {
     EXPECT_FALSE(rules->AddLateDistanceSign);
 }
 
-TEST_F(PathRuleSpecsTest, BurstStartsAfterItsIntervalAndLastsItsLength) {
+TEST_F(PathRuleCountersTest, BurstStartsAfterItsIntervalAndLastsItsLength) {
     // Equal bounds leave no draw to chance.
     rules->MinTilesBetweenFastTurnMode = rules->MaxTilesBetweenFastTurnMode = 3;
     rules->MinTileDistanceForFastTurnMode = rules->MaxTileDistanceForFastTurnMode = 2;
@@ -152,7 +152,7 @@ TEST_F(PathRuleSpecsTest, BurstStartsAfterItsIntervalAndLastsItsLength) {
     EXPECT_EQ(rules->FastTurnMod, 0);
 }
 
-TEST_F(PathRuleSpecsTest, NoBurstRightAfterASideBranch) {
+TEST_F(PathRuleCountersTest, NoBurstRightAfterASideBranch) {
     rules->MinTilesBetweenFastTurnMode = rules->MaxTilesBetweenFastTurnMode = 1;
     StartUp();
     PathTile* branch = Tile(TC::LeftT, 10, PathRuleManager::StraightVizName);
