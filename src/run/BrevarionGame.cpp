@@ -1,7 +1,11 @@
 #include "run/BrevarionGame.h"
 
 #include "core/EnumNames.h"
+#include "dungeon/PathMaster.h"
+#include "dungeon/PathRuleManager.h"
 #include "dungeon/PathTile.h"
+#include "dungeon/Scenery.h"
+#include "dungeon/TileVisualization.h"
 #include "dungeon/StraightPath.h"
 #include "engine/app/Engine.h"
 #include "engine/time/GameTime.h"
@@ -31,6 +35,14 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<UISwipeDetector>("UISwipeDetector");
     registry.Register<PathTile>("PathTile");
     registry.Register<StraightPath>("StraightPath");
+    registry.Register<PathMaster>("PathMaster");
+    registry.Register<TileVisualization>("TileVisualization");
+    registry.Register<StartingArea>("StartingArea");
+    registry.Register<DistanceSign>("DistanceSign");
+    registry.Register<TorchLightFlicker>("TorchLightFlicker");
+    registry.Register<LightmapAssignment>("LightmapAssignment");
+    registry.Register<LevelMaterials>("LevelMaterials");
+    RegisterPathRuleComponents(registry);
     registry.Register<AudioManager>("AudioManager");
     registry.Register<TutorialManager>("TutorialManager");
     registry.Register<PlayTriggerSound>("PlayTriggerSound");

@@ -1,0 +1,285 @@
+#include "dungeon/PathMaster.h"
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Rotation.h"
+#include "dungeon/PathRuleManager.h"
+#include "dungeon/Scenery.h"
+#include "dungeon/TileVisualization.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/TemplateLibrary.h"
+#include "engine/time/TaskScheduler.h"
+#include "knight/Character.h"
+#include "knight/KnightLinks.h"
+#include "tutorial/TutorialManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace brv {
+namespace {
+constexpr double kRemovalDelay = 0.75;
+
+// Levels index the per-level lists; a level outside the three reads the nearest one.
+size_t LevelIndex(LevelAltitude altitude, size_t count) {
+    if (count == 0) return 0;
+    return size_t(std::clamp(int32_t(altitude), 0, int32_t(count) - 1));
+}
+}  // namespace
+
+bool PathMaster::Configure(const nlohmann::json& f, std::string* error) {
+    PathTilePrefab = f.value("PathTilePrefab", PathTilePrefab);
+    DistanceSignPrefab = f.value("DistanceSignPrefab", DistanceSignPrefab);
+    SupportPrefabs = f.value("SupportPrefabs", SupportPrefabs);
+    LevelMaterials = f.value("LevelMaterials", LevelMaterials);
+    EarlyPathSequenceDebugging = f.value("EarlyPathSequenceDebugging", EarlyPathSequenceDebugging);
+    ruleSetTemplate = f.value("RuleManager", ruleSetTemplate);
+    startingAreaName = f.value("StartingArea", startingAreaName);
+    if (auto it = f.find("lightLayermask"); it != f.end() && it->is_number_unsigned()) lightLayermask = it->get<uint32_t>();
+    if (SupportPrefabs.size() > 3 || LevelMaterials.size() > 3) {
+        if (error) *error = "SupportPrefabs and LevelMaterials hold one entry per level (three at most)";
+        return false;
+    }
+    return true;
+}
+
+void PathMaster::Awake() {
+    SharedInstance = this;
+    PathNetwork::SharedInstance = this;
+    Scene& scene = GetScene();
+    TemplateLibrary* library = scene.Templates();
+    if (!library) return;
+    std::string error;
+    if (!catalog.Load(*library, &error)) Log::Error("path master: " + error);
+    if (library->Has(ruleSetTemplate)) {
+        if (GameObject* rules = library->Instantiate(scene, ruleSetTemplate, &Object(), &error))
+            RuleManager = rules->GetComponent<PathRuleManager>();
+        else
+            Log::Error("path master: " + error);
+    }
+    if (!startingAreaName.empty())
+        if (GameObject* area = scene.FindAny(startingAreaName)) StartingAreaLink = area->GetComponent<StartingArea>();
+}
+
+void PathMaster::OnDestroy() {
+    if (SharedInstance == this) SharedInstance = nullptr;
+    if (PathNetwork::SharedInstance == this) PathNetwork::SharedInstance = nullptr;
+}
+
+void PathMaster::Start() {
+    if (PathRuleManager* rules = RuleManager.Get()) rules->StartUp(catalog);
+    started = true;
+    Reset();
+}
+
+void PathMaster::Reset() {
+    Log::Info("Pathmaster reset");
+    DestroyAllTiles();
+    CreateStartingPath();
+    ShowStartingArea();
+    if (PathRuleManager* rules = RuleManager.Get()) rules->Reset();
+    if (KnightLinks::TutorialJumpAhead())
+        if (Character* knight = Character::SharedInstance) knight->PlaceInTile(RootPathTile());
+}
+
+void PathMaster::ResetPathOnly() {
+    DestroyAllTiles();
+    CreateStartingPath();
+}
+
+void PathMaster::ShowStartingArea() {
+    StartingArea* area = StartingAreaLink.Get();
+    if (!area) return;
+    area->ShouldOpenDoors = false;
+    area->Object().SetActive(true);
+    area->Object().BroadcastMessage("Reset");
+}
+
+void PathMaster::DestroyAllTiles() {
+    PathTile* oldRoot = RootPathTileLink.Get();
+    RootPathTileLink.Reset();
+    DestroyObsoletePathsFromTile(oldRoot);
+    // Tiles cut off from the root (pruned branches whose removal is still pending) go too.
+    for (const TileHandle& t : AllTiles)
+        if (PathTile* tile = t.Get()) DestroyObsoletePathsFromTile(tile);
+    PathTileLeaves.clear();
+    AllTiles.clear();
+}
+
+void PathMaster::CreateStartingPath() {
+    PathTile* root = CreatePathTile(TileClassification::Straight, nullptr, CardinalDirection::North);
+    RootPathTileLink = root;
+    PathTileLeaves.clear();
+    PathTileLeaves.push_back(root);
+    for (int i = 0; i < 5; ++i) ExtendPath();
+}
+
+PathTile* PathMaster::GetForwardPathTile(const PathTile* start) const {
+    return start ? start->Connection(start->TileOrientation) : nullptr;
+}
+PathTile* PathMaster::GetLeftPathTile(const PathTile* start) const {
+    return start ? start->Connection(PathTile::LeftOf(start->TileOrientation)) : nullptr;
+}
+PathTile* PathMaster::GetRightPathTile(const PathTile* start) const {
+    return start ? start->Connection(PathTile::RightOf(start->TileOrientation)) : nullptr;
+}
+
+PathTile* PathMaster::GetNextPathTile(const PathTile* start) const {
+    if (!start) return nullptr;
+    const std::vector<CardinalDirection> exits = start->ValidConnections();
+    if (exits.empty()) return nullptr;
+    return start->Connection(exits[size_t(GameRandom().Range(0, int(exits.size())))]);
+}
+
+PathTile* PathMaster::GetTileByID(int32_t uniqueID) const {
+    for (const TileHandle& t : AllTiles)
+        if (PathTile* tile = t.Get(); tile && tile->Spec.UniqueID == uniqueID) return tile;
+    return nullptr;
+}
+
+void PathMaster::ExtendPath() {
+    // From the last leaf down; leaves added now wait for the next call.
+    for (int i = int(PathTileLeaves.size()) - 1; i >= 0; --i) {
+        PathTile* leaf = PathTileLeaves[size_t(i)].Get();
+        if (leaf)
+            for (CardinalDirection d : leaf->ValidConnections()) PathTileLeaves.push_back(CreateRandomTile(leaf, d));
+        PathTileLeaves.erase(PathTileLeaves.begin() + i);
+    }
+}
+
+PathTile* PathMaster::CreateRandomTile(PathTile* attachTo, CardinalDirection backConnect) {
+    PathRuleManager* rules = RuleManager.Get();
+    const TileClassification cls =
+        rules ? rules->GetNextClassification(attachTo, backConnect) : TileClassification::Straight;
+    return CreatePathTile(cls, attachTo, backConnect);
+}
+
+PathTile* PathMaster::CreatePathTile(TileClassification classification, PathTile* attachTo,
+                                     CardinalDirection backConnect) {
+    Scene& scene = GetScene();
+    GameObject* object = nullptr;
+    if (TemplateLibrary* library = scene.Templates(); library && library->Has(PathTilePrefab)) {
+        std::string error;
+        object = library->Instantiate(scene, PathTilePrefab, nullptr, &error);
+        if (!object) Log::Error("path master: " + error);
+    }
+    if (!object) {
+        object = scene.CreateObject("PathTile");
+        object->SetTag(PathTile::Tag);
+    }
+    PathTile* tile = object->GetComponent<PathTile>();
+    if (!tile) tile = object->AddComponent<PathTile>();
+    tile->TileClass = classification;
+    tile->TileOrientation = backConnect;
+    if (attachTo) {
+        attachTo->PathConnections[size_t(backConnect)] = tile;
+        tile->PathConnections[size_t(PathTile::OppositeSideFromDirection(backConnect))] = attachTo;
+        int32_t altitude = int32_t(attachTo->TileAltitude);
+        if (attachTo->TileClass == TileClassification::LevelChangeUp) altitude -= 1;
+        if (attachTo->TileClass == TileClassification::LevelChangeDown) altitude += 1;
+        tile->TileAltitude = LevelAltitude(altitude);
+        const glm::vec3 at = attachTo->Position() + PathTile::PositionOffsetForDirection(backConnect);
+        object->transform.SetPosition({at.x, OffsetForAltitude(tile->TileAltitude), at.z});
+    } else {
+        tile->TileAltitude = LevelAltitude::High;
+    }
+    UpdateTileForClass(tile, attachTo);
+    PathRuleManager* rules = RuleManager.Get();
+    if (ResetForTutorial) {
+        Log::Info("Resetting for tutorial end");
+        if (rules) rules->UpdateTileSpecs(tile, nullptr);
+        ResetForTutorial = false;
+    } else if (rules) {
+        rules->UpdateTileSpecs(tile, attachTo);
+    }
+    // The loot and pick-up rules lay their treasure here once they join.
+    tile->SetTileActive(true);
+    AllTiles.push_back(tile);
+    return tile;
+}
+
+void PathMaster::UpdateTileForClass(PathTile* tile, PathTile* attachTo) {
+    PathRuleManager* rules = RuleManager.Get();
+    const VisualizationTemplate* viz = rules ? rules->GetTileType(tile, attachTo) : nullptr;
+    if (!viz) viz = catalog.Find("dungeon_straight_01_prefab");
+    AddVisualizationToTile(tile, viz, attachTo);
+}
+
+void PathMaster::AddVisualizationToTile(PathTile* tile, const VisualizationTemplate* viz, PathTile* attachTo) {
+    if (!tile || !viz) return;
+    Scene& scene = GetScene();
+    SpawnPool& pool = scene.Pools().Create(VisualizationPool);
+    std::string error;
+    GameObject* instance = pool.Spawn(viz->templatePath, &tile->Object(), glm::vec3(0.0f),
+                                      QuatFromEuler(0.0f, float(int32_t(tile->TileOrientation)) * 90.0f, 0.0f), &error);
+    if (!instance) {
+        Log::Error("path master: " + error);
+        return;
+    }
+    TileVisualization* visualization = instance->GetComponent<TileVisualization>();
+    // Level tint: the wall materials take the texture of the tile's level.
+    if (!LevelMaterials.empty()) {
+        const std::string& texture = LevelMaterials[LevelIndex(tile->TileAltitude, LevelMaterials.size())];
+        for (MeshRenderer* r : instance->GetComponentsInChildren<MeshRenderer>(true))
+            if (r->material.name.rfind("dungeon_co", 0) == 0) r->material.texture = texture;
+    }
+    if (visualization && KnightLinks::TutorialMode())
+        if (TutorialManager* tutorial = TutorialManager::SharedInstance)
+            tutorial->UpdateVisualizationTutorialID(visualization);
+    if (!visualization) {
+        Log::Info("No TileVisualization component on " + instance->Name());
+        tile->VisualizationPrefab = viz->name;
+        return;
+    }
+    tile->Visualization = visualization;
+    tile->VisualizationPrefab = viz->name;
+    const TileVisualization* before = attachTo ? attachTo->Visualization.Get() : nullptr;
+    if (!visualization->SupressSupportBeam && attachTo && !(before && before->FillWithTreasure) &&
+        !SupportPrefabs.empty()) {
+        const std::string& beam = SupportPrefabs[LevelIndex(tile->TileAltitude, SupportPrefabs.size())];
+        if (GameObject* b = scene.Pools().Create(SupportBeamPool).Spawn(beam, instance, glm::vec3(0.0f),
+                                                                         glm::quat(1, 0, 0, 0), &error))
+            visualization->SupportBeam = b;
+    }
+}
+
+void PathMaster::CleanupPath(PathTile* newRoot) {
+    TileHandle oldRoot = RootPathTileLink;
+    RootPathTileLink = newRoot;
+    GetScene().Tasks().Start(this, DestroyObsoletePathsFromTileAfterDelay(oldRoot));
+    if (StartingArea* area = StartingAreaLink.Get(); area && area->Object().ActiveSelf())
+        area->Object().SetActive(false);
+}
+
+Task PathMaster::DestroyObsoletePathsFromTileAfterDelay(TileHandle root) {
+    co_await WaitSeconds(kRemovalDelay);
+    DestroyObsoletePathsFromTile(root.Get());
+}
+
+void PathMaster::DestroyObsoletePathsFromTile(PathTile* root) {
+    if (!root || root->MarkedForDestruction) return;
+    root->MarkedForDestruction = true;
+    CleanTile(root);
+    for (size_t i = 0; i < 4; ++i) {
+        PathTile* neighbour = root->PathConnections[i].Get();
+        if (neighbour && !neighbour->MarkedForDestruction && neighbour != RootPathTileLink.Get())
+            DestroyObsoletePathsFromTile(neighbour);
+        root->PathConnections[i].Reset();
+    }
+    std::erase_if(AllTiles, [root](const TileHandle& t) { return t.Get() == root || !t; });
+    GetScene().Destroy(&root->Object());
+}
+
+void PathMaster::CleanTile(PathTile* root) {
+    if (!root) return;
+    // Treasure trails and pick-ups go back to their pools once those rules join.
+    TileVisualization* viz = root->Visualization.Get();
+    if (!viz) return;
+    viz->Clean();
+    if (SpawnPool* pool = GetScene().Pools().Get(VisualizationPool)) pool->Despawn(&viz->Object());
+    root->Visualization.Reset();
+}
+
+}  // namespace brv
