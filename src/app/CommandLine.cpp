@@ -26,6 +26,8 @@ std::string UsageText() {
            "                      (default $XDG_DATA_HOME/brevarion, else ~/.local/share/brevarion)\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
            "  --status            print one JSON line with the game's state on exit\n"
+           "  --dump-path COUNT   grow the path to COUNT tiles (no knight, no pruning) and print each\n"
+           "                      tile as a JSON line, in creation order\n"
            "  --list-clips        print every clip of the sound bank (\"sound NAME\" or \"voice NAME\")\n"
            "  --test-scene        show the engine's test scene instead of the game\n";
 }
@@ -58,6 +60,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             int64_t n;
             if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--frames needs a positive whole number");
             cl.frames = n;
+        } else if (a == "--dump-path") {
+            int64_t n;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1000000)
+                return fail("--dump-path needs a tile count from 1 to 1000000");
+            cl.dumpPath = n;
         } else if (a == "--seconds") {
             double s;
             if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)

@@ -16,6 +16,7 @@ struct CommandLine {
     bool listClips = false;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
+    std::optional<int64_t> dumpPath;
     std::optional<double> seconds;
     std::optional<std::string> scriptPath;
     std::optional<std::string> dataDir;

@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
+#include "dungeon/PathMaster.h"
+#include "core/EnumNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/app/Engine.h"
@@ -21,6 +23,36 @@ using namespace brv;
 
 namespace {
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+// Grows every branch until `count` tiles exist and prints them in creation order.
+int DumpPath(int64_t count) {
+    PathMaster* master = PathMaster::SharedInstance;
+    if (!master) {
+        std::fprintf(stderr, "brevarion: the scene has no path master\n");
+        return 1;
+    }
+    while (int64_t(master->AllTiles.size()) < count && !master->PathTileLeaves.empty()) master->ExtendPath();
+    for (int64_t i = 0; i < count && i < int64_t(master->AllTiles.size()); ++i) {
+        const PathTile* tile = master->AllTiles[size_t(i)].Get();
+        if (!tile) continue;
+        const PathTile* attached = tile->Connection(PathTile::OppositeSideFromDirection(tile->TileOrientation));
+        nlohmann::json line;
+        line["id"] = tile->Spec.UniqueID;
+        line["attached_to"] = attached ? attached->Spec.UniqueID : -1;
+        line["tile_class"] = EnumName(tile->TileClass);
+        line["general_class"] = EnumName(tile->GeneralClass());
+        line["visualization"] = tile->VisualizationPrefab;
+        line["altitude"] = EnumName(tile->TileAltitude);
+        line["orientation"] = EnumName(tile->TileOrientation);
+        line["total_tiles"] = tile->Spec.TotalTiles;
+        nlohmann::json since = nlohmann::json::object();
+        for (const auto& [cls, n] : tile->Spec.TilesSinceClass) since[std::string(EnumName(cls))] = n;
+        line["tiles_since_class"] = since;
+        std::cout << line.dump() << '\n';
+    }
+    std::cout.flush();
+    return 0;
+}
 
 int ListClips() {
     SoundBank bank;
@@ -92,6 +124,11 @@ int Run(const CommandLine& cl) {
     }
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
+
+    if (cl.dumpPath) {
+        engine.Frame();  // start-up lays the starting path
+        return DumpPath(*cl.dumpPath);
+    }
 
     const GameTime& time = engine.GetScene().Time();
     while (engine.Frame()) {

@@ -4,6 +4,7 @@
 #include "core/MathUtils.h"
 #include "core/Random.h"
 #include "dungeon/PathNetwork.h"
+#include "dungeon/Scenery.h"
 #include "engine/animation/AnimationComponent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderComponents.h"
@@ -71,6 +72,7 @@ void Character::StartClicked() {
     if (GameObject* bottle = MyBottle.Get()) GetScene().Destroy(bottle);
     MyBottle.Reset();
     if (KnightLinks::TutorialJumpAhead()) CurrentRunSpeed = RunSpeed;
+    else if (StartingArea* area = StartingArea::SharedInstance) area->StartOpeningDoors();
     Mode = CharacterMode::Run;
     if (GameMaster* gm = GameMaster::SharedInstance) gm->CurrentGameMode = GameMode::Running;
 }
