@@ -199,40 +199,6 @@ def knight_object():
     ]}
 
 
-def torch(name, x, z, facing):
-    return {"name": name, "position": [x, 3.2, z], "components": [
-        {"type": "Light", "kind": "Point", "color": [1, 0.62, 0.3], "intensity": 1.7, "range": 13}],
-        "children": [
-            {"name": "Flame", "components": [mesh("Sphere", 0.28, [1, 0.7, 0.3], (0, 0, 0), "", emissive=[1, 0.55, 0.2],
-                                                   unlit=True, castsShadow=False),
-                                              {"type": "ParticleEmitter", "playOnAwake": True, "rate": 18,
-                                               "lifetime": 0.5, "speed": 1.1, "spread": 0.25, "gravity": -1.5,
-                                               "size": 0.14, "color": [1, 0.55, 0.15, 1]}]},
-            {"name": "Bracket", "position": [facing * 0.25, -0.35, 0],
-             "components": [mesh("Box", [0.5, 0.12, 0.12], [0.2, 0.18, 0.16], (0, 0, 0), "metal")]}]}
-
-
-def straight_tile():
-    children = [
-        {"name": "Floor", "position": [0, -0.5, 0], "layer": FLOOR,
-         "components": [mesh("Box", [14, 1, 20], [0.56, 0.53, 0.5], (0, 0, 0), "stone", textureScale=[3.5, 5]),
-                        {"type": "Collider", "shape": "Box", "size": [14, 1, 20]}]},
-    ]
-    for side, x in (("Left", -6.5), ("Right", 6.5)):
-        children.append({"name": f"Wall{side}", "position": [x, 2.75, 0], "layer": WALL,
-                         "components": [mesh("Box", [1, 5.5, 20], [0.5, 0.43, 0.38], (0, 0, 0), "brick",
-                                             textureScale=[5, 1.4]),
-                                        {"type": "Collider", "shape": "Box", "size": [1, 5.5, 20]}]})
-        for z in (-9.4, 0.6):
-            children.append({"name": f"Pillar{side}{int(z)}", "position": [x * 0.92, 2.75, z],
-                             "components": [mesh("Box", [0.9, 5.5, 1.2], [0.42, 0.4, 0.38], (0, 0, 0), "stone")]})
-    children.append({"name": "Beam", "position": [0, 5.8, -9.4],
-                     "components": [mesh("Box", [13, 0.6, 1.2], [0.35, 0.25, 0.16], (0, 0, 0), "wood")]})
-    children.append(torch("TorchLeft", -5.7, -4.5, -1))
-    children.append(torch("TorchRight", 5.7, 5.5, 1))
-    return {"name": "PathTile", "tag": "PathTile", "components": [{"type": "PathTile"}], "children": children}
-
-
 def game_scene():
     audio = {"name": "Audio", "components": [{"type": "AudioManager", "OneShotSoundSource": "Audio/OneShot",
                                               "CoinPickup": "Audio/Coin", "JellyBit": "Audio/JellyBit",
@@ -249,15 +215,22 @@ def game_scene():
               "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
                              {"type": "GameCamera"}]}
     sun = {"name": "Sun", "rotation": [55, 25, 0], "components": [
-        {"type": "Light", "kind": "Directional", "color": [0.5, 0.55, 0.72], "intensity": 0.55,
+        {"type": "Light", "kind": "Directional", "color": [0.5, 0.55, 0.72], "intensity": 0.3,
          "ambient": [0.13, 0.12, 0.15]}]}
     look = {"name": "Look", "components": [{"type": "RenderSettings", "fog": True, "fogColor": [0.015, 0.012, 0.02],
                                             "fogStart": 25, "fogEnd": 110}]}
     shadow = {"name": "ShadowBlob", "components": [mesh("Cylinder", [1.0, 0.01, 1.0], [0, 0, 0, 0.45], (0, 0, 0), "",
                                                          unlit=True, castsShadow=False)]}
-    path = {"name": "Path", "components": [{"type": "StraightPath", "tileTemplate": "Prefabs/Path/StraightTile",
-                                            "tilesAhead": 5, "tilesBehind": 2}]}
-    return {"name": "Game", "children": [audio, master, sun, look, path, knight_object(), shadow, camera]}
+    path = {"name": "Path", "components": [{"type": "PathMaster", "PathTilePrefab": "Prefabs/Path/PathTile",
+                                            "DistanceSignPrefab": "Prefabs/Path/DistanceSign",
+                                            "RuleManager": "Prefabs/RuleSet/RuleManager",
+                                            "StartingArea": "StartingArea",
+                                            "SupportPrefabs": ["Prefabs/Path/SupportBeam_High",
+                                                               "Prefabs/Path/SupportBeam_Middle",
+                                                               "Prefabs/Path/SupportBeam_Low"],
+                                            "LevelMaterials": ["brick", "stone", "noise"]}]}
+    start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
+    return {"name": "Game", "children": [audio, master, sun, look, start, path, knight_object(), shadow, camera]}
 
 
 def write(path, doc):
@@ -268,6 +241,5 @@ def write(path, doc):
         f.write("\n")
 
 
-write("templates/path_straight.json", {"templates": {"Prefabs/Path/StraightTile": straight_tile()}})
 write("templates/game_scene.json", {"templates": {"Scenes/Game": game_scene()}})
 write("animations/knight.json", {"clips": clips()})

@@ -6,7 +6,6 @@
 #include "dungeon/PathTile.h"
 #include "dungeon/Scenery.h"
 #include "dungeon/TileVisualization.h"
-#include "dungeon/StraightPath.h"
 #include "engine/app/Engine.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
@@ -34,7 +33,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<InputManager>("InputManager");
     registry.Register<UISwipeDetector>("UISwipeDetector");
     registry.Register<PathTile>("PathTile");
-    registry.Register<StraightPath>("StraightPath");
     registry.Register<PathMaster>("PathMaster");
     registry.Register<TileVisualization>("TileVisualization");
     registry.Register<StartingArea>("StartingArea");

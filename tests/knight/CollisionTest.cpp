@@ -18,7 +18,7 @@ protected:
         TestPath::Layout = {{TC::Straight, {0, 0}}, {TC::Straight, {0, 1}}, {TC::Straight, {0, 2}},
                             {TC::Straight, {0, 3}}};
         TestPath::AddFloorTemplate(engine->Templates());
-        engine->Templates().Registry().Register("StraightPath",
+        engine->Templates().Registry().Register("PathMaster",
                                                 [](GameObject& o) -> Component* { return o.AddComponent<TestPath>(); });
     }
     // A wall across all three lanes at z, standing in a tile whose visualization is of `cls`.

@@ -10,7 +10,17 @@ namespace {
 using TC = TileClassification;
 using CD = CardinalDirection;
 
-class KnightTest : public GameFixture {};
+// A long straight corridor: nothing but the knight's own moves matter here.
+class KnightTest : public GameFixture {
+protected:
+    void BeforeBuild() override {
+        TestPath::Layout.clear();
+        for (int i = 0; i < 60; ++i) TestPath::Layout.push_back({TC::Straight, {0, i}});
+        TestPath::AddFloorTemplate(engine->Templates());
+        engine->Templates().Registry().Register("PathMaster",
+                                                [](GameObject& o) -> Component* { return o.AddComponent<TestPath>(); });
+    }
+};
 
 TEST_F(KnightTest, SpeedRampsByAccelerationUpToRunSpeed) {
     Character& k = Knight();
@@ -158,7 +168,7 @@ protected:
         TestPath::Layout = {{TC::Straight, {0, 0}},  {TC::Straight, {0, 1}},      {TC::LTurn, {0, 2}},
                             {TC::Straight, {-1, 2}, CD::West}, {TC::Straight, {-2, 2}, CD::West}};
         TestPath::AddFloorTemplate(engine->Templates());
-        engine->Templates().Registry().Register("StraightPath",
+        engine->Templates().Registry().Register("PathMaster",
                                                 [](GameObject& o) -> Component* { return o.AddComponent<TestPath>(); });
     }
     PathTile* Tile(size_t i) { return static_cast<TestPath*>(PathNetwork::SharedInstance)->Tile(i); }

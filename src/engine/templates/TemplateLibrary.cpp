@@ -19,8 +19,12 @@ glm::vec3 JsonVec3(const nlohmann::json& fields, const char* key, glm::vec3 fall
     auto it = fields.find(key);
     if (it == fields.end()) return fallback;
     if (it->is_number()) return glm::vec3(it->get<float>());
-    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
-        return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    if (it->is_array() && (it->size() == 2 || it->size() == 3)) {
+        for (const auto& v : *it)
+            if (!v.is_number()) return fallback;
+        // Pairs (texture scales and offsets) keep the fallback's third value.
+        return {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : fallback.z};
+    }
     return fallback;
 }
 
