@@ -78,6 +78,9 @@ nlohmann::json BrevarionGame::Status() const {
         s["multiplier"] = k->ScoreMultiplier;
         s["tiles_entered"] = k->TilesEntered;
         s["death_type"] = EnumName(k->deathType);
+        if (const PathTile* t = k->currentTile.Get()) {
+            s["tile"] = {{"id", t->Spec.UniqueID}, {"class", EnumName(t->TileClass)}, {"visualization", t->VisualizationPrefab}};
+        }
     }
     return s;
 }

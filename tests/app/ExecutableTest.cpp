@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -73,6 +75,49 @@ TEST(Executable, ATappedRunRampsUpInTheMiddleLane) {
     EXPECT_NEAR(s["speed"].get<double>(), t, 0.05);
     EXPECT_NEAR(s["distance"].get<double>(), t * t / 2.0, 0.6);
     EXPECT_NEAR(s["height"].get<double>(), -36.0 * 0.02 * 0.02, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Executable, DumpPathIsTheSameForTheSameSeed) {
+    Result a = RunGame("--headless --seed 11 --dump-path 300");
+    Result b = RunGame("--headless --seed 11 --dump-path 300");
+    Result c = RunGame("--headless --seed 12 --dump-path 300");
+    ASSERT_EQ(a.code, 0);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, c.out);
+    std::istringstream lines(a.out);
+    std::string line;
+    int count = 0;
+    std::map<int, nlohmann::json> byId;
+    while (std::getline(lines, line)) {
+        const nlohmann::json t = nlohmann::json::parse(line);
+        ++count;
+        byId[t["id"].get<int>()] = t;
+        const std::string altitude = t["altitude"];
+        EXPECT_TRUE(altitude == "High" || altitude == "Middle" || altitude == "Low") << line;
+        if (t["attached_to"] == -1) {
+            EXPECT_EQ(t["total_tiles"], 1);
+            continue;
+        }
+        // Numbered one past the tile it hangs from, which came before it.
+        ASSERT_TRUE(byId.count(t["attached_to"].get<int>())) << line;
+        EXPECT_EQ(t["total_tiles"].get<int>(), byId[t["attached_to"].get<int>()]["total_tiles"].get<int>() + 1);
+    }
+    EXPECT_EQ(count, 300);
+}
+
+TEST(Executable, TheSameSeedAndScriptEnterTheSameTiles) {
+    const std::string args = std::string("--headless --seed 7 --seconds 60 --script ") + BRV_TEST_DIR +
+                             "/scripts/weave.txt --status";
+    Result a = RunGame(args);
+    Result b = RunGame(args);
+    ASSERT_EQ(a.code, 0);
+    EXPECT_EQ(a.out, b.out);
+    const nlohmann::json s = nlohmann::json::parse(a.out);
+    EXPECT_GT(s["tiles_entered"].get<int>(), 0);
 }
 
 }  // namespace
