@@ -56,7 +56,7 @@ struct Dungeon {
 
 void BM_GrowAndPruneOneTile(benchmark::State& state) {
     Dungeon d;
-    for (int i = 0; i < 300; ++i) d.Advance();  // warm the pools
+    for (int i = 0; i < 5000; ++i) d.Advance();  // warm the pools to their peak demand
     const size_t objectsBefore = d.scene->ObjectCount();
     for (auto _ : state) {
         PathTile* root = d.master->RootPathTile();
