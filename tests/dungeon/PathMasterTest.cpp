@@ -1,5 +1,6 @@
 #include "dungeon/PathMaster.h"
 #include "dungeon/PathRuleManager.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
@@ -28,6 +29,12 @@ protected:
                                    {"children", {{{"name", "Floor"}}}}};
         };
         library.Add("Prefabs/Dungeons/Terrain/dungeon_straight_01_prefab", viz("Straight"));
+        library.Add("Prefabs/Dungeons/Terrain/dungeon_walls_prefab",
+                    {{"name", "walls"},
+                     {"components", {{{"type", "TileVisualization"}, {"VizClass", "Straight"}}}},
+                     {"children", {{{"name", "Wall"}, {"components", {{{"type", "MeshRenderer"}, {"material", "dungeon_co_wall"},
+                                                                         {"texture", "checker"}}}}},
+                                   {{"name", "Pillar"}, {"components", {{{"type", "MeshRenderer"}, {"texture", "checker"}}}}}}}});
         library.Add("Prefabs/Dungeons/Terrain/dungeon_tjunction_01_prefab", viz("TJunction"));
         library.Add("Prefabs/Path/PathTile", {{"name", "PathTile"}, {"tag", "PathTile"},
                                               {"components", {{{"type", "PathTile"}}}}});
@@ -41,7 +48,8 @@ protected:
         scene.BeginBatch();
         master = o->AddComponent<PathMaster>();
         std::string error;
-        ASSERT_TRUE(master->Configure({{"SupportPrefabs", {"Prefabs/Path/Beam", "Prefabs/Path/Beam", "Prefabs/Path/Beam"}}},
+        ASSERT_TRUE(master->Configure({{"SupportPrefabs", {"Prefabs/Path/Beam", "Prefabs/Path/Beam", "Prefabs/Path/Beam"}},
+                                       {"LevelMaterials", {"brick", "stone", "noise"}}},
                                       &error))
             << error;
         scene.EndBatch();
@@ -146,6 +154,27 @@ TEST_F(PathMasterTest, ReusedTilesComeFromThePool) {
     // Tiles come and go; their visualizations are reused, so the scene does not grow.
     EXPECT_LE(scene.ObjectCount(), before + 20);
     EXPECT_EQ(LiveTiles(), 6u);
+}
+
+TEST_F(PathMasterTest, WallsTakeTheirLevelsTextureAndLevelsBeyondTheListsAreClamped) {
+    const VisualizationTemplate* walls = master->Catalog().Find("dungeon_walls_prefab");
+    ASSERT_NE(walls, nullptr);
+    PathTile* leaf = master->AllTiles.back().Get();
+    for (auto [altitude, texture] : {std::pair{LevelAltitude::Low, "noise"}, std::pair{LevelAltitude::Middle, "stone"},
+                                     std::pair{LevelAltitude(7), "noise"}}) {
+        PathTile* tile = master->CreatePathTile(TC::Straight, leaf, CD::North);
+        tile->TileAltitude = altitude;
+        if (TileVisualization* old = tile->Visualization.Get()) {
+            old->Clean();
+            scene.Pools().Get(PathMaster::VisualizationPool)->Despawn(&old->Object());
+        }
+        master->AddVisualizationToTile(tile, walls, leaf);
+        GameObject* viz = &tile->Visualization->Object();
+        EXPECT_EQ(viz->FindChild("Wall")->GetComponent<MeshRenderer>()->material.texture, texture);
+        EXPECT_EQ(viz->FindChild("Pillar")->GetComponent<MeshRenderer>()->material.texture, "checker");
+        EXPECT_TRUE(tile->Visualization->SupportBeam);  // a beam of the nearest level, never past the list
+        leaf = tile;
+    }
 }
 
 TEST_F(PathMasterTest, GetTileByIdFindsOnlyLiveTiles) {
