@@ -320,9 +320,22 @@ def base_corridor(runner_color=RUNNER, with_runners=True):
     return kids
 
 
+TRIGGER_LAYER = 12
+
+
+def volume(name, pos, size, kind, **fields):
+    """An invisible trigger volume on the path's trigger layer."""
+    comp = {"type": kind}
+    comp.update(fields)
+    return obj(name, pos, [{"type": "Collider", "shape": "Box", "size": list(size), "isTrigger": True}, comp],
+               layer=TRIGGER_LAYER)
+
+
 def viz(name, viz_fields, kids):
     comp = {"type": "TileVisualization"}
     comp.update(viz_fields)
+    # Below every tile: whatever falls out of the dungeon dies there.
+    kids = list(kids) + [volume("FloorDeath", (0, -9, 0), (20, 2, 20), "FloorDeath")]
     return obj(name, None, [comp], kids)
 
 
@@ -648,6 +661,9 @@ def stairs(name, direction):
         kids.append(pillar(f"PillarMid{n}", sx * WALL_IN, 0.0, y0, y1 - y0))
     kids.append(side_torch("TorchLeft", -1, -5, y=floor_y(-5) + 3.4))
     kids.append(side_torch("TorchRight", 1, 5, y=floor_y(5) + 3.4))
+    if s > 0:
+        # Reaching the top of a climb counts towards an achievement.
+        kids.append(volume("StairwayToHeaven", (0, floor_y(8) + 1.5, 8), (11, 3, 2), "StairwaytoHeavenTrigger"))
     cls = "LevelChangeDown" if s < 0 else "LevelChangeUp"
     banned = ["Low"] if s < 0 else ["High"]
     return viz(name, dict(NO_REZ, VizClass=cls, DisallowedAltitudes=banned, SupressSign=True,

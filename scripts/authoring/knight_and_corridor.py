@@ -166,6 +166,19 @@ def clips():
         channel("RightArm", "rotation.z", [(0, 140), (0.6, 115), (1.2, 140)]),
         channel("LeftUpLeg", "rotation.x", [(0, -10), (0.6, 15), (1.2, -10)]),
         channel("RightUpLeg", "rotation.x", [(0, 15), (0.6, -10), (1.2, 15)])]})
+    # Upper-body moves, laid over the run on their own layers.
+    out.append({"name": "attack", "length": 3.0, "wrap": "once", "channels": [
+        channel("RightArm", "rotation.x", [(0, 0), (0.6, -150), (1.6, 40), (3.0, 0)]),
+        channel("Spine1", "rotation.y", [(0, 0), (0.6, -25), (1.6, 30), (3.0, 0)])]})
+    out.append({"name": "shield_bash", "length": 3.0, "wrap": "once", "channels": [
+        channel("LeftArm", "rotation.x", [(0, 0), (0.8, -80), (1.6, -90), (3.0, 0)]),
+        channel("LeftForeArm", "rotation.x", [(0, 0), (0.8, -30), (3.0, 0)])]})
+    out.append({"name": "chomp", "length": 0.6, "wrap": "once", "channels": [
+        channel("RightArm", "rotation.x", [(0, 0), (0.2, -110), (0.4, -110), (0.6, 0)]),
+        channel("RightForeArm", "rotation.x", [(0, -70), (0.2, -120), (0.6, -70)]),
+        channel("Head", "rotation.x", [(0, 0), (0.25, 15), (0.35, -5), (0.6, 0)])]})
+    out.append({"name": "arm_flail", "length": 0.5, "wrap": "loop", "channels": [
+        channel("RightArm", "rotation.z", [(0, 60), (0.25, 140), (0.5, 60)])]})
     # Flattened against a wall: arms and legs thrown wide.
     out.append({"name": "wall_death", "length": 0.3, "wrap": "clampForever", "channels": [
         channel("LeftArm", "rotation.z", [(0, 0), (0.3, -100)]),
@@ -189,6 +202,10 @@ def knight_object():
                  "AgileLaneShiftFactor": 4.5,
                  "LaneWidth": 10.0 / 3.0, "SlideTime": 1, "CameraFOVWhileRunning": 65,
                  "SlideCameraOffset": [0, 1.0, 0], "FloorCollideLayers": [FLOOR]}
+    character["CharacterTrigger"] = "Prefabs/Knight/CharacterTrigger"
+    character["RagdollTrigger"] = "Prefabs/Knight/RagdollTrigger"
+    character["SwordSwingEffect"] = "Prefabs/Knight/SwordSwing"
+    character["FallShoutSounds"] = ["Fall_Shout_1", "Fall_Shout_2", "Fall_Shout_3"]
     collision = {"type": "CharacterCollision", "CollideLayers": [WALL, 10, 11]}
     return {"name": "Knight", "tag": "Player", "components": [character, collision], "children": [
         stage,
@@ -197,6 +214,35 @@ def knight_object():
         {"name": "DungeonRunSound", "components": [{"type": "AudioSource", "clip": "dungeon_run_loop", "loop": True,
                                                      "volume": 0.5}]},
     ]}
+
+
+KNIGHT_LAYER, RAGDOLL_LAYER, TRIGGER_LAYER, DEBRIS_LAYER = 13, 14, 12, 15
+
+
+def knight_parts():
+    """The knight's trigger objects and swing trail, made when the knight is built."""
+    trigger = {"name": "CharacterTrigger", "layer": KNIGHT_LAYER, "components": [
+        {"type": "Collider", "shape": "Box", "size": [0.7, 1.7, 0.7]},
+        {"type": "Rigidbody", "kinematic": True, "useGravity": False},
+        {"type": "CharTrigger"}]}
+    ragdoll = {"name": "RagdollTrigger", "layer": RAGDOLL_LAYER, "components": [
+        {"type": "Collider", "shape": "Box", "size": [0.6, 0.6, 0.6]},
+        {"type": "Rigidbody", "kinematic": True, "useGravity": False},
+        {"type": "RagdollAfterEffects"}]}
+    swing = {"name": "SwordSwing", "components": [
+        mesh("Wedge", [0.05, 0.5, 1.8], [1.0, 0.9, 0.6, 0.45], (0, 0, 0), "", emissive=[1.0, 0.8, 0.4], unlit=True,
+             castsShadow=False)]}
+    return {"Prefabs/Knight/CharacterTrigger": trigger, "Prefabs/Knight/RagdollTrigger": ragdoll,
+            "Prefabs/Knight/SwordSwing": swing}
+
+
+def physics_settings():
+    # The path's volumes only listen for the knight, its ragdoll and thrown things; the knight's
+    # own kinematic volumes push nothing.
+    ignore = [[TRIGGER_LAYER, l] for l in (0, FLOOR, WALL, 10, 11, TRIGGER_LAYER)]
+    ignore += [[KNIGHT_LAYER, l] for l in (0, FLOOR, WALL, 10, 11, RAGDOLL_LAYER, DEBRIS_LAYER, KNIGHT_LAYER)]
+    ignore += [[RAGDOLL_LAYER, RAGDOLL_LAYER]]
+    return {"name": "Physics", "components": [{"type": "PhysicsSettings", "ignore": ignore}]}
 
 
 def game_scene():
@@ -230,7 +276,8 @@ def game_scene():
                                                                "Prefabs/Path/SupportBeam_Low"],
                                             "LevelMaterials": ["brick", "stone", "noise"]}]}
     start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
-    return {"name": "Game", "children": [audio, master, sun, look, start, path, knight_object(), shadow, camera]}
+    return {"name": "Game", "children": [physics_settings(), audio, master, sun, look, start, path, knight_object(),
+                                         shadow, camera]}
 
 
 def write(path, doc):
@@ -242,4 +289,5 @@ def write(path, doc):
 
 
 write("templates/game_scene.json", {"templates": {"Scenes/Game": game_scene()}})
+write("templates/knight_parts.json", {"templates": knight_parts()})
 write("animations/knight.json", {"clips": clips()})

@@ -17,6 +17,7 @@ class AnimationComponent;
 class AudioSource;
 class CameraComponent;
 class CharacterCollision;
+class RagdollAfterEffects;
 class ParticleEmitter;
 class PathNetwork;
 
@@ -154,6 +155,23 @@ public:
     bool ManaMadUponRez = false;
     std::string RezEffect, RezCameraEffect;  // templates
     Handle<CharacterCollision> MyCollision;
+
+    // Set-up of the knight's parts: bones, animation layers, trigger objects, the swing trail.
+    void BuildCharacter();
+    void SetupAnimations();
+    void CreateTriggers();
+    void CreateSwordSwing();
+    void MeatSoundSetup();
+    ObjectHandle SwordBone, ShieldBone, CenterPoint, Spine1Transform, RClavicleTransform, LClavicleTransform,
+        HeadTransform, Spine0Transform;
+    std::string CharacterTrigger, RagdollTrigger, SwordSwingEffect;  // templates
+    ObjectHandle MyTrigger, MyRagTrig, MySwing;
+    Handle<RagdollAfterEffects> RagDollBase;
+    std::vector<std::string> Chompsounds;
+    std::vector<std::string> FallShoutSounds;
+    std::string LavaDeathEffect;  // template
+    // The shout of a knight falling into a pit: once per run.
+    void FallShout();
 
     // The start-of-run voice line; exposed for tests of its no-repeat rule.
     std::string ChooseStartLine();

@@ -14,6 +14,7 @@
 #include "knight/CharacterCollision.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
+#include "knight/RagdollAfterEffects.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
 
@@ -37,6 +38,7 @@ void Character::Die(GameObject* hitObject) {
     Mode = CharacterMode::Dead;
     RunSoundStop();
     deathType = DeathType::Default;
+    if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->EnableCollider();
     if (hitObject) {
         // Critters (mimics, jelly cubes) answer for themselves once they exist.
         if (const TileVisualization* viz = VisualizationAround(hitObject);
@@ -129,6 +131,7 @@ bool Character::Resurrect() {
     if (InputManager* input = InputManager::SharedInstance) input->ResetIntent();
     deathType = DeathType::None;
     GetTransform().SetRotation(viz->GetTransform().Rotation());
+    if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->DisableCollider();
     if (GameObject* v = CharacterVisualization.Get()) v->transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
     isChangingLanes = Jumping = false;
     EndFall();

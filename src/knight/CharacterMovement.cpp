@@ -13,6 +13,7 @@
 #include "knight/CharacterCollision.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
+#include "knight/RagdollAfterEffects.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 
@@ -55,7 +56,8 @@ void Character::FixedUpdate() {
     ResurrectionPause();
     if (RezTimer < 0.001f) MoveForward();
     if (Mode != CharacterMode::Run) return;  // the step ended in a death
-    if (GameObject* viz = CharacterVisualization.Get(); viz && viz->transform.Position().y < -11.0f) Fallen = true;
+    if (GameObject* viz = CharacterVisualization.Get(); viz && viz->transform.Position().y < -11.0f)
+        if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->EnableCollider();
     intentTimer -= dt;
     if (intentTimer <= 0.0f) TriggerIntent = InputIntention::None;
     if (isChangingLanes) ShiftLanes();

@@ -14,6 +14,7 @@
 #include "knight/Character.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
+#include "knight/RagdollAfterEffects.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
 
@@ -50,6 +51,7 @@ void Character::Reset() {
     GravityFactor = 1.0f;
     RunSoundStop();
     Fallen = false;
+    if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->DisableCollider();
     if (AnimationComponent* a = Animation()) a->Stop();
     if (GameObject* viz = CharacterVisualization.Get()) viz->transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
     KnightLinks::TutorialResetRun();

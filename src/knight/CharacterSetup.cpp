@@ -46,6 +46,11 @@ bool Character::Configure(const nlohmann::json& f, std::string* error) {
     PotionBottle = f.value("PotionBottle", PotionBottle);
     IntentTimerMax = f.value("IntentTimerMax", IntentTimerMax);
     RezEffect = f.value("RezEffect", RezEffect);
+    CharacterTrigger = f.value("CharacterTrigger", CharacterTrigger);
+    RagdollTrigger = f.value("RagdollTrigger", RagdollTrigger);
+    SwordSwingEffect = f.value("SwordSwingEffect", SwordSwingEffect);
+    FallShoutSounds = f.value("FallShoutSounds", FallShoutSounds);
+    LavaDeathEffect = f.value("LavaDeathEffect", LavaDeathEffect);
     RezCameraEffect = f.value("RezCameraEffect", RezCameraEffect);
     if (RunSpeed <= 0 || LaneWidth <= 0 || GravityAccel <= 0 || SlideTime <= 0) {
         if (error) *error = "RunSpeed, LaneWidth, GravityAccel and SlideTime must be positive";
@@ -75,14 +80,16 @@ void Character::Awake() {
 }
 
 void Character::Start() {
-    RunSound = DungeonRunSound;
     MyCollision = Object().GetComponent<CharacterCollision>();
+    BuildCharacter();
+    RunSound = DungeonRunSound;
     if (AudioSource* s = RunSound.Get()) s->loop = true;
     if (CameraComponent* camera = RunCamera()) CameraStartFOV = camera->fieldOfView;
     StartPosition = GetTransform().Position();
     if (CameraFocus) CameraFocusOffset = CameraFocus->transform.LocalPosition();
     if (CameraFollow) CameraFollowOffset = CameraFollow->transform.LocalPosition();
     Reset();
+    MeatSoundSetup();
     AchievementsThisRun.clear();
     CollectablesThisRun.clear();
 }

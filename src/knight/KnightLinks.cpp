@@ -31,6 +31,9 @@ bool ChickenSuitWorn() { return false; }
 bool NotDyingPotionEquipped() { return false; }
 bool MonkeyPawOffersResurrection() { return false; }
 
+void AddAchievementProgress(const std::string&, int) {}
+bool CrystalBallerAndArmoryKeyEquipped() { return false; }
+
 int RecordHighScore() { return 0; }
 int RecordHighestDistance() { return 0; }
 

@@ -29,6 +29,10 @@ bool ChickenSuitWorn();
 bool NotDyingPotionEquipped();
 bool MonkeyPawOffersResurrection();
 
+// Achievements.
+void AddAchievementProgress(const std::string& id, int amount);
+bool CrystalBallerAndArmoryKeyEquipped();
+
 // Progress record: the player's records copied at the start of a run.
 int RecordHighScore();
 int RecordHighestDistance();

@@ -17,6 +17,7 @@
 #include "services/SoundTriggers.h"
 #include "knight/CharTrigger.h"
 #include "knight/CharacterCollision.h"
+#include "knight/TriggerVolumes.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
@@ -51,6 +52,14 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Graffiti>("Graffiti");
     registry.Register<CharTrigger>("CharTrigger");
     registry.Register<RagdollAfterEffects>("RagdollAfterEffects");
+    registry.Register<ExplodeOnLavaContact>("ExplodeOnLavaContact");
+    registry.Register<FallTrigger>("FallTrigger");
+    registry.Register<FloorDeath>("FloorDeath");
+    registry.Register<StairwaytoHeavenTrigger>("StairwaytoHeavenTrigger");
+    registry.Register<WallHacker>("WallHacker");
+    registry.Register<LavaTrigger>("LavaTrigger");
+    registry.Register<MoveTrigger>("MoveTrigger");
+    registry.Register<DisableCollisionOnSlide>("DisableCollisionOnSlide");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {

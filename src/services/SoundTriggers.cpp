@@ -16,11 +16,6 @@
 
 namespace brv {
 
-template <class T>
-bool CarriesComponent(const GameObject& object) {
-    return object.GetComponentInChildren<T>(true) != nullptr;
-}
-
 bool PlayTriggerSound::Configure(const nlohmann::json& f, std::string* error) {
     SoundToPlay = f.value("SoundToPlay", SoundToPlay);
     Loop = f.value("Loop", Loop);
@@ -85,8 +80,8 @@ bool SoundTrigger::Configure(const nlohmann::json& f, std::string* error) {
 void SoundTrigger::OnTriggerEnter(Collider& other) {
     PlaySound = false;
     const GameObject& o = other.Object();
-    if (PlayOnKnightEnter && CarriesComponent<CharTrigger>(o)) PlaySound = true;
-    if (PlayOnKnightRagdollEnter && CarriesComponent<RagdollAfterEffects>(o)) PlaySound = true;
+    if (PlayOnKnightEnter && o.Carries<CharTrigger>()) PlaySound = true;
+    if (PlayOnKnightRagdollEnter && o.Carries<RagdollAfterEffects>()) PlaySound = true;
     if (!PlaySound) return;
     if (StopPreviousVoiceover)
         if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
@@ -97,11 +92,9 @@ void SoundTrigger::OnTriggerEnter(Collider& other) {
 
 void SlideSoundTrigger::OnTriggerEnter(Collider& other) {
     Character* knight = Character::SharedInstance;
-    if (!knight || !CarriesComponent<CharTrigger>(other.Object()) || !knight->isSliding()) return;
+    if (!knight || !other.Object().Carries<CharTrigger>() || !knight->isSliding()) return;
     if (GameRandom().Range(1, 100) <= 30) AudioManager::Play("Slide_01");
 }
 
-template bool CarriesComponent<CharTrigger>(const GameObject&);
-template bool CarriesComponent<RagdollAfterEffects>(const GameObject&);
 
 }  // namespace brv

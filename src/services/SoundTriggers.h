@@ -46,8 +46,4 @@ public:
     void OnTriggerEnter(Collider& other) override;
 };
 
-// True when the object or one of its descendants carries a component of type T.
-template <class T>
-bool CarriesComponent(const GameObject& object);
-
 }  // namespace brv

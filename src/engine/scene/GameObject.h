@@ -66,6 +66,11 @@ public:
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    // The object or one of its descendants, switched on or not, has a T.
+    template <class T>
+    bool Carries() const {
+        return GetComponentInChildren<T>(true) != nullptr;
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent)

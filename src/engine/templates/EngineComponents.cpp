@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationComponent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -17,6 +18,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<AnimationComponent>("Animation");
     registry.Register<Collider>("Collider");
     registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<PhysicsSettings>("PhysicsSettings");
     registry.Register<AudioSource>("AudioSource");
 }
 
