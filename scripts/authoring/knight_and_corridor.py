@@ -256,7 +256,8 @@ def game_scene():
                  ("Music", {"clip": "music_dungeon", "loop": True}), ("Voice", {}))]}
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight"},
-        {"type": "InputManager"}, {"type": "UISwipeDetector"}, {"type": "TutorialManager"}]}
+        {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
+        {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
               "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
                              {"type": "GameCamera"}]}

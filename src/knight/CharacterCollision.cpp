@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
@@ -98,6 +99,8 @@ void CharacterCollision::OnDeath() {
     Disabled = true;
     Character* knight = Char.Get();
     if (!knight) return;
+    if (GameObject* cameraObject = GameCamera.Get())
+        if (auto* camera = cameraObject->GetComponent<CameraComponent>()) camera->Shake(glm::vec3(0.2f), 0.25f);
     GameObject* viz = knight->CharacterVisualization.Get();
     switch (knight->deathType) {
         case DeathType::Wall: {

@@ -18,6 +18,7 @@
 #include "knight/CharTrigger.h"
 #include "knight/CharacterCollision.h"
 #include "knight/TriggerVolumes.h"
+#include "knight/SwipeVisualization.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
@@ -33,6 +34,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GUICamera>("GUICamera");
     registry.Register<InputManager>("InputManager");
     registry.Register<UISwipeDetector>("UISwipeDetector");
+    registry.Register<SwipeVisualization>("SwipeVisualization");
     registry.Register<PathTile>("PathTile");
     registry.Register<PathMaster>("PathMaster");
     registry.Register<TileVisualization>("TileVisualization");

@@ -103,3 +103,32 @@ TEST_F(TriggerVolumeTest, SlideThroughCollidersStepAsideWhileSliding) {
 
 }  // namespace
 }  // namespace brv::testing
+
+#include "engine/render/RenderComponents.h"
+#include "knight/SwipeVisualization.h"
+
+namespace brv::testing {
+namespace {
+
+class GlitterTest : public GameFixture {};
+
+TEST_F(GlitterTest, SparklesFollowAHeldTouchAndRestOtherwise) {
+    SwipeVisualization* glitter = GetScene().FindComponent<SwipeVisualization>();
+    ASSERT_NE(glitter, nullptr);
+    Gestures().GlitterEnabled = true;
+    Gestures().TouchBegan({100, 100});
+    Gestures().TouchMoved({120, 110});
+    Frames(1);
+    EXPECT_TRUE(glitter->IsPlaying());
+    std::vector<ScreenSprite*> sprites = glitter->Object().GetComponentsInChildren<ScreenSprite>(true);
+    ASSERT_FALSE(sprites.empty());
+    EXPECT_TRUE(sprites[0]->visible);
+    EXPECT_EQ(sprites[0]->position, glm::vec2(120, 110));
+    Gestures().TouchEnded({130, 110});
+    Frames(1);
+    EXPECT_FALSE(glitter->IsPlaying());
+    for (ScreenSprite* s : sprites) EXPECT_FALSE(s->visible);
+}
+
+}  // namespace
+}  // namespace brv::testing

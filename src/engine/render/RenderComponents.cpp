@@ -84,9 +84,40 @@ bool CameraComponent::Configure(const nlohmann::json& f, std::string*) {
     return true;
 }
 
+void CameraComponent::Shake(glm::vec3 amount, float seconds) {
+    shakeAmount = amount;
+    shakeLeft = seconds;
+}
+
+void CameraComponent::Update() {
+    if (shakeLeft <= 0.0f) {
+        shakeOffset = glm::vec3(0.0f);
+        return;
+    }
+    shakeLeft -= GetScene().Time().DeltaTime();
+    auto unit = [this] {
+        shakeState ^= shakeState << 13;
+        shakeState ^= shakeState >> 17;
+        shakeState ^= shakeState << 5;
+        return float(shakeState >> 8) / float(1u << 23) - 1.0f;  // [-1, 1)
+    };
+    shakeOffset = shakeAmount * glm::vec3(unit(), unit(), unit());
+}
+
+bool ScreenSprite::Configure(const nlohmann::json& f, std::string*) {
+    const glm::vec3 p = JsonVec3(f, "position", glm::vec3(position, 0.0f));
+    position = {p.x, p.y};
+    const glm::vec3 sz = JsonVec3(f, "size", glm::vec3(size, 0.0f));
+    size = {sz.x, sz.y};
+    color = JsonColor(f, "color", color);
+    cornerRadius = f.value("cornerRadius", cornerRadius);
+    visible = f.value("visible", visible);
+    return true;
+}
+
 CameraView CameraComponent::View() const {
     CameraView v;
-    v.position = GetTransform().Position();
+    v.position = GetTransform().Position() + shakeOffset;
     v.rotation = GetTransform().Rotation();
     v.fieldOfView = fieldOfView;
     v.nearClip = nearClip;
@@ -208,6 +239,10 @@ void Walk(const GameObject& o, RenderFrame& frame, const CameraComponent*& camer
             if (!settings) settings = look;
         } else if (auto* label = dynamic_cast<WorldText*>(raw)) {
             if (!label->text.empty()) texts.push_back(label);
+        } else if (auto* sprite = dynamic_cast<ScreenSprite*>(raw)) {
+            if (sprite->visible)
+                frame.overlayRects.push_back({sprite->position - sprite->size * 0.5f, sprite->size, sprite->color,
+                                              sprite->cornerRadius});
         }
     }
     for (const GameObject* child : o.Children()) Walk(*child, frame, camera, haveSun, settings, texts);

@@ -45,7 +45,31 @@ public:
     int depth = 0;  // the live camera with the highest depth draws the frame
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void Update() override;
     CameraView View() const;
+
+    // Shakes the view (not the camera's object) by up to `amount` on each axis for `seconds`.
+    void Shake(glm::vec3 amount, float seconds);
+    glm::vec3 ShakeOffset() const { return shakeOffset; }
+
+private:
+    glm::vec3 shakeAmount{0.0f};
+    float shakeLeft = 0.0f;
+    glm::vec3 shakeOffset{0.0f};
+    uint32_t shakeState = 0x2545F491u;
+};
+
+// A flat sprite drawn over the scene in screen pixels (origin bottom left): touch glitter,
+// markers, simple interface pieces.
+class ScreenSprite : public Component {
+public:
+    glm::vec2 position{0.0f};  // centre
+    glm::vec2 size{24.0f};
+    glm::vec4 color{1.0f, 0.9f, 0.5f, 0.8f};
+    float cornerRadius = 12.0f;
+    bool visible = true;
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
 };
 
 // Scene-wide fog and tint; the first live one counts.

@@ -15,6 +15,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<RenderSettings>("RenderSettings");
     registry.Register<ParticleEmitter>("ParticleEmitter");
     registry.Register<WorldText>("WorldText");
+    registry.Register<ScreenSprite>("ScreenSprite");
     registry.Register<AnimationComponent>("Animation");
     registry.Register<Collider>("Collider");
     registry.Register<Rigidbody>("Rigidbody");
