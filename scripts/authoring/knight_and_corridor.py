@@ -207,7 +207,8 @@ def knight_object():
     character["SwordSwingEffect"] = "Prefabs/Knight/SwordSwing"
     character["FallShoutSounds"] = ["Fall_Shout_1", "Fall_Shout_2", "Fall_Shout_3"]
     collision = {"type": "CharacterCollision", "CollideLayers": [WALL, 10, 11]}
-    return {"name": "Knight", "tag": "Player", "components": [character, collision], "children": [
+    return {"name": "Knight", "tag": "Player", "components": [character, collision, {"type": "LootGrabber"}],
+            "children": [
         stage,
         {"name": "CameraFocus", "position": [0, 1.6, 6]},
         {"name": "CameraFollow", "position": [0, 4.2, -6.8]},

@@ -94,6 +94,8 @@ public:
 
     // --- death ---
     DeathType deathType = DeathType::None;
+    DeathType LastDeathType = DeathType::None;  // of the latest death, kept past the reset
+    std::string LastDeathTile;                 // the class of the tile it died on
     float RezTimer = 0.0f;
     bool DiedDuringMana = false;
     bool Fallen = false;
@@ -141,6 +143,7 @@ public:
 
     // Score.
     void AddDistanceScore(float distance);
+    void AddLoot(int amount);
     int LastRunScore = 0, LastRunLoot = 0, LastRunDistance = 0, LastRunBoost = 0;
     void PopulateLastRun();
 

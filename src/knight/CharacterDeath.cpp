@@ -1,4 +1,5 @@
 // The knight's death and its return to life further down the path.
+#include "core/EnumNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Rotation.h"
@@ -34,6 +35,8 @@ bool Character::ResurrectionPending() const {
 }
 
 void Character::Die(GameObject* hitObject) {
+    // A second death (a bite arriving after a crash) changes nothing.
+    if (Mode == CharacterMode::Dead) return;
     if (AudioManager* audio = AudioManager::Instance) audio->StopMusic();
     Mode = CharacterMode::Dead;
     RunSoundStop();
@@ -46,6 +49,8 @@ void Character::Die(GameObject* hitObject) {
             !Sliding)
             deathType = DeathType::Wall;
     }
+    LastDeathType = deathType;
+    LastDeathTile = currentTile ? std::string(EnumName(currentTile->TileClass)) : std::string();
     if (CharacterCollision* collision = MyCollision.Get()) collision->OnDeath();
     if (ResurrectionPending()) return;
     if (GameMaster* gm = GameMaster::SharedInstance) gm->EndGame();
@@ -97,6 +102,9 @@ bool Character::Resurrect() {
     const PathTile* current = currentTile.Get();
     const PathTile* next = nextTile.Get();
     const int32_t from = current ? current->Spec.TotalTiles : 0;
+    // Nearest to where the knight was heading; with no tile ahead (it died for want of one),
+    // nearest to where it was.
+    const glm::vec3 reference = next ? next->Position() : current ? current->Position() : GetTransform().Position();
     PathTile* chosen = nullptr;
     bool givesMadness = false;
     for (int pass = 0; pass < 2 && !chosen; ++pass) {
@@ -106,7 +114,7 @@ bool Character::Resurrect() {
             const TileVisualization* viz = tile ? tile->Visualization.Get() : nullptr;
             if (!viz || viz->SafeLane == SafeLaneForResurrection::None || tile->Spec.TotalTiles <= from) continue;
             if (viz->GiveMadnessUponResurrection != (pass == 1)) continue;
-            const float d = next ? glm::distance(tile->Position(), next->Position()) : 0.0f;
+            const float d = glm::distance(tile->Position(), reference);
             if (d < best) {
                 best = d;
                 chosen = tile;

@@ -8,6 +8,12 @@ void Character::AddDistanceScore(float distance) {
     Score = int(ScoreFloat);
 }
 
+void Character::AddLoot(int amount) {
+    lootCollected += amount;
+    ScoreFloat += 2.0f * float(amount) * float(ScoreMultiplier);
+    Score = int(ScoreFloat);
+}
+
 void Character::PopulateLastRun() {
     LastRunScore = Score;
     LastRunLoot = lootCollected;

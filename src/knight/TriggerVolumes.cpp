@@ -81,8 +81,9 @@ bool MoveTrigger::Configure(const nlohmann::json& f, std::string* error) {
     return true;
 }
 
-void MoveTrigger::OnTriggerEnter(Collider& /*other*/) {
-    if (!isActive) return;
+void MoveTrigger::OnTriggerEnter(Collider& other) {
+    // Only the knight spends the dodge; a fireball, debris or a critter passing first does not.
+    if (!isActive || !other.Object().Carries<CharTrigger>()) return;
     isActive = false;
     Character* knight = Character::SharedInstance;
     if (!knight) return;

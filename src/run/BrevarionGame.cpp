@@ -19,6 +19,8 @@
 #include "knight/CharacterCollision.h"
 #include "knight/TriggerVolumes.h"
 #include "knight/SwipeVisualization.h"
+#include "knight/LootGrabber.h"
+#include "treasure/Loot.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
@@ -35,6 +37,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<InputManager>("InputManager");
     registry.Register<UISwipeDetector>("UISwipeDetector");
     registry.Register<SwipeVisualization>("SwipeVisualization");
+    registry.Register<LootGrabber>("LootGrabber");
+    registry.Register<Loot>("Loot");
+    registry.Register<TreasureTrail>("TreasureTrail");
     registry.Register<PathTile>("PathTile");
     registry.Register<PathMaster>("PathMaster");
     registry.Register<TileVisualization>("TileVisualization");
@@ -89,6 +94,8 @@ nlohmann::json BrevarionGame::Status() const {
         s["multiplier"] = k->ScoreMultiplier;
         s["tiles_entered"] = k->TilesEntered;
         s["death_type"] = EnumName(k->deathType);
+        if (k->LastDeathType != DeathType::None)
+            s["last_death"] = {{"type", EnumName(k->LastDeathType)}, {"tile", k->LastDeathTile}};
         if (const PathTile* t = k->currentTile.Get()) {
             s["tile"] = {{"id", t->Spec.UniqueID}, {"class", EnumName(t->TileClass)}, {"visualization", t->VisualizationPrefab}};
         }

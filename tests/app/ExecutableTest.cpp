@@ -121,3 +121,20 @@ TEST(Executable, TheSameSeedAndScriptEnterTheSameTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Executable, ARunThatNeverSteersDiesAtTheFirstTurnAndSaysHow) {
+    Result r = RunGame(std::string("--headless --seed 1 --seconds 40 --script ") + BRV_TEST_DIR + "/scripts/tap.txt --status");
+    ASSERT_EQ(r.code, 0);
+    const nlohmann::json s = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(s.contains("last_death")) << r.out;
+    EXPECT_EQ(s["last_death"]["type"], "Wall");  // into the corner of the first turn
+    const std::string tile = s["last_death"]["tile"];
+    EXPECT_TRUE(tile == "LTurn" || tile == "RTurn" || tile == "TJunction") << tile;
+    // Long after the death the game has gone back to wait for the next run.
+    EXPECT_EQ(s["game_mode"], "Staging");
+    EXPECT_EQ(s["knight_mode"], "Hold");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // neighbours along their exits. It neither grows nor shrinks.
 #include "dungeon/PathNetwork.h"
 #include "dungeon/PathTile.h"
+#include "dungeon/TileVisualization.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
 
@@ -25,7 +26,9 @@ public:
     static void AddFloorTemplate(TemplateLibrary& library) {
         library.Add(FloorTemplate,
                     {{"name", "PathTile"}, {"tag", "PathTile"},
-                     {"components", {{{"type", "PathTile"}}}},
+                     {"components", {{{"type", "PathTile"}},
+                                     {{"type", "TileVisualization"}, {"SafeLaneForResurrection", "Mid"},
+                                      {"SafePositionForResurrection", "Middle"}}}},
                      {"children", {{{"name", "Floor"}, {"layer", 8}, {"position", {0, -0.5, 0}},
                                     {"components", {{{"type", "Collider"}, {"size", {20, 1, 20}}}}}}}}});
     }
@@ -60,6 +63,10 @@ public:
             tile->TileClass = spec.cls;
             tile->TileOrientation = spec.orientation;
             tile->TileAltitude = LevelAltitude::High;
+            if (TileVisualization* viz = o->GetComponent<TileVisualization>()) {
+                viz->VizClass = spec.cls;
+                tile->Visualization = viz;
+            }
             tile->Spec.TotalTiles = tile->Spec.UniqueID = ++n;
             tiles.push_back(tile);
         }

@@ -24,9 +24,10 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     };
 
     // A touch that began and ended between two frames is seen as Began now and Ended next
-    // frame, so nobody misses the tap.
+    // frame, so nobody misses the tap (the same for a last move and its release).
     std::vector<InputEvent> all;
     all.swap(deferred);
+    mouseMovedThisFrame = false;
     all.insert(all.end(), events.begin(), events.end());
 
     for (const InputEvent& e : all) {
@@ -44,10 +45,19 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 mouseHeld.insert(e.button);
                 break;
             case InputEvent::Kind::MouseUp:
+                // A button that went down or moved this frame is released next frame, so readers
+                // see the press and the move before the release.
+                if (mouseDown.count(e.button) || mouseMovedThisFrame) {
+                    deferred.push_back(e);
+                    break;
+                }
                 mousePosition = e.position;
                 if (mouseHeld.erase(e.button)) mouseUp.insert(e.button);
                 break;
-            case InputEvent::Kind::MouseMove: mousePosition = e.position; break;
+            case InputEvent::Kind::MouseMove:
+                mousePosition = e.position;
+                mouseMovedThisFrame = true;
+                break;
             case InputEvent::Kind::TouchDown:
                 if (Touch* t = findTouch(e.fingerId)) {
                     t->phase = TouchPhase::Began;
@@ -64,7 +74,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Kind::TouchUp:
                 if (Touch* t = findTouch(e.fingerId)) {
-                    if (t->phase == TouchPhase::Began) {
+                    // Likewise a touch that began or moved this frame ends next frame.
+                    if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved) {
                         deferred.push_back(e);
                         break;
                     }

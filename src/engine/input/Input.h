@@ -37,6 +37,7 @@ private:
     glm::vec2 mousePosition{0.0f};
     std::vector<Touch> touches;
     std::vector<InputEvent> deferred;
+    bool mouseMovedThisFrame = false;
 };
 
 }  // namespace brv

@@ -62,6 +62,24 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
                                            a + (b - a) * f));
             }
             add(t + duration + 1e-6, Make(touch ? InputEvent::Kind::TouchUp : InputEvent::Kind::MouseUp, b));
+        } else if (command == "swipe") {
+            std::string direction;
+            if (!(words >> direction)) return fail("swipe needs a direction: left, right, up or down");
+            glm::vec2 from(640.0f, 360.0f);
+            words >> from.x >> from.y;
+            glm::vec2 delta;
+            if (direction == "left") delta = {-150.0f, 0.0f};
+            else if (direction == "right") delta = {150.0f, 0.0f};
+            else if (direction == "up") delta = {0.0f, 150.0f};
+            else if (direction == "down") delta = {0.0f, -150.0f};
+            else return fail("swipe direction must be left, right, up or down");
+            constexpr double kSwipe = 0.08;
+            add(t, Make(InputEvent::Kind::TouchDown, from));
+            for (int i = 1; i <= kDragSteps; ++i) {
+                const float f = float(i) / kDragSteps;
+                add(t + kSwipe * f, Make(InputEvent::Kind::TouchMove, from + delta * f));
+            }
+            add(t + kSwipe + 1e-6, Make(InputEvent::Kind::TouchUp, from + delta));
         } else if (command == "key" || command == "keydown" || command == "keyup") {
             std::string key;
             if (!(words >> key)) return fail(command + " needs a key name");

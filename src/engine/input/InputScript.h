@@ -6,6 +6,8 @@
 //   0.5   tap    640 360              touch down and up 0.05 s later at (x, y) pixels
 //   1.0   drag   640 360 900 360 0.1  touch down at the first point, move to the second over
 //                                     the duration (default 0.1 s), up there
+//   1.0   swipe  left                 a quick 150-pixel touch swipe from the screen's middle
+//                                     (left, right, up or down; optional start x y)
 //   1.0   click  640 360              left mouse button down and up 0.05 s later
 //   1.0   mousedrag 640 360 900 360 0.1
 //   2.0   key    Space                key press and release 0.05 s later
