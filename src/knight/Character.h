@@ -143,7 +143,17 @@ public:
 
     // Score.
     void AddDistanceScore(float distance);
+    void AddDestructionScore(int baseScore);
     void AddLoot(int amount);
+    void AddLootScore(int lootAmount);
+    void AddScoreMultiplier(int multi);
+    float ScaledMultiplierDecayTime() const;
+    void CheckLootScoreDistAchievements();
+    float MultiplierDecay = 0.0f;
+    float MultiplierDecayTime = 20.0f;
+    int RampageMultiplier = 1;
+    bool HighScoreBeaten = false, BestDistanceBeaten = false;
+    int myhighscore = 0, mybestdistance = 0;
     int LastRunScore = 0, LastRunLoot = 0, LastRunDistance = 0, LastRunBoost = 0;
     void PopulateLastRun();
 
@@ -192,6 +202,8 @@ private:
     void TeleportForTurn(PathTile& tile);
     void ResetTurnFlags();
     void ResurrectionWait();
+    void DecayMultiplier();
+    void SetScoreFloat(float value);
     void ResurrectionPause();
     void CheckFalling();
     void HoldBehavior();

@@ -42,6 +42,7 @@ void Character::Die(GameObject* hitObject) {
     RunSoundStop();
     deathType = DeathType::Default;
     if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->EnableCollider();
+    CheckLootScoreDistAchievements();
     if (hitObject) {
         // Critters (mimics, jelly cubes) answer for themselves once they exist.
         if (const TileVisualization* viz = VisualizationAround(hitObject);

@@ -53,6 +53,7 @@ void Character::FixedUpdate() {
     }
     if (CameraComponent* camera = RunCamera(); camera && camera->fieldOfView < CameraFOVWhileRunning)
         camera->fieldOfView += 0.1f;
+    DecayMultiplier();
     ResurrectionPause();
     if (RezTimer < 0.001f) MoveForward();
     if (Mode != CharacterMode::Run) return;  // the step ended in a death
@@ -132,6 +133,7 @@ void Character::MoveForward() {
 }
 
 void Character::ArriveAtPathTile() {
+    CheckLootScoreDistAchievements();
     PathNetwork* path = Path();
     if (path) {
         path->ExtendPath();

@@ -37,6 +37,7 @@ void Character::Reset() {
     ScoreFloat = 0.0f;
     PrevDistance = 0.0f;
     ScoreMultiplier = MaximumScoreMultiplier = 1;
+    MultiplierDecay = 0.0f;
     CrittersKilled = ObstaclesSmashed = PrevLoot = PrevScore = 0;
     isChangingLanes = Falling = Jumping = false;
     playingFallSound = false;
@@ -69,6 +70,9 @@ void Character::StartClicked() {
         input->ResetIntent();
         input->StartInitialInputLockdown();
     }
+    HighScoreBeaten = BestDistanceBeaten = false;
+    myhighscore = KnightLinks::RecordHighScore();
+    mybestdistance = KnightLinks::RecordHighestDistance();
     if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
     AudioManager::Play(ChooseStartLine());
     if (GameObject* bottle = MyBottle.Get()) GetScene().Destroy(bottle);

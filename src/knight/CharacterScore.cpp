@@ -1,24 +1,85 @@
-// The run's figures: score for distance, and the last run's figures for the screens after it.
+// The run's figures: score for distance, smashing and loot, each times the multiplier of the
+// moment; the multiplier that rises with smashing and decays without; the last run's figures.
+#include "core/MathUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "knight/KnightLinks.h"
+
+#include <climits>
+#include <cmath>
 
 namespace brv {
 
+void Character::SetScoreFloat(float value) {
+    ScoreFloat = value;
+    // Truncated towards zero; an infinite score reads as the smallest whole number.
+    Score = std::isfinite(ScoreFloat) && std::abs(ScoreFloat) < 2.1e9f ? int(ScoreFloat) : INT_MIN;
+}
+
 void Character::AddDistanceScore(float distance) {
-    ScoreFloat += distance * 2.5f * float(ScoreMultiplier);
-    Score = int(ScoreFloat);
+    SetScoreFloat(ScoreFloat + distance * 2.5f * float(ScoreMultiplier));
+}
+
+void Character::AddDestructionScore(int baseScore) {
+    SetScoreFloat(ScoreFloat + float(baseScore) * float(ScoreMultiplier));
+}
+
+void Character::AddLootScore(int lootAmount) {
+    // Formed in whole numbers before it is added.
+    SetScoreFloat(ScoreFloat + float(2 * lootAmount * ScoreMultiplier));
 }
 
 void Character::AddLoot(int amount) {
     lootCollected += amount;
-    ScoreFloat += 2.0f * float(amount) * float(ScoreMultiplier);
-    Score = int(ScoreFloat);
+    AddLootScore(amount);
+}
+
+void Character::AddScoreMultiplier(int multi) {
+    const int potionFactor = KnightLinks::ValorPotionMultiplier();
+    const int rampageFactor = Rampaging ? RampageMultiplier : 1;
+    ScoreMultiplier += multi * potionFactor * rampageFactor;
+    if (ScoreMultiplier > MaximumScoreMultiplier) {
+        MaximumScoreMultiplier = ScoreMultiplier;
+        KnightLinks::CheckMaximumMultiplierAchievements(MaximumScoreMultiplier);
+    }
+    MultiplierDecay = 0.0f;
+}
+
+float Character::ScaledMultiplierDecayTime() const {
+    return MultiplierDecayTime * std::pow(1.035f, float(2 - ScoreMultiplier)) + 0.1f;
+}
+
+void Character::DecayMultiplier() {
+    MultiplierDecay += GetScene().Time().DeltaTime();
+    if (MultiplierDecay >= ScaledMultiplierDecayTime()) {
+        ScoreMultiplier = std::max(ScoreMultiplier - 1, 1);
+        MultiplierDecay = 0.0f;
+    }
+}
+
+void Character::CheckLootScoreDistAchievements() {
+    const int lootGain = lootCollected - PrevLoot;
+    const int distanceGain = MathUtils::RoundToEven(distanceTraveled - PrevDistance);
+    const int scoreGain = Score - PrevScore;
+    PrevLoot = lootCollected;
+    PrevDistance = distanceTraveled;
+    PrevScore = Score;
+    KnightLinks::CheckLootAchievements(lootGain);
+    KnightLinks::CheckRunDistanceAchievements(distanceGain);
+    KnightLinks::CheckScoreAchievements(scoreGain);
+    if (KnightLinks::TutorialMode()) return;
+    // The banners themselves join with the run display.
+    if (!HighScoreBeaten && myhighscore > 1500 && Score > myhighscore) HighScoreBeaten = true;
+    if (!BestDistanceBeaten && mybestdistance > 200 && distanceTraveled > float(mybestdistance))
+        BestDistanceBeaten = true;
 }
 
 void Character::PopulateLastRun() {
-    LastRunScore = Score;
     LastRunLoot = lootCollected;
+    LastRunBoost = lootCollected / 2;
     LastRunDistance = int(distanceTraveled);
-    LastRunBoost = 0;
+    LastRunScore = Score;
 }
 
 }  // namespace brv

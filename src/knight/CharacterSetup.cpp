@@ -45,6 +45,7 @@ bool Character::Configure(const nlohmann::json& f, std::string* error) {
     FloorCollideLayers = MaskFromJson(f, "FloorCollideLayers", 1u << Layers::Floor);
     PotionBottle = f.value("PotionBottle", PotionBottle);
     IntentTimerMax = f.value("IntentTimerMax", IntentTimerMax);
+    MultiplierDecayTime = f.value("MultiplierDecayTime", MultiplierDecayTime);
     RezEffect = f.value("RezEffect", RezEffect);
     CharacterTrigger = f.value("CharacterTrigger", CharacterTrigger);
     RagdollTrigger = f.value("RagdollTrigger", RagdollTrigger);

@@ -32,6 +32,11 @@ bool NotDyingPotionEquipped() { return false; }
 bool MonkeyPawOffersResurrection() { return false; }
 
 void AddAchievementProgress(const std::string&, int) {}
+void CheckLootAchievements(int) {}
+void CheckRunDistanceAchievements(int) {}
+void CheckScoreAchievements(int) {}
+void CheckMaximumMultiplierAchievements(int) {}
+int ValorPotionMultiplier() { return 1; }
 bool CrystalBallerAndArmoryKeyEquipped() { return false; }
 
 int RecordHighScore() { return 0; }

@@ -31,6 +31,11 @@ bool MonkeyPawOffersResurrection();
 
 // Achievements.
 void AddAchievementProgress(const std::string& id, int amount);
+void CheckLootAchievements(int lootGain);
+void CheckRunDistanceAchievements(int distanceGain);
+void CheckScoreAchievements(int scoreGain);
+void CheckMaximumMultiplierAchievements(int multiplier);
+int ValorPotionMultiplier();  // 1 unless the valor potion is equipped
 bool CrystalBallerAndArmoryKeyEquipped();
 
 // Progress record: the player's records copied at the start of a run.
