@@ -109,9 +109,10 @@ bool Tween::Configure(const nlohmann::json& f, std::string* error) {
         if (!ReadValue(*it, newProperty, v)) return Fail(error, "\"from\" must be " + ValueShape(newProperty));
         newFrom = v;
     }
-    std::vector<glm::vec4> newPath = path;
+    std::vector<glm::vec4> newPath;
     const bool hasTo = f.contains("to"), hasPath = f.contains("path");
     if (hasTo && hasPath) return Fail(error, "give \"to\" or \"path\", not both");
+    if (!hasTo && !hasPath) return Fail(error, "needs \"to\" or \"path\"");
     if (hasTo) {
         glm::vec4 v;
         if (!ReadValue(f["to"], newProperty, v)) return Fail(error, "\"to\" must be " + ValueShape(newProperty));
@@ -119,7 +120,6 @@ bool Tween::Configure(const nlohmann::json& f, std::string* error) {
     } else if (hasPath) {
         const nlohmann::json& list = f["path"];
         if (!list.is_array() || list.empty()) return Fail(error, "\"path\" must be a non-empty list of values");
-        newPath.clear();
         for (size_t i = 0; i < list.size(); ++i) {
             glm::vec4 v;
             if (!ReadValue(list[i], newProperty, v))
@@ -127,7 +127,6 @@ bool Tween::Configure(const nlohmann::json& f, std::string* error) {
             newPath.push_back(v);
         }
     }
-    if (newPath.empty()) return Fail(error, "needs \"to\" or \"path\"");
 
     float newDuration = duration, newDelay = delay;
     if (!ReadSeconds(f, "duration", newDuration, error) || !ReadSeconds(f, "delay", newDelay, error)) return false;
