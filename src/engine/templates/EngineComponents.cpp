@@ -5,6 +5,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
+#include "engine/tween/Tween.h"
 
 namespace brv {
 
@@ -21,6 +22,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody");
     registry.Register<PhysicsSettings>("PhysicsSettings");
     registry.Register<AudioSource>("AudioSource");
+    registry.Register<Tween>("Tween");
 }
 
 }  // namespace brv
