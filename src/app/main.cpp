@@ -76,6 +76,8 @@ int Run(const CommandLine& cl) {
     } else {
         DesktopOptions options;
         options.makeAudio = [] { return MakeBestAudioDevice(); };
+        // The sun is a faint fill light in the dungeon; its shadows cost a second pass for little.
+        options.sunShadows = false;
         std::string why;
         platform = MakeDesktopPlatform(options, &why);
         if (!platform) {
