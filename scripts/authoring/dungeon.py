@@ -321,6 +321,7 @@ def base_corridor(runner_color=RUNNER, with_runners=True):
 
 
 TRIGGER_LAYER = 12
+HAZARD_LAYER = 10
 
 
 def volume(name, pos, size, kind, **fields):
@@ -895,7 +896,12 @@ def obstacle_lowbeam():
     kids.append(span("CeilingHole", -2.5, 2.5, WALL_H - 0.04, WALL_H, -1.5, 1.5, DARK, castsShadow=False))
     kids.append(side_torch("TorchLeft", -1, -7))
     kids.append(side_torch("TorchRight", 1, 7))
-    kids.append(empty_slot("ObstacleSlot"))
+    # The obstacle: a fallen beam across every lane at chest height. Slide under it (its collider
+    # steps aside while the knight slides) or jump high over it.
+    beam_obj = obj("Beam", [0, 2.1, 0], [mesh("Box", [11.6, 1.8, 0.8], TIMBER, "wood", [4, 1]),
+                                         {"type": "Collider", "shape": "Box", "size": [11.6, 1.8, 0.8]}], layer=HAZARD_LAYER)
+    slot = obj("ObstacleSlot", [0, 0, 0], [{"type": "DisableCollisionOnSlide", "colliders": ["Beam"]}], [beam_obj])
+    kids.append(slot)
     return viz("dungeon_obstacle_lowbeam_prefab", hazard_fields("Obstacle", StartTile=4), kids)
 
 
@@ -913,7 +919,12 @@ def obstacle_block():
     kids.append(beam("BeamMid", 3.0))
     kids.append(side_torch("TorchLeft", -1, -6))
     kids.append(side_torch("TorchRight", 1, 6))
-    kids.append(empty_slot("ObstacleSlot"))
+    # The obstacle: a low wall of crates across every lane; jump it.
+    crates = [obj(f"Crate{i}", [(i - 2) * 2.3, 0.65, 0], [mesh("Box", [2.2, 1.3, 1.2], [0.55, 0.38, 0.22], "wood", [1, 1])])
+              for i in range(5)]
+    block = obj("Block", [0, 0, 0], [{"type": "Collider", "shape": "Box", "size": [11.6, 1.3, 1.2], "center": [0, 0.65, 0]}],
+                crates, layer=HAZARD_LAYER)
+    kids.append(obj("ObstacleSlot", [0, 0, 0], None, [block]))
     return viz("dungeon_obstacle_block_prefab", hazard_fields("Obstacle", StartTile=2), kids)
 
 
@@ -929,7 +940,13 @@ def obstacle_lanes():
     kids.append(beam("BeamMid", 0))
     kids.append(side_torch("TorchLeft", -1, -4))
     kids.append(side_torch("TorchRight", 1, 6))
-    kids.append(empty_slot("ObstacleSlot"))
+    # The obstacle: rubble heaps close the left and middle lanes; the right one stays open.
+    heaps = []
+    for lane in (-1, 0):
+        heaps.append(obj(f"Heap{lane + 1}", [lane * LANE, 0, 1.5], [
+            mesh("Box", [3.0, 3.2, 1.6], PILLAR_COL, "stone", [1, 1], offset=[0, 1.6, 0]),
+            {"type": "Collider", "shape": "Box", "size": [3.0, 3.2, 1.6], "center": [0, 1.6, 0]}], layer=HAZARD_LAYER))
+    kids.append(obj("ObstacleSlot", [0, 0, 0], None, heaps))
     return viz("dungeon_obstacle_lanes_prefab", hazard_fields("Obstacle", StartTile=6), kids)
 
 
@@ -1544,7 +1561,9 @@ def check_template(path, node, rules, errors, warnings):
                     errors.append(f"{where}: unknown shape {c.get('shape')}")
                 if c.get("texture") and c["texture"] not in TEXTURES:
                     errors.append(f"{where}: unknown texture {c['texture']}")
-                if rules and not any(a in where for a in rules.allowed):
+                # The hazards in their slots stand in the lanes on purpose.
+                in_slot = any(slot in where for slot in ("/ObstacleSlot", "/TrapSlot", "/CritterSlot"))
+                if rules and not in_slot and not any(a in where for a in rules.allowed):
                     lo, hi = aabb(f, c.get("offset", [0, 0, 0]), mesh_extent(c), c.get("meshRotation"))
                     for (xr, zr) in rules.lanes:
                         zs = [max(lo[2], zr[0]), min(hi[2], zr[1])]
