@@ -324,6 +324,14 @@ TRIGGER_LAYER = 12
 HAZARD_LAYER = 10
 
 
+def obstacle(**fields):
+    """What makes an obstacle smashable: its score and the burst it leaves."""
+    comp = {"type": "AbstractObstacle", "ScoreValue": 50, "DestructionEffect": "Prefabs/Effects/ObstacleSmash",
+            "KnightPhrasesShield": ["Shield_Smash_1", "Shield_Smash_2", "Shield_Smash_3", "Shield_Smash_4"]}
+    comp.update(fields)
+    return comp
+
+
 def volume(name, pos, size, kind, **fields):
     """An invisible trigger volume on the path's trigger layer."""
     comp = {"type": kind}
@@ -899,7 +907,8 @@ def obstacle_lowbeam():
     # The obstacle: a fallen beam across every lane at chest height. Slide under it (its collider
     # steps aside while the knight slides) or jump high over it.
     beam_obj = obj("Beam", [0, 2.1, 0], [mesh("Box", [11.6, 1.8, 0.8], TIMBER, "wood", [4, 1]),
-                                         {"type": "Collider", "shape": "Box", "size": [11.6, 1.8, 0.8]}], layer=HAZARD_LAYER)
+                                         {"type": "Collider", "shape": "Box", "size": [11.6, 1.8, 0.8]},
+                                         obstacle()], layer=HAZARD_LAYER)
     slot = obj("ObstacleSlot", [0, 0, 0], [{"type": "DisableCollisionOnSlide", "colliders": ["Beam"]}], [beam_obj])
     kids.append(slot)
     return viz("dungeon_obstacle_lowbeam_prefab", hazard_fields("Obstacle", StartTile=4), kids)
@@ -922,8 +931,8 @@ def obstacle_block():
     # The obstacle: a low wall of crates across every lane; jump it.
     crates = [obj(f"Crate{i}", [(i - 2) * 2.3, 0.65, 0], [mesh("Box", [2.2, 1.3, 1.2], [0.55, 0.38, 0.22], "wood", [1, 1])])
               for i in range(5)]
-    block = obj("Block", [0, 0, 0], [{"type": "Collider", "shape": "Box", "size": [11.6, 1.3, 1.2], "center": [0, 0.65, 0]}],
-                crates, layer=HAZARD_LAYER)
+    block = obj("Block", [0, 0, 0], [{"type": "Collider", "shape": "Box", "size": [11.6, 1.3, 1.2], "center": [0, 0.65, 0]},
+                                     obstacle()], crates, layer=HAZARD_LAYER)
     kids.append(obj("ObstacleSlot", [0, 0, 0], None, [block]))
     return viz("dungeon_obstacle_block_prefab", hazard_fields("Obstacle", StartTile=2), kids)
 
@@ -943,9 +952,11 @@ def obstacle_lanes():
     # The obstacle: rubble heaps close the left and middle lanes; the right one stays open.
     heaps = []
     for lane in (-1, 0):
+        # Smashing one heap brings both down.
         heaps.append(obj(f"Heap{lane + 1}", [lane * LANE, 0, 1.5], [
             mesh("Box", [3.0, 3.2, 1.6], PILLAR_COL, "stone", [1, 1], offset=[0, 1.6, 0]),
-            {"type": "Collider", "shape": "Box", "size": [3.0, 3.2, 1.6], "center": [0, 1.6, 0]}], layer=HAZARD_LAYER))
+            {"type": "Collider", "shape": "Box", "size": [3.0, 3.2, 1.6], "center": [0, 1.6, 0]},
+            obstacle()], layer=HAZARD_LAYER, tag="MutualDestruction"))
     kids.append(obj("ObstacleSlot", [0, 0, 0], None, heaps))
     return viz("dungeon_obstacle_lanes_prefab", hazard_fields("Obstacle", StartTile=6), kids)
 

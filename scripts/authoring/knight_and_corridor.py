@@ -233,8 +233,11 @@ def knight_parts():
     swing = {"name": "SwordSwing", "components": [
         mesh("Wedge", [0.05, 0.5, 1.8], [1.0, 0.9, 0.6, 0.45], (0, 0, 0), "", emissive=[1.0, 0.8, 0.4], unlit=True,
              castsShadow=False)]}
+    smash = {"name": "ObstacleSmash", "components": [
+        {"type": "ParticleEmitter", "playOnAwake": True, "looping": False, "duration": 0.15, "rate": 400,
+         "lifetime": 0.9, "speed": 7, "spread": 1.0, "gravity": 12, "size": 0.22, "color": [0.75, 0.6, 0.4, 1]}]}
     return {"Prefabs/Knight/CharacterTrigger": trigger, "Prefabs/Knight/RagdollTrigger": ragdoll,
-            "Prefabs/Knight/SwordSwing": swing}
+            "Prefabs/Knight/SwordSwing": swing, "Prefabs/Effects/ObstacleSmash": smash}
 
 
 def physics_settings():

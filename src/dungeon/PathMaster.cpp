@@ -219,12 +219,7 @@ void PathMaster::AddVisualizationToTile(PathTile* tile, const VisualizationTempl
         return;
     }
     TileVisualization* visualization = instance->GetComponent<TileVisualization>();
-    // Level tint: the wall materials take the texture of the tile's level.
-    if (!LevelMaterials.empty()) {
-        const std::string& texture = LevelMaterials[LevelIndex(tile->TileAltitude, LevelMaterials.size())];
-        for (MeshRenderer* r : instance->GetComponentsInChildren<MeshRenderer>(true))
-            if (r->material.name.rfind("dungeon_co", 0) == 0) r->material.texture = texture;
-    }
+    TintForLevel(*instance, tile->TileAltitude);
     if (visualization && KnightLinks::TutorialMode())
         if (TutorialManager* tutorial = TutorialManager::SharedInstance)
             tutorial->UpdateVisualizationTutorialID(visualization);
@@ -243,6 +238,13 @@ void PathMaster::AddVisualizationToTile(PathTile* tile, const VisualizationTempl
                                                                          glm::quat(1, 0, 0, 0), &error))
             visualization->SupportBeam = b;
     }
+}
+
+void PathMaster::TintForLevel(GameObject& visualization, LevelAltitude altitude) const {
+    if (LevelMaterials.empty()) return;
+    const std::string& texture = LevelMaterials[LevelIndex(altitude, LevelMaterials.size())];
+    for (MeshRenderer* r : visualization.GetComponentsInChildren<MeshRenderer>(true))
+        if (r->material.name.rfind("dungeon_co", 0) == 0) r->material.texture = texture;
 }
 
 void PathMaster::CleanupPath(PathTile* newRoot) {

@@ -71,6 +71,8 @@ public:
     // Puts an instance of the visualization on the tile: level tint, prompts, support beam.
     void AddVisualizationToTile(PathTile* tile, const VisualizationTemplate* viz, PathTile* attachTo);
     static float OffsetForAltitude(LevelAltitude altitude) { return PathTile::HeightForAltitude(altitude); }
+    // Wall materials ("dungeon_co...") beneath the object take the level's texture.
+    void TintForLevel(GameObject& visualization, LevelAltitude altitude) const;
 
     void DestroyObsoletePathsFromTile(PathTile* root);
     void CleanTile(PathTile* root);

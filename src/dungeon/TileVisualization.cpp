@@ -1,6 +1,7 @@
 #include "dungeon/TileVisualization.h"
 
 #include "engine/audio/AudioSource.h"
+#include "hazards/AbstractDestroyable.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "services/AudioManager.h"
@@ -39,8 +40,10 @@ void TileVisualization::SoundVolUpdate() {
 void TileVisualization::OnSpawned() {
     TutorialID = 0;
     SoundVolUpdate();
-    // Hazards smashed in an earlier use come back with the hazards' own components; the
-    // lights keep the one culling mask our renderer has.
+    // Hazards smashed in an earlier use of this instance come back (the lights keep the one
+    // culling mask our renderer has).
+    for (AbstractDestroyable* d : Object().GetComponentsInChildren<AbstractDestroyable>(true))
+        d->Object().SetActive(true);
 }
 
 void TileVisualization::Clean() {

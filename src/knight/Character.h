@@ -157,6 +157,22 @@ public:
     int LastRunScore = 0, LastRunLoot = 0, LastRunDistance = 0, LastRunBoost = 0;
     void PopulateLastRun();
 
+    // Powers as the hazards ask for them. Pick-ups, the store and potions fill them in.
+    bool LightningCharged = false;
+    float SwordSwinging = 0.0f;
+    float SwordSwingEffectTimer = 0.5f;
+    bool HasSword() const { return SwordBlocks > 0; }
+    bool HasShield() const { return ShieldBlocks > 0; }
+    bool IsRampaging() const { return Rampaging; }
+    void HitSword();
+    void HitShield();
+    void HitLightning();
+    void HitRampage();
+    void HitMana();
+    ObjectHandle MySword, MyShield;
+    void HideSword();
+    void HideShield();
+
     // Death: the knight stops and the run ends unless a resurrection is pending.
     void Die(GameObject* hitObject);
     void Alive();
@@ -203,6 +219,7 @@ private:
     void ResetTurnFlags();
     void ResurrectionWait();
     void DecayMultiplier();
+    void SwordTrailStep();
     void SetScoreFloat(float value);
     void ResurrectionPause();
     void CheckFalling();

@@ -53,6 +53,7 @@ void Character::FixedUpdate() {
     }
     if (CameraComponent* camera = RunCamera(); camera && camera->fieldOfView < CameraFOVWhileRunning)
         camera->fieldOfView += 0.1f;
+    SwordTrailStep();
     DecayMultiplier();
     ResurrectionPause();
     if (RezTimer < 0.001f) MoveForward();

@@ -37,6 +37,9 @@ void CheckRunDistanceAchievements(int) {}
 void CheckScoreAchievements(int) {}
 void CheckMaximumMultiplierAchievements(int) {}
 int ValorPotionMultiplier() { return 1; }
+void CheckObstacleAchievements(int) {}
+int StoreShieldMultiplier() { return 1; }
+int StoreRampageLoot() { return 0; }
 bool CrystalBallerAndArmoryKeyEquipped() { return false; }
 
 int RecordHighScore() { return 0; }

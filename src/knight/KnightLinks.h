@@ -36,6 +36,11 @@ void CheckRunDistanceAchievements(int distanceGain);
 void CheckScoreAchievements(int scoreGain);
 void CheckMaximumMultiplierAchievements(int multiplier);
 int ValorPotionMultiplier();  // 1 unless the valor potion is equipped
+void CheckObstacleAchievements(int count);
+
+// The store's upgrade values, at level 0 until the store exists.
+int StoreShieldMultiplier();
+int StoreRampageLoot();
 bool CrystalBallerAndArmoryKeyEquipped();
 
 // Progress record: the player's records copied at the start of a run.

@@ -21,6 +21,7 @@
 #include "knight/SwipeVisualization.h"
 #include "knight/LootGrabber.h"
 #include "treasure/Loot.h"
+#include "hazards/AbstractObstacle.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
@@ -40,6 +41,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<LootGrabber>("LootGrabber");
     registry.Register<Loot>("Loot");
     registry.Register<TreasureTrail>("TreasureTrail");
+    registry.Register<AbstractObstacle>("AbstractObstacle");
+    registry.Register<AbstractTrap>("AbstractTrap");
     registry.Register<PathTile>("PathTile");
     registry.Register<PathMaster>("PathMaster");
     registry.Register<TileVisualization>("TileVisualization");
