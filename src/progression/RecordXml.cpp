@@ -7,9 +7,18 @@
 namespace brv::recordxml {
 namespace {
 
-bool ContainsNoCase(std::string_view text, std::string_view needle) {
-    auto same = [](char a, char b) { return std::toupper((unsigned char)a) == std::toupper((unsigned char)b); };
-    return std::search(text.begin(), text.end(), needle.begin(), needle.end(), same) != text.end();
+// `needle` starts with "<!" and is upper case; markup declarations are rare, so look for "<!"
+// first and compare the rest without regard to case only there.
+bool ContainsDeclaration(std::string_view text, std::string_view needle) {
+    for (size_t at = text.find("<!"); at != std::string_view::npos; at = text.find("<!", at + 2)) {
+        std::string_view rest = text.substr(at);
+        if (rest.size() < needle.size()) return false;
+        bool same = true;
+        for (size_t i = 2; i < needle.size() && same; ++i)
+            same = std::toupper((unsigned char)rest[i]) == (unsigned char)needle[i];
+        if (same) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -32,7 +41,7 @@ bool ParseDocument(std::string_view text, std::string_view rootName, pugi::xml_d
     }
     // We never write them; a file that has them was made elsewhere, and entities are how
     // such files blow up or reach outside.
-    if (ContainsNoCase(text, "<!DOCTYPE") || ContainsNoCase(text, "<!ENTITY")) {
+    if (ContainsDeclaration(text, "<!DOCTYPE") || ContainsDeclaration(text, "<!ENTITY")) {
         error = "document type or entity declarations are not accepted";
         return false;
     }

@@ -49,8 +49,8 @@ Bytes Warble::Willy(ByteView data) {
     Bytes out(data.size());
     for (size_t i = 0; i < data.size(); ++i) {
         const std::uint8_t value = data[i];
-        size_t position = 0;
-        while (table[position] != value) ++position;
+        const auto* found = static_cast<const std::uint8_t*>(std::memchr(table.data(), value, table.size()));
+        const size_t position = size_t(found - table.data());  // the table holds every byte value
         out[i] = std::uint8_t(position);
         std::memmove(table.data() + 1, table.data(), position);
         table[0] = value;
