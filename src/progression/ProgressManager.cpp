@@ -23,6 +23,9 @@ constexpr int maxDamagedCopies = 999;
 
 }  // namespace
 
+// Settings in memory until (and unless) the scene offers a store, so the id always works.
+ProgressManager::ProgressManager() : ownSettings(std::make_unique<SettingsStore>()), settings(ownSettings.get()) {}
+
 ProgressManager::ProgressManager(ProgressFiles* filesToUse, SettingsStore* settingsToUse)
     : files(filesToUse), settings(settingsToUse), injected(true) {
     if (!settings) {
@@ -54,11 +57,7 @@ void ProgressManager::Awake() {
             ownFiles = std::make_unique<FolderProgressFiles>(*services.data);
             files = ownFiles.get();
         }
-        settings = services.settings;
-        if (!settings) {
-            ownSettings = std::make_unique<SettingsStore>();
-            settings = ownSettings.get();
-        }
+        if (services.settings) settings = services.settings;
     }
     StartUp();
 }

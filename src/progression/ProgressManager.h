@@ -48,7 +48,7 @@ public:
     std::function<void()> OnProgressReset;
 
     // Takes the data folder and stored settings from the scene's services at Awake.
-    ProgressManager() = default;
+    ProgressManager();
     // Uses these (tests, tools); either may be null. Both must outlive the manager.
     ProgressManager(ProgressFiles* files, SettingsStore* settings);
     ~ProgressManager() override;
@@ -145,11 +145,12 @@ private:
     UpgradeProgress& UpgradeEntry(UpgradeType type);
     PotionInventory& PotionEntry(PotionTypes kind);
 
+    // Declared before the pointers that may point into them.
+    std::unique_ptr<ProgressFiles> ownFiles;
+    std::unique_ptr<SettingsStore> ownSettings;
     ProgressFiles* files = nullptr;
     SettingsStore* settings = nullptr;
     bool injected = false;
-    std::unique_ptr<ProgressFiles> ownFiles;
-    std::unique_ptr<SettingsStore> ownSettings;
     // Unreadable files that could not be moved aside: a save tries again first and does not
     // write over them while that fails.
     std::vector<std::string> stuckDamaged;

@@ -282,6 +282,11 @@ TEST_F(ProgressManagerTest, WithoutADataFolderTheRecordLivesInMemory) {
     EXPECT_EQ(component->GetCurrentLoot(), 10);
     EXPECT_FALSE(component->Save());
     EXPECT_EQ(component->UserID().size(), 36u);
+
+    ProgressManager alone;  // not even in a scene
+    alone.StartUp();
+    EXPECT_EQ(ProgressManager::SharedInstance, &alone);
+    EXPECT_EQ(alone.UserID().size(), 36u);
 }
 
 TEST_F(ProgressManagerTest, SceneDataSetsTheFileNameAndTheCollectibleClearing) {
