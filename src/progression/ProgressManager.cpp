@@ -119,7 +119,8 @@ void ProgressManager::UpdateRecords(int score, int dist, int loot, int critters,
 
 UpgradeProgress& ProgressManager::UpgradeEntry(UpgradeType type) {
     auto& list = ProgressStore.UpgradeLevels;
-    auto found = std::find_if(list.begin(), list.end(), [&](const UpgradeProgress& e) { return e.upgradeType == type; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const UpgradeProgress& e) { return e.upgradeType == type; });
     if (found != list.end()) return *found;
     UpgradeProgress entry;
     entry.upgradeType = type;

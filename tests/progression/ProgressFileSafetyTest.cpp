@@ -71,7 +71,8 @@ TEST_F(ProgressFileSafetyTest, LoadFallsBackToTheSideFileAndKeepsWhatItCannotRea
         "<?xml version=\"1.0\"?><!DOCTYPE Progress [<!ENTITY loot \"99999\">]>"
         "<Progress><CurrentLoot>&loot;</CurrentLoot></Progress>");
     const std::string notXml = Scrambled(std::string("not a record at all") + std::string(40, '\0'));
-    const std::string otherSeed = AsString(Warble(12345).BlabidyJibber(AsByteView(recordxml::WriteRecord(FullProgress()))));
+    const std::string otherSeed =
+        AsString(Warble(12345).BlabidyJibber(AsByteView(recordxml::WriteRecord(FullProgress()))));
 
     enum class Expect { Main, Side, Fresh };
     struct Case {

@@ -61,7 +61,8 @@ TEST_F(ProgressManagerTest, SavesExactlyWhenTheOperationSaysSo) {
     } withFlag[] = {
         {"SpendLoot", [](ProgressManager& m, bool s) { m.SpendLoot(5, s); }},
         {"AddLoot", [](ProgressManager& m, bool s) { m.AddLoot(5, true, s); }},
-        {"PurchaseUpgradeForChainType", [](ProgressManager& m, bool s) { m.PurchaseUpgradeForChainType(UpgradeType::Mana, 10, s); }},
+        {"PurchaseUpgradeForChainType",
+         [](ProgressManager& m, bool s) { m.PurchaseUpgradeForChainType(UpgradeType::Mana, 10, s); }},
         {"AddPotion", [](ProgressManager& m, bool s) { m.AddPotion(PotionTypes::Power, 2, s); }},
         {"RemovePotion", [](ProgressManager& m, bool s) { m.RemovePotion(PotionTypes::Power, s); }},
         {"SetStoreVisited", [](ProgressManager& m, bool s) { m.SetStoreVisited(s); }},
@@ -87,7 +88,8 @@ TEST_F(ProgressManagerTest, SavesExactlyWhenTheOperationSaysSo) {
         {"UpdateRecords", [](ProgressManager& m) { m.UpdateRecords(10, 20, 30, 4, 5); }, 0},
         {"UpdateHighFBScore", [](ProgressManager& m) { m.UpdateHighFBScore(3); }, 0},
         {"UnlockSkin", [](ProgressManager& m) { m.UnlockSkin(SkinTypes::MayorKnight); }, 0},
-        {"GetUpgradeLevelForChainType", [](ProgressManager& m) { m.GetUpgradeLevelForChainType(UpgradeType::Loot); }, 0},
+        {"GetUpgradeLevelForChainType",
+         [](ProgressManager& m) { m.GetUpgradeLevelForChainType(UpgradeType::Loot); }, 0},
     };
     for (const Fixed& c : fixed) {
         SCOPED_TRACE(c.what);
@@ -292,7 +294,8 @@ TEST_F(ProgressManagerTest, WithoutADataFolderTheRecordLivesInMemory) {
 TEST_F(ProgressManagerTest, SceneDataSetsTheFileNameAndTheCollectibleClearing) {
     ProgressManager configured;
     std::string error;
-    EXPECT_TRUE(configured.Configure(nlohmann::json{{"ClearCollectibles", true}, {"SaveDataPath", "other.txt"}}, &error));
+    const nlohmann::json fields = {{"ClearCollectibles", true}, {"SaveDataPath", "other.txt"}};
+    EXPECT_TRUE(configured.Configure(fields, &error));
     EXPECT_TRUE(configured.ClearCollectibles);
     EXPECT_EQ(configured.SaveDataPath, "other.txt");
     EXPECT_EQ(configured.SideFileName(), "ALT_other.txt");
