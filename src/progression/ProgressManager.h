@@ -1,0 +1,159 @@
+#pragma once
+// Owns the player's progress record: loads it at start-up, saves it after the changes that
+// matter, and is the only way other parts read or change it. Operations that change the
+// record take a trailing doSave flag and write the file only when it is set.
+//
+// A save writes the side file ("ALT_" + the file name) durably, reads it back to check it, and
+// only then renames it over the main file, so the main file always holds a complete record.
+// A load that finds the main file missing or unreadable tries the side file; a file that
+// cannot be read is moved aside (".damaged-N"), never overwritten.
+#include "engine/scene/Component.h"
+#include "progression/Progress.h"
+#include "progression/ProgressFiles.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brv {
+
+class SettingsStore;
+
+class ProgressManager : public Component {
+public:
+    static inline ProgressManager* SharedInstance = nullptr;
+
+    static constexpr std::string_view defaultFileName = "newprogress.txt";
+    static constexpr std::string_view sidePrefix = "ALT_";
+    static constexpr std::string_view placeholderName = "SpaceHolder.dat";
+    // Reserve so that a save can still succeed when the device is nearly full.
+    static constexpr size_t placeholderSize = 20480;
+    static constexpr std::string_view promoCheckKey = "NextPromoCheck";
+    static constexpr float inputSensitivity = 0.75f;
+
+    Progress ProgressStore;
+    std::string SaveDataPath{defaultFileName};
+    // Scene data: when set, the next frame empties Collectibles (without saving).
+    bool ClearCollectibles = false;
+
+    // Hooks the game connects to the other managers; each may stay empty.
+    // The analytics event of a finished tutorial.
+    std::function<void(std::string_view event)> OnAnalyticsEvent;
+    // The "File Access Problem" dialog (header, text) when files cannot be written at start-up.
+    std::function<void(std::string_view header, std::string_view text)> OnFileAccessProblem;
+    // During ResetProgress, after the record is fresh: reset the tutorial manager, the path,
+    // the store's cached upgrades, the potions, the outfit, the trinkets and the pick-up pool.
+    std::function<void()> OnProgressReset;
+
+    // Takes the data folder and stored settings from the scene's services at Awake.
+    ProgressManager();
+    // Uses these (tests, tools); either may be null. Both must outlive the manager.
+    ProgressManager(ProgressFiles* files, SettingsStore* settings);
+    ~ProgressManager() override;
+
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // What Awake does once the files are known: become the shared instance, Load(), and make
+    // sure the placeholder exists. Call it yourself when the manager is not in a scene.
+    void StartUp();
+
+    // ---- record access
+    Progress& GetProgressStore() { return ProgressStore; }
+    int GetCurrentLoot() const { return ProgressStore.CurrentLoot; }
+    bool CanSpendLoot(int amount) const { return ProgressStore.CurrentLoot >= amount; }
+    void SpendLoot(int amount, bool doSave);
+    void AddLoot(int loot, bool recordHighRunLoot, bool doSave);
+    // The end of a run: credits the loot and raises the records. Does not save.
+    void UpdateRecords(int score, int dist, int loot, int critters, int obstacles);
+    void UpdateHighFBScore(int score) { ProgressStore.HighFBScore = score; }
+    int HighScore() const { return ProgressStore.HighScore; }
+    int HighestDistance() const { return ProgressStore.HighestDistance; }
+
+    // Creates the chain's entry (level 0) when it has none.
+    int GetUpgradeLevelForChainType(UpgradeType type);
+    bool PurchaseUpgradeForChainType(UpgradeType type, int cost, bool doSave);
+
+    // Both answer the kind's new quantity; there is no lower bound.
+    int AddPotion(PotionTypes kind, int quantity, bool doSave);
+    int RemovePotion(PotionTypes kind, bool doSave);
+    std::vector<PotionInventory>& GetPotionQuantities() { return ProgressStore.PotionQuantities; }
+
+    bool IsSkinUnlocked(SkinTypes skin);
+    void UnlockSkin(SkinTypes skin);  // no save
+    // Saves only when the outfit changed.
+    void SaveCurrentSkin(SkinTypes skin);
+    SkinTypes GetCurrentSkin() const { return ProgressStore.CurrentSkin; }
+
+    bool TutorialComplete() const { return ProgressStore.CompletedTutorial; }
+    void EndTutorialMode();
+    void ResetTutorialProgress();
+
+    bool StoreVisited() const { return ProgressStore.StoreVisited; }
+    void SetStoreVisited(bool doSave);
+
+    float GetSoundVolume() const { return ProgressStore.SoundVolume; }
+    void SetSoundVolume(float volume);
+    float GetMusicVolume() const { return ProgressStore.MusicVolume; }
+    void SetMusicVolume(float volume);
+    // The stored sensitivity is kept but input always uses 0.75.
+    void SetSensitivity(float sensitivity);
+    float GetSensitivity() const { return inputSensitivity; }
+
+    int GetLastInstruction() const { return ProgressStore.LastDownloadInstruction; }
+    void SetLastInstruction(int number);
+
+    bool HasLikedFacebook() const { return ProgressStore.LikedOnFacebook; }
+    void LikedFacebook();
+    bool HasFollowedTwitter() const { return ProgressStore.FollowedOnTwitter; }
+    void FollowedTwitter();
+
+    // The player's id (stored setting "BRV_USER_ID"), made when missing. Without a settings
+    // store the manager keeps one in memory.
+    std::string UserID();
+
+    // ---- persistence
+    // A fresh record, then the user id.
+    void Initialize();
+    void Load();
+    // True when the main file now holds the record.
+    bool Save();
+    // Takes a record from its XML payload (zero bytes after the root allowed). False, and the
+    // record unchanged, when it does not read.
+    bool DeserializeProgress(std::string_view bytes);
+    // Everything fresh except the loot the player owns (current, highest and lifetime all set
+    // to it) and the user id; one save at the end.
+    void ResetProgress();
+    // Creates the placeholder when it is missing; false when that failed.
+    bool WritePlaceholderFile();
+    void DeletePlaceholderFile();
+
+    std::string SideFileName() const { return std::string(sidePrefix) + SaveDataPath; }
+    ProgressFiles* Files() const { return files; }
+
+private:
+    // How one file went: read, absent, or unreadable (and then moved aside).
+    enum class ReadOutcome { Loaded, Missing, Unreadable };
+    ReadOutcome TryLoadFile(const std::string& name);
+    bool MoveAside(const std::string& name);
+    void Adopt(Progress&& progress);
+    void SaveIf(bool doSave);
+    UpgradeProgress& UpgradeEntry(UpgradeType type);
+    PotionInventory& PotionEntry(PotionTypes kind);
+
+    // Declared before the pointers that may point into them.
+    std::unique_ptr<ProgressFiles> ownFiles;
+    std::unique_ptr<SettingsStore> ownSettings;
+    ProgressFiles* files = nullptr;
+    SettingsStore* settings = nullptr;
+    bool injected = false;
+    // Unreadable files that could not be moved aside: a save tries again first and does not
+    // write over them while that fails.
+    std::vector<std::string> stuckDamaged;
+};
+
+}  // namespace brv

@@ -1,0 +1,201 @@
+// What happens to the player's progress when files are damaged, missing, or cannot be written.
+#include "progression/ProgressManager.h"
+
+#include "progression/RecordXml.h"
+#include "progression/Warble.h"
+#include "ProgressFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace brv {
+namespace {
+
+using test::FaultyFiles;
+using test::FullProgress;
+using test::ProgressFixture;
+
+class ProgressFileSafetyTest : public ProgressFixture {};
+
+// A record recognisably different from FullProgress and from a fresh one.
+Progress SideProgress() {
+    Progress p;
+    p.CurrentLoot = 777;
+    p.Collectibles = {CollectibleType::MingVase};
+    return p;
+}
+
+std::string Scrambled(std::string_view payload) {
+    Warble warble;
+    return AsString(warble.BlabidyJibber(AsByteView(payload)));
+}
+
+TEST_F(ProgressFileSafetyTest, SaveThenLoadGivesBackEveryField) {
+    Progress withDate = FullProgress();
+    Progress emptyLists = FullProgress();
+    emptyLists.LastRunDate.reset();
+    emptyLists.AchievementProgresses.clear();
+    emptyLists.UnlockedTrinkets.clear();
+    emptyLists.Collectibles.clear();
+    for (const Progress& record : {withDate, emptyLists, Progress()}) {
+        auto manager = StartManager();
+        manager->ProgressStore = record;
+        ASSERT_TRUE(manager->Save());
+        EXPECT_EQ(Reloaded(), record);
+        // The save replaced the main file; no side file stays behind.
+        EXPECT_TRUE(folder.Exists(mainName));
+        EXPECT_FALSE(folder.Exists(sideName));
+    }
+    EXPECT_FALSE(log.ContainsSubstring("DECRYPT FAIL"));
+}
+
+TEST_F(ProgressFileSafetyTest, FileHoldsTheScrambledPaddedRecordWithTwoCheckValues) {
+    auto manager = StartManager();
+    manager->ProgressStore = FullProgress();
+    ASSERT_TRUE(manager->Save());
+    const std::string file = *Read(mainName);
+    const std::string xml = recordxml::WriteRecord(FullProgress());
+    const std::string payload = recordxml::PadToBufferCapacity(xml);
+    EXPECT_EQ(file.size(), payload.size() + 8);
+    Warble warble;
+    EXPECT_EQ(warble.BlopJabber(AsByteView(file)), Warble::Bytes(payload.begin(), payload.end()));
+    EXPECT_EQ(file.find("<Progress"), std::string::npos);
+}
+
+// Every way the two files can be found at start-up, and what the player gets.
+TEST_F(ProgressFileSafetyTest, LoadFallsBackToTheSideFileAndKeepsWhatItCannotRead) {
+    const std::string good = FileOf(FullProgress());
+    const std::string side = FileOf(SideProgress());
+    std::string lastFourChanged = good;
+    for (size_t i = good.size() - 4; i < good.size(); ++i) lastFourChanged[i] = char(~lastFourChanged[i]);
+    const std::string doctype = Scrambled(
+        "<?xml version=\"1.0\"?><!DOCTYPE Progress [<!ENTITY loot \"99999\">]>"
+        "<Progress><CurrentLoot>&loot;</CurrentLoot></Progress>");
+    const std::string notXml = Scrambled(std::string("not a record at all") + std::string(40, '\0'));
+    const std::string otherSeed =
+        AsString(Warble(12345).BlabidyJibber(AsByteView(recordxml::WriteRecord(FullProgress()))));
+
+    enum class Expect { Main, Side, Fresh };
+    struct Case {
+        const char* what;
+        std::optional<std::string> main, side;
+        Expect expect;
+        bool mainKept, sideKept;
+        const char* logLine;
+    } cases[] = {
+        {"both good: the main file wins", good, side, Expect::Main, false, false, nullptr},
+        {"only the main file", good, std::nullopt, Expect::Main, false, false, nullptr},
+        {"main missing (died before the rename)", std::nullopt, side, Expect::Side, false, false, nullptr},
+        {"main 3 bytes", std::string("\x01\x02\x03", 3), side, Expect::Side, true, false, "DECRYPT FAIL"},
+        {"main empty", std::string(), side, Expect::Side, true, false, "DECRYPT FAIL"},
+        {"main's last 4 bytes changed", lastFourChanged, side, Expect::Side, true, false, "DECRYPT FAIL"},
+        {"main from another seed", otherSeed, side, Expect::Side, true, false, "DECRYPT FAIL"},
+        {"main with a doctype", doctype, side, Expect::Side, true, false, "Load Deserialize Exception: "},
+        {"main not XML", notXml, side, Expect::Side, true, false, "Load Deserialize Exception: "},
+        {"main 3 bytes, side damaged too", std::string("abc"), lastFourChanged, Expect::Fresh, true, true,
+         "DECRYPT FAIL"},
+        {"main changed, no side", lastFourChanged, std::nullopt, Expect::Fresh, true, false, "DECRYPT FAIL"},
+        {"neither file", std::nullopt, std::nullopt, Expect::Fresh, false, false, "No progress found!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : folder.List()) ASSERT_TRUE(folder.Delete(name));
+        if (c.main) Put(mainName, *c.main);
+        if (c.side) Put(sideName, *c.side);
+        log.Clear();
+
+        auto manager = StartManager();
+        const Progress& got = manager->ProgressStore;
+        switch (c.expect) {
+            case Expect::Main: EXPECT_EQ(got, FullProgress()); break;
+            case Expect::Side: EXPECT_EQ(got, SideProgress()); break;
+            case Expect::Fresh: EXPECT_EQ(got, Progress()); break;
+        }
+        if (c.logLine) {
+            EXPECT_TRUE(log.ContainsSubstring(c.logLine));
+        }
+        // An unreadable file is kept under a new name, and the log says which.
+        const std::string mainAside = std::string(mainName) + ".damaged-1";
+        const std::string sideAside = std::string(sideName) + ".damaged-1";
+        EXPECT_EQ(Read(mainAside), c.mainKept ? c.main : std::nullopt);
+        EXPECT_EQ(Read(sideAside), c.sideKept ? c.side : std::nullopt);
+        if (c.mainKept) {
+            EXPECT_TRUE(log.ContainsSubstring(folder.PathOf(mainAside)));
+        }
+        if (c.sideKept) {
+            EXPECT_TRUE(log.ContainsSubstring(folder.PathOf(sideAside)));
+        }
+        // A record taken from the side file is put back in the main file at once.
+        if (c.expect == Expect::Side) {
+            EXPECT_EQ(Read(mainName), FileOf(SideProgress()));
+            EXPECT_FALSE(folder.Exists(sideName));
+        }
+        // Whatever happened, the game starts from it next time too.
+        EXPECT_EQ(Reloaded(), got);
+    }
+}
+
+TEST_F(ProgressFileSafetyTest, EarlierDamagedCopiesAreNeverOverwritten) {
+    Put("newprogress.txt.damaged-1", "first");
+    Put("newprogress.txt.damaged-2", "second");
+    Put(mainName, "third");
+    EXPECT_EQ(Reloaded(), Progress());
+    EXPECT_EQ(Read("newprogress.txt.damaged-1"), "first");
+    EXPECT_EQ(Read("newprogress.txt.damaged-2"), "second");
+    EXPECT_EQ(Read("newprogress.txt.damaged-3"), "third");
+    EXPECT_FALSE(folder.Exists(mainName));
+}
+
+TEST_F(ProgressFileSafetyTest, AFailureAtAnyStepOfASaveKeepsThePreviousProgress) {
+    using Step = FaultyFiles::Step;
+    struct Case {
+        Step step;
+        const char* what;
+        const char* logLine;
+    } cases[] = {
+        {Step::OpenSide, "side file cannot be created", "Save Exception: "},
+        {Step::WriteSide, "write breaks off", "Save Exception: "},
+        {Step::FlushSide, "flush fails", "Save Exception: "},
+        {Step::CorruptSide, "side file reads back different", "does not read back as written"},
+        {Step::ReplaceMain, "rename fails", "Copy Exception: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : folder.List()) ASSERT_TRUE(folder.Delete(name));
+        auto manager = StartManager();
+        manager->ProgressStore = FullProgress();
+        ASSERT_TRUE(manager->Save());
+
+        manager->AddLoot(1000, true, false);
+        manager->UnlockSkin(SkinTypes::DreadKnight);
+        files.failAt = c.step;
+        log.Clear();
+        EXPECT_FALSE(manager->Save());
+        files.failAt = Step::None;
+        EXPECT_TRUE(log.ContainsSubstring(c.logLine));
+        EXPECT_EQ(manager->GetCurrentLoot(), FullProgress().CurrentLoot + 1000);  // memory unchanged
+
+        log.Clear();
+        EXPECT_EQ(Reloaded(), FullProgress());
+        EXPECT_FALSE(log.ContainsSubstring("DECRYPT FAIL"));
+
+        // The next save that works brings the file up to date.
+        ASSERT_TRUE(manager->Save());
+        EXPECT_EQ(Reloaded(), manager->ProgressStore);
+    }
+}
+
+TEST_F(ProgressFileSafetyTest, FirstSaveFailingLeavesNoProgressRatherThanBrokenProgress) {
+    for (FaultyFiles::Step step : {FaultyFiles::Step::WriteSide, FaultyFiles::Step::CorruptSide}) {
+        for (const std::string& name : folder.List()) ASSERT_TRUE(folder.Delete(name));
+        auto manager = StartManager();
+        manager->AddLoot(50, true, false);
+        files.failAt = step;
+        EXPECT_FALSE(manager->Save());
+        files.failAt = FaultyFiles::Step::None;
+        EXPECT_FALSE(folder.Exists(mainName));
+        EXPECT_EQ(Reloaded(), Progress());  // and the broken side file was moved aside, not trusted
+    }
+}
+
+}  // namespace
+}  // namespace brv
