@@ -258,6 +258,7 @@ def game_scene():
              "children": [{"name": n, "components": [{"type": "AudioSource", **extra}]} for n, extra in (
                  ("OneShot", {}), ("Coin", {"clip": "coin_pickup_wav"}), ("JellyBit", {"clip": "jellycube_bits"}),
                  ("Music", {"clip": "music_dungeon", "loop": True}), ("Voice", {}))]}
+    progress = {"name": "Progress", "components": [{"type": "ProgressManager"}]}
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
@@ -281,7 +282,7 @@ def game_scene():
                                                                "Prefabs/Path/SupportBeam_Low"],
                                             "LevelMaterials": ["brick", "stone", "noise"]}]}
     start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
-    return {"name": "Game", "children": [physics_settings(), audio, master, sun, look, start, path, knight_object(),
+    return {"name": "Game", "children": [physics_settings(), progress, audio, master, sun, look, start, path, knight_object(),
                                          shadow, camera]}
 
 

@@ -156,6 +156,8 @@ public:
     int myhighscore = 0, mybestdistance = 0;
     int LastRunScore = 0, LastRunLoot = 0, LastRunDistance = 0, LastRunBoost = 0;
     void PopulateLastRun();
+    // The end of a run: the loot booster's bonus, the records, the day's first run; saved.
+    void ProcessEndGame();
 
     // Powers as the hazards ask for them. Pick-ups, the store and potions fill them in.
     bool LightningCharged = false;

@@ -5,6 +5,8 @@
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "knight/KnightLinks.h"
+#include "progression/DateTime.h"
+#include "progression/ProgressManager.h"
 
 #include <climits>
 #include <cmath>
@@ -73,6 +75,20 @@ void Character::CheckLootScoreDistAchievements() {
     if (!HighScoreBeaten && myhighscore > 1500 && Score > myhighscore) HighScoreBeaten = true;
     if (!BestDistanceBeaten && mybestdistance > 200 && distanceTraveled > float(mybestdistance))
         BestDistanceBeaten = true;
+}
+
+void Character::ProcessEndGame() {
+    ProgressManager* pm = ProgressManager::SharedInstance;
+    if (!pm) return;
+    const int boost = lootCollected / 2;
+    pm->AddLoot(boost, true, true);
+    pm->UpdateRecords(Score, int(distanceTraveled), lootCollected, CrittersKilled, ObstaclesSmashed);
+    JustFinishedARun = true;
+    Progress& record = pm->GetProgressStore();
+    const DateTime now = DateTime::Now();
+    if (!record.LastRunDate || now.LocalDay() > record.LastRunDate->LocalDay()) FirstRunOfDay = true;
+    record.LastRunDate = now;
+    pm->Save();
 }
 
 void Character::PopulateLastRun() {

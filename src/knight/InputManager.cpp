@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "progression/ProgressManager.h"
 #include "run/GameMaster.h"
 
 #include <cmath>
@@ -11,8 +12,10 @@
 
 namespace brv {
 namespace {
-// The player's swipe sensitivity; the options and the progress record set it later.
-constexpr float kSensitivity = 0.75f;
+float Sensitivity() {
+    const ProgressManager* pm = ProgressManager::SharedInstance;
+    return pm ? pm->GetSensitivity() : 0.75f;
+}
 
 bool GamePaused() {
     GameMaster* gm = GameMaster::SharedInstance;
@@ -37,7 +40,7 @@ void InputManager::OnDestroy() {
     if (SharedInstance == this) SharedInstance = nullptr;
 }
 
-float InputManager::SwipeThreshold() const { return std::max(MinSensitivity, MaxSensitivity * (1.0f - kSensitivity)); }
+float InputManager::SwipeThreshold() const { return std::max(MinSensitivity, MaxSensitivity * (1.0f - Sensitivity())); }
 
 void InputManager::TouchBegan(glm::vec2 p) {
     Character* knight = Character::SharedInstance;

@@ -1,5 +1,6 @@
 #include "knight/KnightLinks.h"
 
+#include "progression/ProgressManager.h"
 #include "tutorial/TutorialManager.h"
 
 namespace brv::KnightLinks {
@@ -42,7 +43,13 @@ int StoreShieldMultiplier() { return 1; }
 int StoreRampageLoot() { return 0; }
 bool CrystalBallerAndArmoryKeyEquipped() { return false; }
 
-int RecordHighScore() { return 0; }
-int RecordHighestDistance() { return 0; }
+int RecordHighScore() {
+    const ProgressManager* pm = ProgressManager::SharedInstance;
+    return pm ? pm->HighScore() : 0;
+}
+int RecordHighestDistance() {
+    const ProgressManager* pm = ProgressManager::SharedInstance;
+    return pm ? pm->HighestDistance() : 0;
+}
 
 }  // namespace brv::KnightLinks

@@ -22,6 +22,7 @@
 #include "knight/LootGrabber.h"
 #include "treasure/Loot.h"
 #include "hazards/AbstractObstacle.h"
+#include "progression/ProgressManager.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
@@ -42,6 +43,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Loot>("Loot");
     registry.Register<TreasureTrail>("TreasureTrail");
     registry.Register<AbstractObstacle>("AbstractObstacle");
+    registry.Register<ProgressManager>("ProgressManager");
     registry.Register<AbstractTrap>("AbstractTrap");
     registry.Register<PathTile>("PathTile");
     registry.Register<PathMaster>("PathMaster");
@@ -97,6 +99,12 @@ nlohmann::json BrevarionGame::Status() const {
         s["multiplier"] = k->ScoreMultiplier;
         s["tiles_entered"] = k->TilesEntered;
         s["death_type"] = EnumName(k->deathType);
+        if (const ProgressManager* pm = ProgressManager::SharedInstance) {
+            const Progress& record = pm->ProgressStore;
+            s["current_loot"] = record.CurrentLoot;
+            s["lifetime_distance"] = record.LifetimeDistance;
+            s["high_score"] = record.HighScore;
+        }
         if (k->LastDeathType != DeathType::None)
             s["last_death"] = {{"type", EnumName(k->LastDeathType)}, {"tile", k->LastDeathTile}};
         if (const PathTile* t = k->currentTile.Get()) {

@@ -11,6 +11,7 @@
 #include "knight/Character.h"
 #include "knight/GameCamera.h"
 #include "knight/KnightLinks.h"
+#include "progression/ProgressManager.h"
 #include "services/AudioManager.h"
 
 #include <nlohmann/json.hpp>
@@ -97,7 +98,11 @@ void GameMaster::Start() {
         if (GameObject* hint = tapToRun.Get()) hint->SetActive(settings->GetInt("SeenTapToStartText", 0) == 0);
         settings->SetInt("SeenTapToStartText", 1);
     }
-    if (GameObject* equip = EquipGUI.Get()) equip->SetActive(false);
+    if (GameObject* equip = EquipGUI.Get()) {
+        equip->SetActive(false);
+        if (const ProgressManager* pm = ProgressManager::SharedInstance; pm && pm->TutorialComplete())
+            equip->SetActive(true);
+    }
 }
 
 void GameMaster::SetGameGUI(GameObject* panel, bool e) {
@@ -267,6 +272,7 @@ void GameMaster::ResetGame(bool immediate) {
         ResetStarted = true;
         scene.Tasks().Invoke(this, kResetGuardSeconds, [this] { ResetStarted = false; });
     }
+    if (Character* knight = TheCharacter.Get()) knight->ProcessEndGame();
     CurrentGameMode = GameMode::Menu;
     scene.Tasks().Start(this, ResetSequence());
 }
@@ -276,7 +282,8 @@ Task GameMaster::ResetSequence() {
     if (!KnightLinks::TutorialMode()) {
         if (PathNetwork* path = PathNetwork::SharedInstance) path->ResetToStart();
         SetGameGUI(mainMenuGUI.Get(), false);
-        if (knight && (!knight->AchievementsThisRun.empty() || !knight->CollectablesThisRun.empty()))
+        if (knight) knight->PopulateLastRun();
+    if (knight && (!knight->AchievementsThisRun.empty() || !knight->CollectablesThisRun.empty()))
             SetGameGUI(PostRunFeatsGUI.Get(), true);
         else
             SetGameGUI(GameOverGUI.Get(), true);

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "progression/ProgressManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/scene/GameObject.h"
@@ -86,7 +87,11 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Start() {
-    // The player's settings join with the progress record; until then the defaults stand.
+    // The player's settings, now that the progress record is loaded.
+    if (const ProgressManager* pm = ProgressManager::SharedInstance) {
+        SoundVolume = pm->GetSoundVolume();
+        MusicVolume = pm->GetMusicVolume();
+    }
     ApplyVolumes();
 }
 

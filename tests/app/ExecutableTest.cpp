@@ -115,8 +115,14 @@ TEST(Executable, TheSameSeedAndScriptEnterTheSameTiles) {
     Result a = RunGame(args);
     Result b = RunGame(args);
     ASSERT_EQ(a.code, 0);
-    EXPECT_EQ(a.out, b.out);
-    const nlohmann::json s = nlohmann::json::parse(a.out);
+    // The run is the same; only the saved records have grown by it.
+    nlohmann::json first = nlohmann::json::parse(a.out), second = nlohmann::json::parse(b.out);
+    for (const char* key : {"current_loot", "lifetime_distance", "high_score"}) {
+        first.erase(key);
+        second.erase(key);
+    }
+    EXPECT_EQ(first, second);
+    const nlohmann::json s = first;
     EXPECT_GT(s["tiles_entered"].get<int>(), 0);
 }
 
@@ -135,6 +141,26 @@ TEST(Executable, ARunThatNeverSteersDiesAtTheFirstTurnAndSaysHow) {
     // Long after the death the game has gone back to wait for the next run.
     EXPECT_EQ(s["game_mode"], "Staging");
     EXPECT_EQ(s["knight_mode"], "Hold");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Executable, RecordsOutliveTheGame) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "brv-exe-records").string();
+    std::filesystem::remove_all(dir);
+    const std::string args = std::string("--headless --seed 1 --seconds 40 --script ") + BRV_TEST_DIR +
+                             "/scripts/tap.txt --status --data-dir " + dir;
+    // RunGame adds its own data folder first; the later --data-dir wins.
+    const nlohmann::json one = nlohmann::json::parse(RunGame(args).out);
+    const nlohmann::json two = nlohmann::json::parse(RunGame(args).out);
+    ASSERT_TRUE(one.contains("lifetime_distance"));
+    EXPECT_GT(one["lifetime_distance"].get<int>(), 100);
+    EXPECT_EQ(two["lifetime_distance"].get<int>(), 2 * one["lifetime_distance"].get<int>());
+    EXPECT_EQ(two["high_score"], one["high_score"]);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/newprogress.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/SpaceHolder.dat"));
 }
 
 }  // namespace
