@@ -63,6 +63,8 @@ void AbstractDestroyable::Collided(GameObject* hitObject) {
     else if (k->LightningCharged && RespondsToLightning()) LightningResponse();
 }
 
+void AbstractDestroyable::AddDestructionScoreFor(Character& knight) const { knight.AddDestructionScore(ScoreValue); }
+
 void AbstractDestroyable::RampageResponse() {
     Character* k = Knight();
     if (k->Rampaging) k->HitRampage();

@@ -49,6 +49,7 @@ public:
     void Collided(GameObject* hitObject);
     void DestructionPhrase(const std::vector<std::string>& phrases);
     bool IsOwnHit(const GameObject* hitObject) const;
+    void AddDestructionScoreFor(Character& knight) const;
 
 protected:
     Character* Knight() const;

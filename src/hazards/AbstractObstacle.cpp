@@ -33,45 +33,70 @@ void AbstractObstacle::TurnReset() {
     if (Character* k = Knight()) k->allowLTurn = k->allowRTurn = false;
 }
 
+// Obstacles and traps pay the same for a smash; they differ in a phrase and the turn reset.
+namespace {
+void PayRampage(AbstractDestroyable& d, Character& k) {
+    d.AddDestructionScoreFor(k);
+    if (k.Rampaging) {
+        k.HitRampage();
+        k.AddLoot(d.RampageLootValue);
+    } else if (k.ManaMad) {
+        k.HitMana();
+    }
+    k.AddScoreMultiplier(d.ScoreMultiplier);
+    k.ObstaclesSmashed += 1;
+    KnightLinks::CheckObstacleAchievements(1);
+}
+
+void PayShield(AbstractDestroyable& d, Character& k) {
+    d.AddDestructionScoreFor(k);
+    k.AddScoreMultiplier(d.ShieldScoreMultiplier);
+    k.ObstaclesSmashed += 1;
+}
+
+void PayLightning(AbstractDestroyable& d, Character& k) {
+    k.ObstaclesSmashed += 1;
+    d.AddDestructionScoreFor(k);
+    k.AddScoreMultiplier(2);
+    KnightLinks::CheckObstacleAchievements(1);
+}
+
+// The smash effect ahead of the knight's centre, with its sound; neither without an effect.
+void SmashEffect(const AbstractDestroyable& d, Scene& scene) {
+    Character* k = Character::SharedInstance;
+    TemplateLibrary* library = scene.Templates();
+    if (!k || d.DestructionEffect.empty() || !library || !library->Has(d.DestructionEffect)) return;
+    const GameObject* centre = k->CenterPoint.Get();
+    const glm::vec3 at = (centre ? centre->transform.Position() : k->GetTransform().Position()) +
+                         2.0f * k->GetTransform().Forward();
+    if (GameObject* fx = library->Instantiate(scene, d.DestructionEffect, nullptr, at, k->GetTransform().Rotation(), nullptr))
+        scene.Destroy(fx, 2.0f);
+    AudioManager::Play("obstacle_smash");
+}
+}  // namespace
+
 void AbstractObstacle::RampageResponse() {
-    Character* k = Knight();
     Handled();
     DestroyObjects();
-    k->AddDestructionScore(ScoreValue);
-    if (k->Rampaging) {
-        k->HitRampage();
-        k->AddLoot(RampageLootValue);
-    } else if (k->ManaMad) {
-        k->HitMana();
-    }
-    k->AddScoreMultiplier(ScoreMultiplier);
-    k->ObstaclesSmashed += 1;
-    KnightLinks::CheckObstacleAchievements(1);
+    PayRampage(*this, *Knight());
     TurnReset();
 }
 
 void AbstractObstacle::ShieldResponse() {
-    Character* k = Knight();
     Handled();
-    k->HitShield();
+    Knight()->HitShield();
     DestroyObjects();
-    k->AddDestructionScore(ScoreValue);
-    k->AddScoreMultiplier(ShieldScoreMultiplier);
-    k->ObstaclesSmashed += 1;
+    PayShield(*this, *Knight());
     DestructionPhrase(KnightPhrasesShield);
     KnightLinks::CheckObstacleAchievements(1);
     TurnReset();
 }
 
 void AbstractObstacle::LightningResponse() {
-    Character* k = Knight();
-    k->HitLightning();
+    Knight()->HitLightning();
     Handled();
     DestroyObjects();
-    k->ObstaclesSmashed += 1;
-    k->AddDestructionScore(ScoreValue);
-    k->AddScoreMultiplier(2);
-    KnightLinks::CheckObstacleAchievements(1);
+    PayLightning(*this, *Knight());
     TurnReset();
 }
 
@@ -80,17 +105,7 @@ void AbstractObstacle::ProcessDestructionEffects() {
     SwapWithStraight();
 }
 
-void AbstractObstacle::AddFX() {
-    Character* k = Knight();
-    TemplateLibrary* library = GetScene().Templates();
-    if (!k || DestructionEffect.empty() || !library || !library->Has(DestructionEffect)) return;
-    const GameObject* centre = k->CenterPoint.Get();
-    const glm::vec3 at = (centre ? centre->transform.Position() : k->GetTransform().Position()) +
-                         2.0f * k->GetTransform().Forward();
-    if (GameObject* fx = library->Instantiate(GetScene(), DestructionEffect, nullptr, at, k->GetTransform().Rotation(), nullptr))
-        GetScene().Destroy(fx, 2.0f);
-    AudioManager::Play("obstacle_smash");
-}
+void AbstractObstacle::AddFX() { SmashEffect(*this, GetScene()); }
 
 void AbstractObstacle::SwapWithStraight() {
     PathTile* tile = OwnTile();
@@ -126,55 +141,28 @@ void AbstractTrap::OnSpawned() {
 }
 
 void AbstractTrap::RampageResponse() {
-    Character* k = Knight();
     Handled();
     DestroyObjects();
-    k->AddDestructionScore(ScoreValue);
-    if (k->Rampaging) {
-        k->HitRampage();
-        k->AddLoot(RampageLootValue);
-    } else if (k->ManaMad) {
-        k->HitMana();
-    }
-    k->AddScoreMultiplier(ScoreMultiplier);
-    k->ObstaclesSmashed += 1;
-    KnightLinks::CheckObstacleAchievements(1);
+    PayRampage(*this, *Knight());
 }
 
 void AbstractTrap::ShieldResponse() {
-    Character* k = Knight();
     Handled();
-    k->HitShield();
+    Knight()->HitShield();
     DestroyObjects();
-    k->AddDestructionScore(ScoreValue);
-    k->AddScoreMultiplier(ShieldScoreMultiplier);
-    k->ObstaclesSmashed += 1;
+    PayShield(*this, *Knight());
     KnightLinks::CheckObstacleAchievements(1);
 }
 
 void AbstractTrap::LightningResponse() {
-    Character* k = Knight();
-    k->HitLightning();
+    Knight()->HitLightning();
     Handled();
     DestroyObjects();
-    k->ObstaclesSmashed += 1;
-    k->AddDestructionScore(ScoreValue);
-    k->AddScoreMultiplier(2);
-    KnightLinks::CheckObstacleAchievements(1);
+    PayLightning(*this, *Knight());
 }
 
 void AbstractTrap::ProcessDestructionEffects() {
-    // The same smash effect as an obstacle's, then the trap's debris.
-    Character* k = Knight();
-    TemplateLibrary* library = GetScene().Templates();
-    if (k && !DestructionEffect.empty() && library && library->Has(DestructionEffect)) {
-        const GameObject* centre = k->CenterPoint.Get();
-        const glm::vec3 at = (centre ? centre->transform.Position() : k->GetTransform().Position()) +
-                             2.0f * k->GetTransform().Forward();
-        if (GameObject* fx = library->Instantiate(GetScene(), DestructionEffect, nullptr, at, k->GetTransform().Rotation(), nullptr))
-            GetScene().Destroy(fx, 2.0f);
-        AudioManager::Play("obstacle_smash");
-    }
+    SmashEffect(*this, GetScene());
     AddDebris();
 }
 
