@@ -909,7 +909,8 @@ def obstacle_lowbeam():
     beam_obj = obj("Beam", [0, 2.1, 0], [mesh("Box", [11.6, 1.8, 0.8], TIMBER, "wood", [4, 1]),
                                          {"type": "Collider", "shape": "Box", "size": [11.6, 1.8, 0.8]},
                                          obstacle()], layer=HAZARD_LAYER)
-    slot = obj("ObstacleSlot", [0, 0, 0], [{"type": "DisableCollisionOnSlide", "colliders": ["Beam"]}], [beam_obj])
+    dodge = volume("DodgeSlide", (0, 1.5, -7), (12, 3, 1), "MoveTrigger", intent="Slide")
+    slot = obj("ObstacleSlot", [0, 0, 0], [{"type": "DisableCollisionOnSlide", "colliders": ["Beam"]}], [beam_obj, dodge])
     kids.append(slot)
     return viz("dungeon_obstacle_lowbeam_prefab", hazard_fields("Obstacle", StartTile=4), kids)
 
@@ -933,7 +934,8 @@ def obstacle_block():
               for i in range(5)]
     block = obj("Block", [0, 0, 0], [{"type": "Collider", "shape": "Box", "size": [11.6, 1.3, 1.2], "center": [0, 0.65, 0]},
                                      obstacle()], crates, layer=HAZARD_LAYER)
-    kids.append(obj("ObstacleSlot", [0, 0, 0], None, [block]))
+    dodge = volume("DodgeJump", (0, 1.5, -5), (12, 3, 1), "MoveTrigger", intent="Jump", JumpSpeed=-17)
+    kids.append(obj("ObstacleSlot", [0, 0, 0], None, [block, dodge]))
     return viz("dungeon_obstacle_block_prefab", hazard_fields("Obstacle", StartTile=2), kids)
 
 
@@ -957,6 +959,9 @@ def obstacle_lanes():
             mesh("Box", [3.0, 3.2, 1.6], PILLAR_COL, "stone", [1, 1], offset=[0, 1.6, 0]),
             {"type": "Collider", "shape": "Box", "size": [3.0, 3.2, 1.6], "center": [0, 1.6, 0]},
             obstacle()], layer=HAZARD_LAYER, tag="MutualDestruction"))
+    # Mana madness steps right twice: from any lane it ends in the open one.
+    heaps.append(volume("DodgeRight1", (0, 1.5, -8), (12, 3, 1), "MoveTrigger", intent="ShiftRight"))
+    heaps.append(volume("DodgeRight2", (0, 1.5, -4), (12, 3, 1), "MoveTrigger", intent="ShiftRight"))
     kids.append(obj("ObstacleSlot", [0, 0, 0], None, heaps))
     return viz("dungeon_obstacle_lanes_prefab", hazard_fields("Obstacle", StartTile=6), kids)
 

@@ -172,6 +172,7 @@ public:
     void HitRampage();
     void HitMana();
     ObjectHandle MySword, MyShield;
+    ObjectHandle droppedsword, droppedshield;
     void HideSword();
     void HideShield();
 
@@ -222,6 +223,7 @@ private:
     void ResurrectionWait();
     void DecayMultiplier();
     void SwordTrailStep();
+    void DropHeld(ObjectHandle& held);
     void SetScoreFloat(float value);
     void ResurrectionPause();
     void CheckFalling();

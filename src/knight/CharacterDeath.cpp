@@ -7,6 +7,7 @@
 #include "dungeon/PathTile.h"
 #include "dungeon/TileVisualization.h"
 #include "engine/animation/AnimationComponent.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
@@ -41,6 +42,8 @@ void Character::Die(GameObject* hitObject) {
     Mode = CharacterMode::Dead;
     RunSoundStop();
     deathType = DeathType::Default;
+    DropHeld(MySword);
+    DropHeld(MyShield);
     if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->EnableCollider();
     CheckLootScoreDistAchievements();
     if (hitObject) {
@@ -55,6 +58,22 @@ void Character::Die(GameObject* hitObject) {
     if (CharacterCollision* collision = MyCollision.Get()) collision->OnDeath();
     if (ResurrectionPending()) return;
     if (GameMaster* gm = GameMaster::SharedInstance) gm->EndGame();
+}
+
+// A held sword or shield falls free: detached from the hand, one unit back, a body of its own.
+void Character::DropHeld(ObjectHandle& held) {
+    GameObject* item = held.Get();
+    if (!item) return;
+    item->SetParent(nullptr, true);
+    item->transform.Translate(-GetTransform().Forward(), true);
+    if (!item->GetComponent<Collider>()) {
+        Collider* c = item->AddComponent<Collider>();
+        c->size = {0.3f, 0.3f, 1.0f};
+        c->Refresh();
+    }
+    if (!item->GetComponent<Rigidbody>()) item->AddComponent<Rigidbody>()->mass = 3.0f;
+    (&held == &MySword ? droppedsword : droppedshield) = item;
+    held.Reset();
 }
 
 void Character::SetVisible(bool visible) {
@@ -153,6 +172,10 @@ bool Character::Resurrect() {
         for (int32_t i = 0; i < chosen->Spec.TotalTiles - from; ++i) path->ExtendPath();
     currentTile = chosen;
     nextTile = Path() ? Path()->GetForwardPathTile(chosen) : nullptr;
+    for (ObjectHandle* dropped : {&droppedsword, &droppedshield}) {
+        if (GameObject* item = dropped->Get()) GetScene().Destroy(item);
+        dropped->Reset();
+    }
     RezTimer = 0.01f;
     AudioManager::Play("mana_crystal");
     if (TemplateLibrary* library = GetScene().Templates()) {

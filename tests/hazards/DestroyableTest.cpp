@@ -81,6 +81,21 @@ TEST_F(DestroyableTest, MutualDestructionBringsBothHeapsDownAndSwapsTheTileOnce)
     for (AbstractObstacle* h : heaps) EXPECT_TRUE(h->Object().ActiveSelf());
 }
 
+TEST_F(DestroyableTest, ManaMadnessDodgesByTheCorridorsOwnVolumes) {
+    Lay("dungeon_obstacle_lowbeam_prefab");
+    Knight().ManaMad = Knight().autoAvoid = true;
+    ASSERT_TRUE(RunUntil([&] { return Knight().isSliding() || Knight().GetTransform().Position().z > 60.0f; }, 5.0));
+    EXPECT_TRUE(Knight().isSliding());
+    EXPECT_LT(Knight().GetTransform().Position().z, 56.0f);  // before the beam
+    Lay("dungeon_obstacle_lanes_prefab");
+    Knight().ManaMad = Knight().autoAvoid = true;
+    Knight().CurrentLane = Knight().NewLane = Lane::Left;
+    Knight().CharacterStage->transform.SetLocalPosition(Knight().NewLanePosition());
+    Knight().ShiftSpeedFactor = 2.0f;  // as madness sets it
+    ASSERT_TRUE(RunUntil([&] { return Knight().GetTransform().Position().z > 60.0f; }, 5.0));
+    EXPECT_EQ(Knight().CurrentLane, Lane::Right);  // two steps right, into the open lane
+}
+
 TEST_F(DestroyableTest, OnlyHitsOnItselfOrTwoLevelsDownCount) {
     Scene& scene = GetScene();
     GameObject* o = scene.CreateObject("Obstacle");

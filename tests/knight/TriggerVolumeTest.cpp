@@ -4,6 +4,7 @@
 #include "knight/CharTrigger.h"
 #include "knight/RagdollAfterEffects.h"
 #include "knight/TriggerVolumes.h"
+#include "engine/render/RenderComponents.h"
 #include "support/GameFixture.h"
 #include "support/TestPath.h"
 #include "tutorial/TutorialManager.h"
@@ -83,6 +84,31 @@ TEST_F(TriggerVolumeTest, MoveVolumesActOnceAndOnlyInManaMadness) {
     Frames(1);
     EXPECT_TRUE(Knight().IsJumping());  // the knight jumped by itself
     EXPECT_LT(Knight().VerticalSpeed, -17.0f + 1.0f);
+}
+
+TEST_F(TriggerVolumeTest, LavaTakesTheFallingKnightAndBurnsItsRagdollOnce) {
+    LavaTrigger* lava = Volume<LavaTrigger>(30.0f, {12, 6, 4}, 1.0f);
+    Run();
+    // Below the level the ragdoll's volume takes over from the knight's own.
+    Knight().RagDollBase->EnableCollider();
+    ASSERT_TRUE(RunUntil([&] { return Knight().IsDead(); }, 4.0));
+    Frames(3);
+    EXPECT_TRUE(lava->Exploded);
+    for (MeshRenderer* r : Knight().Object().GetComponentsInChildren<MeshRenderer>(true)) EXPECT_FALSE(r->visible);
+    Knight().Reset();
+    EXPECT_TRUE(Knight().Object().GetComponentsInChildren<MeshRenderer>(true).front()->visible);
+}
+
+TEST_F(TriggerVolumeTest, AHeldSwordFallsFreeAtDeath) {
+    GameObject* sword = GetScene().CreateObject("Sword", Knight().SwordBone.Get());
+    Knight().MySword = sword;
+    Volume<FloorDeath>(20.0f);
+    Run();
+    ASSERT_TRUE(RunUntil([&] { return Knight().IsDead(); }, 3.0));
+    EXPECT_FALSE(Knight().MySword);
+    EXPECT_EQ(Knight().droppedsword.Get(), sword);
+    EXPECT_EQ(sword->Parent(), nullptr);
+    EXPECT_NE(sword->GetComponent<Rigidbody>(), nullptr);
 }
 
 TEST_F(TriggerVolumeTest, SlideThroughCollidersStepAsideWhileSliding) {
