@@ -6,6 +6,7 @@
 #include "dungeon/PathRuleManager.h"
 #include "dungeon/Scenery.h"
 #include "dungeon/TileVisualization.h"
+#include "treasure/Loot.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
@@ -276,7 +277,10 @@ void PathMaster::DestroyObsoletePathsFromTile(PathTile* root) {
 
 void PathMaster::CleanTile(PathTile* root) {
     if (!root) return;
-    // Treasure trails and pick-ups go back to their pools once those rules join.
+    if (GameObject* trailObject = root->TreasureTrail.Get())
+        if (auto* trail = trailObject->GetComponent<brv::TreasureTrail>()) trail->DespawnRecursively();
+    root->TreasureTrail.Reset();
+    // Pick-ups go back to their pool once the pick-up rules place them.
     TileVisualization* viz = root->Visualization.Get();
     if (!viz) return;
     viz->Clean();

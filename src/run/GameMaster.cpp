@@ -150,10 +150,14 @@ void GameMaster::Update() {
         if (knight->IsDead() && !knight->ResurrectionPending()) {
             if (RestartAllowedCountDown > 0) {
                 RestartAllowedCountDown -= scene.Time().DeltaTime();
-            } else if (!ResetStarted) {
+            } else if (!ResetStarted && !autoRestartPending) {
                 // One pending automatic restart does what a fresh one every frame would: the
                 // reset guard turns all but the first into nothing.
-                scene.Tasks().Invoke(this, TimeBeforeAutoRestart, [this] { ResetGame(false); });
+                autoRestartPending = true;
+                scene.Tasks().Invoke(this, TimeBeforeAutoRestart, [this] {
+                    autoRestartPending = false;
+                    ResetGame(false);
+                });
             }
         }
     }

@@ -60,6 +60,7 @@ public:
 private:
     Task ResetSequence();
     bool ResetStarted = false;
+    bool autoRestartPending = false;
     struct References {
         std::string pathMaster, mainCamera, character, mainMenu, store, gameOver, postRun, gameGUI, equip, pause,
             pauseButton, title, tapToRun, goals, midRun, countPlate, menuCamera, versionLabel;

@@ -45,4 +45,9 @@ void Loot::DespawnRecursively() {
 
 std::vector<Loot*> TreasureTrail::LootObjects() const { return Object().GetComponentsInChildren<Loot>(); }
 
+void TreasureTrail::DespawnRecursively() {
+    for (Loot* loot : LootObjects()) loot->DespawnRecursively();
+    if (SpawnPool* pool = GetScene().Pools().Get(Pool); pool && pool->IsSpawned(&Object())) pool->Despawn(&Object());
+}
+
 }  // namespace brv

@@ -27,6 +27,8 @@ class TreasureTrail : public Component {
 public:
     static constexpr const char* Pool = "TreasureTrails";
     std::vector<Loot*> LootObjects() const;  // the active loot beneath the trail
+    // With its tile: the loot back to its pool, then the trail to its own.
+    void DespawnRecursively();
 };
 
 }  // namespace brv

@@ -1,6 +1,7 @@
 #include "dungeon/PathMaster.h"
 #include "dungeon/PathRuleManager.h"
 #include "engine/render/RenderComponents.h"
+#include "treasure/Loot.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
@@ -175,6 +176,22 @@ TEST_F(PathMasterTest, WallsTakeTheirLevelsTextureAndLevelsBeyondTheListsAreClam
         EXPECT_TRUE(tile->Visualization->SupportBeam);  // a beam of the nearest level, never past the list
         leaf = tile;
     }
+}
+
+TEST_F(PathMasterTest, RemovingATileReturnsItsTrailsLootToThePool) {
+    library.Add("Test/Coin", {{"name", "Coin"}, {"components", {{{"type", "Loot"}}}}});
+    library.Add("Test/Trail", {{"name", "Trail"}, {"components", {{{"type", "TreasureTrail"}}}}});
+    PathTile* tile = master->AllTiles[2].Get();
+    GameObject* trail = scene.Pools().Create(TreasureTrail::Pool).Spawn("Test/Trail", &tile->Object());
+    SpawnPool& loot = scene.Pools().Create(Loot::Pool);
+    for (int i = 0; i < 3; ++i) loot.Spawn("Test/Coin", trail, {0, 1, float(i)}, glm::quat(1, 0, 0, 0));
+    tile->TreasureTrail = trail;
+    master->RootPathTileLink = master->AllTiles[3].Get();
+    master->DestroyObsoletePathsFromTile(tile);
+    scene.ReleaseDestroyed();
+    EXPECT_EQ(loot.RestingCount("Test/Coin"), 3u);
+    EXPECT_EQ(scene.Pools().Get(TreasureTrail::Pool)->RestingCount("Test/Trail"), 1u);
+    EXPECT_TRUE(ObjectHandle(trail));  // parked, not destroyed with the tile
 }
 
 TEST_F(PathMasterTest, GetTileByIdFindsOnlyLiveTiles) {
