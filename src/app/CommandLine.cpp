@@ -29,6 +29,8 @@ std::string UsageText() {
            "  --dump-path COUNT   grow the path to COUNT tiles (no knight, no pruning) and print each\n"
            "                      tile as a JSON line, in creation order\n"
            "  --list-clips        print every clip of the sound bank (\"sound NAME\" or \"voice NAME\")\n"
+           "  --pick NAME         lay the tile visualization NAME wherever it fits (repeatable;\n"
+           "                      a developer's and a screenshot's tool)\n"
            "  --test-scene        show the engine's test scene instead of the game\n";
 }
 
@@ -79,6 +81,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs a PNG file name");
             cl.screenshotPath = v;
+        } else if (a == "--pick") {
+            if (!value(v)) return fail("--pick needs a tile visualization name");
+            cl.picks.push_back(v);
         } else {
             return fail("unknown argument '" + a + "' (try --help)");
         }

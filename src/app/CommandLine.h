@@ -21,6 +21,7 @@ struct CommandLine {
     std::optional<std::string> scriptPath;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshotPath;
+    std::vector<std::string> picks;  // visualizations the path lays wherever they fit
 };
 
 // nullopt with a message for arguments that make no sense.

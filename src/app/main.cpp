@@ -117,6 +117,7 @@ int Run(const CommandLine& cl) {
         engine.SetInputScript(std::move(*script));
     }
 
+    PathMaster::DebugPickNames = cl.picks;
     std::unique_ptr<GameModule> module;
     if (cl.testScene) module = std::make_unique<TestScene>();
     else module = std::make_unique<BrevarionGame>();

@@ -54,6 +54,10 @@ void PathMaster::Awake() {
     if (!library) return;
     std::string error;
     if (!catalog.Load(*library, &error)) Log::Error("path master: " + error);
+    for (const std::string& name : DebugPickNames) {
+        if (const VisualizationTemplate* viz = catalog.Find(name)) DebugAlwaysPickType.push_back(viz);
+        else Log::Warning("path master: no visualization named " + name + " to pick");
+    }
     if (library->Has(ruleSetTemplate)) {
         if (GameObject* rules = library->Instantiate(scene, ruleSetTemplate, &Object(), &error))
             RuleManager = rules->GetComponent<PathRuleManager>();

@@ -23,6 +23,9 @@ public:
     static constexpr const char* VisualizationPool = "TileVisualizations";
     static constexpr const char* SupportBeamPool = "SupportBeams";
 
+    // Visualizations to lay again and again wherever they fit (a developer's and a screenshot's
+    // tool); names are resolved when the path master wakes, unknown ones are logged and skipped.
+    static inline std::vector<std::string> DebugPickNames;
     std::vector<const VisualizationTemplate*> DebugAlwaysPickType;
     int32_t debugAlwaysPickPosition = 0;
     TileHandle RootPathTileLink;  // the root (RootPathTile() answers it)

@@ -20,7 +20,10 @@
 #include "knight/TriggerVolumes.h"
 #include "knight/SwipeVisualization.h"
 #include "knight/LootGrabber.h"
-#include "treasure/Loot.h"
+#include "treasure/LootComponents.h"
+#include "treasure/pickups/PickUpComponents.h"
+#include "hazards/traps/TrapComponents.h"
+#include "hazards/critters/CritterComponents.h"
 #include "hazards/AbstractObstacle.h"
 #include "progression/ProgressManager.h"
 #include "knight/RagdollAfterEffects.h"
@@ -40,11 +43,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<UISwipeDetector>("UISwipeDetector");
     registry.Register<SwipeVisualization>("SwipeVisualization");
     registry.Register<LootGrabber>("LootGrabber");
-    registry.Register<Loot>("Loot");
-    registry.Register<TreasureTrail>("TreasureTrail");
+    RegisterLootComponents(registry);
+    RegisterPickUpComponents(registry);
     registry.Register<AbstractObstacle>("AbstractObstacle");
     registry.Register<ProgressManager>("ProgressManager");
     registry.Register<AbstractTrap>("AbstractTrap");
+    RegisterTrapComponents(registry);
+    RegisterCritterComponents(registry);
     registry.Register<PathTile>("PathTile");
     registry.Register<PathMaster>("PathMaster");
     registry.Register<TileVisualization>("TileVisualization");
