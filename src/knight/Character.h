@@ -175,6 +175,16 @@ public:
     ObjectHandle droppedsword, droppedshield;
     void HideSword();
     void HideShield();
+    // What the pick-ups hand over.
+    void GetSword(int blocks);
+    void GetShield(int blocks);
+    void StartRampage();
+    void StopRampage();
+    void CollectMana();
+    void StartManaMadness();
+    void StopManaMadness();
+    void PlayCoinBurst();
+    void StopEffects(bool stopVoice);
 
     // Death: the knight stops and the run ends unless a resurrection is pending.
     void Die(GameObject* hitObject);
