@@ -49,6 +49,14 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components)
+            if (c && !c->IsRetired())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
     const std::vector<GameObject*>& Roots() const { return roots; }
     size_t ObjectCount() const { return objects.size(); }
 
