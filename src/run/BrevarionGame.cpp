@@ -29,6 +29,9 @@
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
+#include "engine/pool/PoolManager.h"
+
+#include <cmath>
 #include <cstdio>
 
 namespace brv {
@@ -89,9 +92,36 @@ bool BrevarionGame::BuildScene(Engine& e, std::string* error) {
     return e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error) != nullptr;
 }
 
+namespace {
+
+// Objects whose world position is not finite, anywhere in the tree.
+int CountInvalidPositions(const GameObject& object) {
+    const glm::vec3 p = object.transform.Position();
+    int count = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) ? 0 : 1;
+    for (const GameObject* child : object.Children()) count += CountInvalidPositions(*child);
+    return count;
+}
+
+}  // namespace
+
 nlohmann::json BrevarionGame::Status() const {
     nlohmann::json s;
-    if (const GameMaster* gm = GameMaster::SharedInstance) s["game_mode"] = EnumName(gm->CurrentGameMode);
+    if (const GameMaster* gm = GameMaster::SharedInstance) {
+        s["game_mode"] = EnumName(gm->CurrentGameMode);
+        s["runs_ended"] = gm->RunsEnded;
+    }
+    if (engine) {
+        // What a soak run watches: the scene must not grow and nothing may fly off to infinity.
+        Scene& scene = engine->GetScene();
+        nlohmann::json pools = nlohmann::json::object();
+        for (const std::string& name : scene.Pools().Names())
+            if (const SpawnPool* pool = scene.Pools().Get(name)) pools[name] = pool->SpawnedCount();
+        s["pools_spawned"] = pools;
+        s["objects"] = scene.ObjectCount();
+        int invalid = 0;
+        for (const GameObject* root : scene.Roots()) invalid += CountInvalidPositions(*root);
+        s["invalid_positions"] = invalid;
+    }
     if (const Character* k = Character::SharedInstance) {
         s["knight_mode"] = EnumName(k->Mode);
         s["lane"] = int(k->CurrentLane);

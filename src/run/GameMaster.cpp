@@ -258,6 +258,7 @@ void GameMaster::EndTutorialImmediately() {
 }
 
 void GameMaster::EndGame() {
+    ++RunsEnded;
     CurrentGameMode = GameMode::GameOver;
     RestartAllowedCountDown = TimeBeforeRestartAllowed;
 }

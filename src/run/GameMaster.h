@@ -29,6 +29,7 @@ public:
     float TimeBeforeRestartAllowed = 2.0f;
     float TimeBeforeAutoRestart = 3.0f;
     float RestartAllowedCountDown = 0.0f;
+    int RunsEnded = 0;  // runs that ended in this session (status, soak runs)
     std::string VersionText = "CHANGE ME IN SCENE ON GAMEMASTER";
     ObjectHandle openBox;
     GameMode CurrentGameMode = GameMode::None;

@@ -130,4 +130,10 @@ SpawnPool* PoolManager::PoolOf(const GameObject* object) const {
     return nullptr;
 }
 
+std::vector<std::string> PoolManager::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, pool] : pools) names.push_back(name);
+    return names;
+}
+
 }  // namespace brv

@@ -70,6 +70,7 @@ public:
     void Destroy(const std::string& name);  // destroys its instances, spawned or resting
     // The pool that spawned the object, if any.
     SpawnPool* PoolOf(const GameObject* object) const;
+    std::vector<std::string> Names() const;
 
 private:
     Scene& scene;
