@@ -109,6 +109,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+    // Developer keys during a run: 1 sword, 2 shield, 3 rampage, 4 mana crystal.
+    void Update() override;
 
     void Reset();
     void StartClicked();
