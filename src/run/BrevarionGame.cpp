@@ -104,6 +104,11 @@ nlohmann::json BrevarionGame::Status() const {
         s["score"] = k->Score;
         s["loot"] = k->lootCollected;
         s["multiplier"] = k->ScoreMultiplier;
+        s["swords"] = k->SwordBlocks;
+        s["shields"] = k->ShieldBlocks;
+        s["mana"] = k->ManaCount;
+        s["mana_madness"] = k->ManaMad;
+        s["rampage"] = k->Rampaging;
         s["tiles_entered"] = k->TilesEntered;
         s["death_type"] = EnumName(k->deathType);
         if (const ProgressManager* pm = ProgressManager::SharedInstance) {
