@@ -206,6 +206,7 @@ def knight_object():
     character["RagdollTrigger"] = "Prefabs/Knight/RagdollTrigger"
     character["SwordSwingEffect"] = "Prefabs/Knight/SwordSwing"
     character["FallShoutSounds"] = ["Fall_Shout_1", "Fall_Shout_2", "Fall_Shout_3"]
+    character.update(power_fields())
     collision = {"type": "CharacterCollision", "CollideLayers": [WALL, 10, 11]}
     return {"name": "Knight", "tag": "Player", "components": [character, collision, {"type": "LootGrabber"}],
             "children": [
@@ -214,10 +215,156 @@ def knight_object():
         {"name": "CameraFollow", "position": [0, 4.2, -6.8]},
         {"name": "DungeonRunSound", "components": [{"type": "AudioSource", "clip": "dungeon_run_loop", "loop": True,
                                                      "volume": 0.5}]},
+        {"name": "RampageLoopSound", "components": [{"type": "AudioSource", "clip": "rampage_loop", "loop": True,
+                                                      "volume": 0.6}]},
+        {"name": "ManaLoopSound", "components": [{"type": "AudioSource", "clip": "mana_madness_loop", "loop": True,
+                                                   "volume": 0.6}]},
     ]}
 
 
 KNIGHT_LAYER, RAGDOLL_LAYER, TRIGGER_LAYER, DEBRIS_LAYER = 13, 14, 12, 15
+
+
+SWORD_LOOKS = 5
+BONE_WHITE = [0.92, 0.88, 0.78]
+MEAT = [0.55, 0.27, 0.12]
+
+
+def power_fields():
+    """The knight's power tuning and the models and effects of its powers."""
+    return {
+        "MultiplierDecayTime": 20, "SwordSwingEffectTimer": 0.5,
+        "SwordPrefabs": [f"Prefabs/Knight/Sword_{i}" for i in range(SWORD_LOOKS)],
+        "ShieldPrefabs": [f"Prefabs/Knight/Shield_{i}" for i in range(SWORD_LOOKS)],
+        # The blade runs along the hand's +z: upright while the forearm is bent forward.
+        "SwordPositionOffset": [0, -0.07, 0], "SwordRotationOffset": [0, 0, 0],
+        # The shield faces out of the left forearm, turned towards the back so it shows.
+        "ShieldPostionOffset": [-0.07, -0.04, 0], "ShieldRotationOffset": [0, 0, 35],
+        "SwordCoinBurst": "Prefabs/Effects/SwordCoinBurst",
+        "TurkeyLegPrefab": "Prefabs/Knight/TurkeyLeg", "TurkeyDebris": "Prefabs/Knight/TurkeyDebris",
+        "RampageTestPrefab": "Prefabs/Knight/RampageVisual", "ManaMadTestPrefab": "Prefabs/Knight/ManaMadVisual",
+        "RampageWarningTime": 2, "RampageSpeedFactor": 1.15,
+        "ManaReq": 4, "ManaWarningTime": 3, "ManaSpeedFactor": 1.25,
+    }
+
+
+def part(name, m, position=(0, 0, 0)):
+    return {"name": name, "position": list(position), "components": [m]}
+
+
+def sword(level):
+    """Swords by look level: longer, broader and brighter with every level."""
+    length = 0.75 + 0.08 * level
+    width = 0.07 + 0.015 * level
+    guard = GOLD if level >= 1 else DARK_STEEL
+    blade = dict(color=[0.85, 0.87, 0.92] if level < 3 else [0.9, 0.85, 0.6])
+    glow = {0: None, 1: None, 2: None, 3: [0.25, 0.35, 0.9], 4: [1.0, 0.45, 0.1]}[level]
+    blade_mesh = mesh("Box", [width, 0.02, length], blade["color"], (0, 0, 0.14 + length / 2), "metal")
+    if glow:
+        blade_mesh["emissive"] = glow
+    parts = [
+        part("Grip", mesh("Cylinder", [0.045, 0.2, 0.045], LEATHER, (0, 0, 0), "", rotation=[90, 0, 0])),
+        part("Guard", mesh("Box", [0.26 + 0.04 * level, 0.05, 0.05], guard, (0, 0, 0.12))),
+        part("Blade", blade_mesh),
+        part("Tip", mesh("Box", [width * 0.7, 0.018, width * 0.7], blade["color"], (0, 0, 0.14 + length), "metal",
+                         rotation=[0, 45, 0], **({"emissive": glow} if glow else {}))),
+        part("Pommel", mesh("Sphere", 0.07 + 0.01 * level, guard, (0, 0, -0.12))),
+    ]
+    if glow:
+        parts.append({"name": "Glow", "position": [0, 0, 0.14 + length / 2],
+                      "components": [{"type": "Light", "color": glow, "intensity": 0.6, "range": 2.5}]})
+    return {"name": f"Sword_{level}", "children": parts}
+
+
+def shield(level):
+    """Shields by look level: a wooden buckler, then steel, a kite shield, gold, and a glowing crest."""
+    face = {0: ([0.5, 0.33, 0.18], "wood"), 1: ([0.5, 0.33, 0.18], "wood"), 2: (STEEL, "metal"),
+            3: (TABARD, ""), 4: ([0.2, 0.25, 0.55], "metal")}[level]
+    rim = DARK_STEEL if level < 3 else GOLD
+    if level < 2:
+        body = [part("Face", mesh("Cylinder", [0.55, 0.05, 0.55], face[0], (0, 0, 0), face[1], rotation=[0, 0, 90]))]
+        if level == 1:
+            body.append(part("Rim", mesh("Cylinder", [0.6, 0.04, 0.6], rim, (0.005, 0, 0), "metal",
+                                         rotation=[0, 0, 90])))
+    else:
+        body = [part("Face", mesh("Box", [0.05, 0.62, 0.5], face[0], (0, 0, 0), face[1])),
+                part("Point", mesh("Box", [0.05, 0.3, 0.3], face[0], (0, -0.33, 0), face[1], rotation=[45, 0, 0])),
+                part("Rim", mesh("Box", [0.04, 0.66, 0.54], rim, (0.006, 0, 0), "metal"))]
+    crest = mesh("Sphere", 0.12 + 0.02 * level, rim if level else DARK_STEEL, (-0.04, 0, 0), "metal")
+    if level == 4:
+        crest["emissive"] = [0.4, 0.7, 1.0]
+    body.append(part("Boss", crest))
+    return {"name": f"Shield_{level}", "children": body}
+
+
+def turkey_model(name, meat):
+    """A drumstick along +z; `meat` is how much is left on it (1 whole, 0 bare bone)."""
+    kids = [part("Bone", mesh("Cylinder", [0.05, 0.32, 0.05], BONE_WHITE, (0, 0, 0.05), "", rotation=[90, 0, 0])),
+            part("Knob1", mesh("Sphere", 0.07, BONE_WHITE, (0.025, 0, -0.12), "")),
+            part("Knob2", mesh("Sphere", 0.07, BONE_WHITE, (-0.025, 0, -0.12), ""))]
+    if meat > 0:
+        r = 0.08 + 0.14 * meat
+        kids.append(part("Meat", mesh("Capsule", [r, 0.05 + 0.09 * meat, r], MEAT, (0, 0, 0.2 + 0.06 * meat), "",
+                                      rotation=[90, 0, 0])))
+    return {"name": name, "children": kids}
+
+
+def turkey_parts():
+    whole = turkey_model("TurkeyLeg_Whole", 1.0)
+    legs = {f"Prefabs/Knight/TurkeyLeg_Bitten{i + 1}": turkey_model(f"TurkeyLeg_Bitten{i + 1}", m)
+            for i, m in enumerate((0.75, 0.5, 0.25, 0.0))}
+    leg = {"name": "TurkeyLeg", "components": [
+        {"type": "TurkeySword", "BaseLeg": "Prefabs/Knight/TurkeyLeg_Whole", "Legs": list(legs)}]}
+
+    def piece(name, m, position, size):
+        return {"name": name, "layer": DEBRIS_LAYER, "position": list(position), "components": [
+            m, {"type": "Collider", "shape": "Box", "size": size}, {"type": "Rigidbody", "mass": 1}]}
+    debris = {"name": "TurkeyDebris", "children": [
+        piece("Bone", mesh("Cylinder", [0.05, 0.34, 0.05], BONE_WHITE, (0, 0, 0), "", rotation=[90, 0, 0]),
+              (0, 0, 0), [0.1, 0.1, 0.36]),
+        piece("Scrap1", mesh("Sphere", [0.12, 0.09, 0.1], MEAT, (0, 0, 0), ""), (0.1, 0.05, 0.15), [0.12, 0.09, 0.1]),
+        piece("Scrap2", mesh("Sphere", [0.09, 0.08, 0.11], MEAT, (0, 0, 0), ""), (-0.1, 0.0, 0.2), [0.09, 0.08, 0.11]),
+    ]}
+    out = {"Prefabs/Knight/TurkeyLeg": leg, "Prefabs/Knight/TurkeyLeg_Whole": whole,
+           "Prefabs/Knight/TurkeyDebris": debris}
+    out.update(legs)
+    return out
+
+
+def emitter(**fields):
+    return {"type": "ParticleEmitter", **fields}
+
+
+def power_visuals():
+    # Both ride on the knight's model; their ending particles warn that the power runs out.
+    rampage = {"name": "RampageVisual", "children": [
+        {"name": "Flames", "position": [0, -0.6, 0], "components": [
+            emitter(playOnAwake=True, rate=45, lifetime=0.5, speed=1.6, spread=0.5, gravity=-3, size=0.16,
+                    color=[1.0, 0.35, 0.08, 1])]},
+        {"name": "EndingVisualization", "components": [
+            emitter(looping=False, duration=0.25, rate=260, lifetime=0.6, speed=5, spread=1.0, gravity=2, size=0.2,
+                    color=[1.0, 0.2, 0.05, 1])]},
+        {"name": "RampageGlow", "components": [{"type": "Light", "color": [1.0, 0.35, 0.15], "intensity": 2.0,
+                                                "range": 6}]}]}
+    mana = {"name": "ManaMadVisual", "children": [
+        {"name": "MainVisualization", "position": [0, 0.9, 0], "components": [
+            emitter(playOnAwake=True, rate=70, lifetime=0.7, speed=2.2, spread=1.0, gravity=-1, size=0.12,
+                    color=[0.55, 0.3, 1.0, 1])]},
+        {"name": "EndingVisualization", "position": [0, 0.9, 0], "components": [
+            emitter(looping=False, duration=0.3, rate=300, lifetime=0.5, speed=6, spread=1.0, gravity=0, size=0.18,
+                    color=[0.8, 0.6, 1.0, 1])]},
+        {"name": "ManaGlow", "position": [0, 1.2, 0], "components": [
+            {"type": "Light", "color": [0.55, 0.35, 1.0], "intensity": 2.2, "range": 7}]}]}
+    burst = {"name": "SwordCoinBurst", "children": [
+        {"name": "Coins", "components": [emitter(playOnAwake=True, looping=False, duration=0.12, rate=300,
+                                                 lifetime=0.8, speed=6, spread=0.7, gravity=14, size=0.14,
+                                                 color=[1.0, 0.82, 0.25, 1])]},
+        {"name": "Gems", "components": [emitter(looping=False, duration=0.1, rate=150, lifetime=0.8, speed=5,
+                                                spread=0.7, gravity=14, size=0.12, color=[0.2, 1.0, 0.4, 1])]},
+        {"name": "Gems2", "components": [emitter(looping=False, duration=0.1, rate=150, lifetime=0.8, speed=5,
+                                                 spread=0.7, gravity=14, size=0.12, color=[0.3, 0.5, 1.0, 1])]}]}
+    return {"Prefabs/Knight/RampageVisual": rampage, "Prefabs/Knight/ManaMadVisual": mana,
+            "Prefabs/Effects/SwordCoinBurst": burst}
 
 
 def knight_parts():
@@ -236,8 +383,14 @@ def knight_parts():
     smash = {"name": "ObstacleSmash", "components": [
         {"type": "ParticleEmitter", "playOnAwake": True, "looping": False, "duration": 0.15, "rate": 400,
          "lifetime": 0.9, "speed": 7, "spread": 1.0, "gravity": 12, "size": 0.22, "color": [0.75, 0.6, 0.4, 1]}]}
-    return {"Prefabs/Knight/CharacterTrigger": trigger, "Prefabs/Knight/RagdollTrigger": ragdoll,
-            "Prefabs/Knight/SwordSwing": swing, "Prefabs/Effects/ObstacleSmash": smash}
+    parts = {"Prefabs/Knight/CharacterTrigger": trigger, "Prefabs/Knight/RagdollTrigger": ragdoll,
+             "Prefabs/Knight/SwordSwing": swing, "Prefabs/Effects/ObstacleSmash": smash}
+    for level in range(SWORD_LOOKS):
+        parts[f"Prefabs/Knight/Sword_{level}"] = sword(level)
+        parts[f"Prefabs/Knight/Shield_{level}"] = shield(level)
+    parts.update(turkey_parts())
+    parts.update(power_visuals())
+    return parts
 
 
 def physics_settings():

@@ -109,6 +109,8 @@ public:
     void Start() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+    // Developer keys during a run: 1 sword, 2 shield, 3 rampage, 4 mana crystal.
+    void Update() override;
 
     void Reset();
     void StartClicked();
@@ -159,7 +161,7 @@ public:
     // The end of a run: the loot booster's bonus, the records, the day's first run; saved.
     void ProcessEndGame();
 
-    // Powers as the hazards ask for them. Pick-ups, the store and potions fill them in.
+    // Powers as the hazards ask for them.
     bool LightningCharged = false;
     float SwordSwinging = 0.0f;
     float SwordSwingEffectTimer = 0.5f;
@@ -171,20 +173,58 @@ public:
     void HitLightning();
     void HitRampage();
     void HitMana();
-    ObjectHandle MySword, MyShield;
-    ObjectHandle droppedsword, droppedshield;
-    void HideSword();
-    void HideShield();
-    // What the pick-ups hand over.
+    void PlayCoinBurst();
+    // A sword or shield pick-up (or the equip-o-matic) hands over swings or blocks.
     void GetSword(int blocks);
     void GetShield(int blocks);
+    void ShowSword();
+    void ShowShield();
+    void HideSword();
+    void HideShield();
+    void DropSword() { DropHeld(MySword); }
+    void DropShield() { DropHeld(MyShield); }
+    std::vector<std::string> SwordPrefabs, ShieldPrefabs;  // templates by look level
+    glm::vec3 SwordPositionOffset{0.0f}, SwordRotationOffset{0.0f};
+    glm::vec3 ShieldPostionOffset{0.0f}, ShieldRotationOffset{0.0f};
+    std::string SwordCoinBurst;  // template
+    ObjectHandle MySword, MyShield;  // the held sword (or turkey leg) and shield
+    ObjectHandle droppedsword, droppedshield;
+
+    // Rampage: a turkey leg to gnaw, everything smashed, the multiplier multiplied.
     void StartRampage();
     void StopRampage();
+    std::string TurkeyLegPrefab, TurkeyDebris, RampageTestPrefab;  // templates
+    ObjectHandle turkey, RampageViz;
+    float RampageTimer = 0.0f;
+    float RampageWarningTime = 2.0f;
+    Handle<AudioSource> RampageLoopSound;
+
+    // Mana madness: four crystals, then the knight runs faster and dodges by itself.
     void CollectMana();
     void StartManaMadness();
     void StopManaMadness();
-    void PlayCoinBurst();
+    int ManaReq = 4;
+    float ManaTimer = 0.0f;
+    float ManaWarningTime = 3.0f;
+    std::string ManaMadTestPrefab;  // template
+    ObjectHandle ManaViz;
+    Handle<AudioSource> ManaLoopSound;
+    bool InsaneSpeedActivated = false;
+    float InsaneSpeedMaxTime = 0.0f;
+
+    // Potion companions.
+    GameObject* SpawnFirePotion();
+    GameObject* SpawnThunderclap();
+    void HideFireball();
+    void DespawnThunderclap();
+    void ClearPotions();
+    void ClearAllPotions();
+    std::string FireballPotion;  // template
+    ObjectHandle fireball;
+
     void StopEffects(bool stopVoice);
+    void SlidePhrase();
+    void ResetForTutorialEnd();
 
     // Death: the knight stops and the run ends unless a resurrection is pending.
     void Die(GameObject* hitObject);
@@ -233,6 +273,16 @@ private:
     void ResurrectionWait();
     void DecayMultiplier();
     void SwordTrailStep();
+    void ShowTurkey();
+    void ThrowTurkey();
+    void RampageStep();
+    void ChompStep();
+    void ManaStep();
+    void InsaneSpeedStep();
+    GameObject* MakeHeld(const std::string& model, GameObject* bone, glm::vec3 position, glm::vec3 rotation);
+    GameObject* MakePowerVisual(const std::string& model, glm::vec3 localPosition);
+    void PlayPowerWarning(GameObject* visual, const char* pulseClip);
+    void PlayPowerParticles(GameObject* visual);
     void DropHeld(ObjectHandle& held);
     void SetScoreFloat(float value);
     void ResurrectionPause();
@@ -251,6 +301,9 @@ private:
     float GravityFactor = 1.0f;
     float TimeSinceLeavingGround = 0.0f;
     float CameraStartFOV = 60.0f;
+    float chompcool = 0.0f;
+    float chompgap = 0.75f;
+    ObjectHandle mythunder;
 };
 
 }  // namespace brv

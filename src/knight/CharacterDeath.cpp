@@ -40,7 +40,7 @@ void Character::Die(GameObject* hitObject) {
     if (Mode == CharacterMode::Dead) return;
     if (AudioManager* audio = AudioManager::Instance) audio->StopMusic();
     Mode = CharacterMode::Dead;
-    RunSoundStop();
+    StopEffects(false);  // ending mana madness now records that it paid for this death
     deathType = DeathType::Default;
     DropHeld(MySword);
     DropHeld(MyShield);
@@ -57,6 +57,7 @@ void Character::Die(GameObject* hitObject) {
     LastDeathTile = currentTile ? std::string(EnumName(currentTile->TileClass)) : std::string();
     if (CharacterCollision* collision = MyCollision.Get()) collision->OnDeath();
     if (ResurrectionPending()) return;
+    ClearPotions();
     if (GameMaster* gm = GameMaster::SharedInstance) gm->EndGame();
 }
 
@@ -115,7 +116,11 @@ void Character::ResurrectionPause() {
     RezTimer = 0.0f;
     CurrentRunSpeed = RunSpeed;
     PlayClip("run");
-    if (ManaMadUponRez) ManaMadUponRez = false;  // mana madness starts here once it exists
+    if (ManaMadUponRez) {
+        StartManaMadness();
+        ManaTimer = 5.0f;
+        ManaMadUponRez = false;
+    }
 }
 
 bool Character::Resurrect() {
@@ -176,6 +181,8 @@ bool Character::Resurrect() {
         if (GameObject* item = dropped->Get()) GetScene().Destroy(item);
         dropped->Reset();
     }
+    if (SwordBlocks > 0) ShowSword();
+    if (ShieldBlocks > 0) ShowShield();
     RezTimer = 0.01f;
     AudioManager::Play("mana_crystal");
     if (TemplateLibrary* library = GetScene().Templates()) {

@@ -58,12 +58,15 @@ void Character::FixedUpdate() {
     ResurrectionPause();
     if (RezTimer < 0.001f) MoveForward();
     if (Mode != CharacterMode::Run) return;  // the step ended in a death
+    InsaneSpeedStep();
     if (GameObject* viz = CharacterVisualization.Get(); viz && viz->transform.Position().y < -11.0f)
         if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->EnableCollider();
     intentTimer -= dt;
     if (intentTimer <= 0.0f) TriggerIntent = InputIntention::None;
     if (isChangingLanes) ShiftLanes();
     if (!isChangingLanes && (AgileMode || (!Jumping && !Falling))) ProcessIntent();
+    if (Rampaging) RampageStep();
+    if (ManaMad || DebugForceManaMad) ManaStep();
     CheckFalling();
     if (slideTimer > 0.0f) {
         slideTimer -= dt;
@@ -76,6 +79,7 @@ void Character::FixedUpdate() {
         if (AnimationComponent* anim = Animation()) anim->SetSpeed("run", CurrentRunSpeed / RunSpeed * 1.65f);
         RunSoundStart();
     }
+    ChompStep();
 }
 
 void Character::PlayClipIfIdle(const std::string& name) {
@@ -142,8 +146,7 @@ void Character::ArriveAtPathTile() {
     }
     PathTile* entering = nextTile.Get();
     if (endManaMad && entering && entering->TileClass == TileClassification::Straight) {
-        endManaMad = false;
-        ManaMad = false;
+        StopManaMadness();
         ManaCount = 0;
     }
 }

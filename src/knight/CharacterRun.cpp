@@ -26,6 +26,10 @@ void Character::Reset() {
     ResetCameraFOV();
     ManaCount = 0;
     Mode = CharacterMode::Hold;
+    ClearPotions();
+    // A run left without a death leaves no power running into the next.
+    if (ManaMad) StopManaMadness();
+    StopRampage();
     GetTransform().SetPosition(StartPosition);
     GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
     CurrentLane = NewLane = Lane::Middle;
@@ -46,6 +50,11 @@ void Character::Reset() {
     Alive();
     EndSlide();
     ShieldBlocks = SwordBlocks = ManaCount = ManaMadCount = 0;
+    HideShield();
+    HideSword();
+    turkey.Reset();
+    SwordSwinging = 0.0f;
+    chompcool = 0.0f;
     VerticalSpeed = 0.0f;
     TimeSinceLeavingGround = 0.0f;
     CurrentRunSpeed = 0.0f;
@@ -77,6 +86,8 @@ void Character::StartClicked() {
     AudioManager::Play(ChooseStartLine());
     if (GameObject* bottle = MyBottle.Get()) GetScene().Destroy(bottle);
     MyBottle.Reset();
+    SpawnFirePotion();
+    SpawnThunderclap();
     if (KnightLinks::TutorialJumpAhead()) CurrentRunSpeed = RunSpeed;
     else if (StartingArea* area = StartingArea::SharedInstance) area->StartOpeningDoors();
     Mode = CharacterMode::Run;

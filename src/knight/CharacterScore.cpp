@@ -16,7 +16,8 @@ namespace brv {
 void Character::SetScoreFloat(float value) {
     ScoreFloat = value;
     // Truncated towards zero; an infinite score reads as the smallest whole number.
-    Score = std::isfinite(ScoreFloat) && std::abs(ScoreFloat) < 2.1e9f ? int(ScoreFloat) : INT_MIN;
+    // Values past the 32-bit range (and NaN) read the same way.
+    Score = ScoreFloat > -2147483648.0f && ScoreFloat < 2147483648.0f ? int(ScoreFloat) : INT_MIN;
 }
 
 void Character::AddDistanceScore(float distance) {
@@ -46,6 +47,7 @@ void Character::AddScoreMultiplier(int multi) {
         KnightLinks::CheckMaximumMultiplierAchievements(MaximumScoreMultiplier);
     }
     MultiplierDecay = 0.0f;
+    KnightLinks::FlashMultiplier();
 }
 
 float Character::ScaledMultiplierDecayTime() const {
@@ -71,23 +73,33 @@ void Character::CheckLootScoreDistAchievements() {
     KnightLinks::CheckRunDistanceAchievements(distanceGain);
     KnightLinks::CheckScoreAchievements(scoreGain);
     if (KnightLinks::TutorialMode()) return;
-    // The banners themselves join with the run display.
-    if (!HighScoreBeaten && myhighscore > 1500 && Score > myhighscore) HighScoreBeaten = true;
-    if (!BestDistanceBeaten && mybestdistance > 200 && distanceTraveled > float(mybestdistance))
+    // Modest records are no occasion for a banner.
+    if (!HighScoreBeaten && myhighscore > 1500 && Score > myhighscore) {
+        KnightLinks::ShowHighScoreBanner();
+        HighScoreBeaten = true;
+    }
+    if (!BestDistanceBeaten && mybestdistance > 200 && distanceTraveled > float(mybestdistance)) {
+        KnightLinks::ShowBestDistanceBanner();
         BestDistanceBeaten = true;
+    }
 }
 
 void Character::ProcessEndGame() {
     ProgressManager* pm = ProgressManager::SharedInstance;
     if (!pm) return;
+    KnightLinks::ClearTrinketPotionsUsed();
+    // The loot booster: every run's loot gains half again.
     const int boost = lootCollected / 2;
     pm->AddLoot(boost, true, true);
     pm->UpdateRecords(Score, int(distanceTraveled), lootCollected, CrittersKilled, ObstaclesSmashed);
+    KnightLinks::ReportAchievements();
     JustFinishedARun = true;
     Progress& record = pm->GetProgressStore();
     const DateTime now = DateTime::Now();
     if (!record.LastRunDate || now.LocalDay() > record.LastRunDate->LocalDay()) FirstRunOfDay = true;
     record.LastRunDate = now;
+    if (deathType == DeathType::Mimic) KnightLinks::AddAchievementProgress("A-20", lootCollected);
+    KnightLinks::ResetSingleRunAchievements();
     pm->Save();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
+#include "knight/KnightLinks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,8 +54,31 @@ bool Character::Configure(const nlohmann::json& f, std::string* error) {
     FallShoutSounds = f.value("FallShoutSounds", FallShoutSounds);
     LavaDeathEffect = f.value("LavaDeathEffect", LavaDeathEffect);
     RezCameraEffect = f.value("RezCameraEffect", RezCameraEffect);
+    SwordSwingEffectTimer = f.value("SwordSwingEffectTimer", SwordSwingEffectTimer);
+    SwordPrefabs = f.value("SwordPrefabs", SwordPrefabs);
+    ShieldPrefabs = f.value("ShieldPrefabs", ShieldPrefabs);
+    SwordPositionOffset = JsonVec3(f, "SwordPositionOffset", SwordPositionOffset);
+    SwordRotationOffset = JsonVec3(f, "SwordRotationOffset", SwordRotationOffset);
+    ShieldPostionOffset = JsonVec3(f, "ShieldPostionOffset", ShieldPostionOffset);
+    ShieldRotationOffset = JsonVec3(f, "ShieldRotationOffset", ShieldRotationOffset);
+    SwordCoinBurst = f.value("SwordCoinBurst", SwordCoinBurst);
+    TurkeyLegPrefab = f.value("TurkeyLegPrefab", TurkeyLegPrefab);
+    TurkeyDebris = f.value("TurkeyDebris", TurkeyDebris);
+    RampageTestPrefab = f.value("RampageTestPrefab", RampageTestPrefab);
+    RampageWarningTime = f.value("RampageWarningTime", RampageWarningTime);
+    RampageSpeedFactor = f.value("RampageSpeedFactor", RampageSpeedFactor);
+    ManaMadTestPrefab = f.value("ManaMadTestPrefab", ManaMadTestPrefab);
+    ManaReq = f.value("ManaReq", ManaReq);
+    ManaWarningTime = f.value("ManaWarningTime", ManaWarningTime);
+    ManaSpeedFactor = f.value("ManaSpeedFactor", ManaSpeedFactor);
+    DebugForceManaMad = f.value("DebugForceManaMad", DebugForceManaMad);
+    FireballPotion = f.value("FireballPotion", FireballPotion);
     if (RunSpeed <= 0 || LaneWidth <= 0 || GravityAccel <= 0 || SlideTime <= 0) {
         if (error) *error = "RunSpeed, LaneWidth, GravityAccel and SlideTime must be positive";
+        return false;
+    }
+    if (MultiplierDecayTime <= 0 || ManaReq < 1) {
+        if (error) *error = "MultiplierDecayTime must be positive and ManaReq at least 1";
         return false;
     }
     return true;
@@ -76,6 +100,8 @@ void Character::Awake() {
         Feathers = CharacterVisualization->FindDescendant("Feathers");
     }
     if (GameObject* sound = root.FindChild("DungeonRunSound")) DungeonRunSound = sound->GetComponent<AudioSource>();
+    if (GameObject* sound = root.FindChild("RampageLoopSound")) RampageLoopSound = sound->GetComponent<AudioSource>();
+    if (GameObject* sound = root.FindChild("ManaLoopSound")) ManaLoopSound = sound->GetComponent<AudioSource>();
     if (!CharacterStage || !CharacterVisualization)
         Log::Error("knight: the scene data lacks CharacterStage/CharacterVisualization");
 }
@@ -90,6 +116,7 @@ void Character::Start() {
     if (CameraFocus) CameraFocusOffset = CameraFocus->transform.LocalPosition();
     if (CameraFollow) CameraFollowOffset = CameraFollow->transform.LocalPosition();
     Reset();
+    InsaneSpeedMaxTime = KnightLinks::InsaneSpeedMaxTime();
     MeatSoundSetup();
     AchievementsThisRun.clear();
     CollectablesThisRun.clear();

@@ -20,6 +20,7 @@
 #include "knight/TriggerVolumes.h"
 #include "knight/SwipeVisualization.h"
 #include "knight/LootGrabber.h"
+#include "knight/TurkeySword.h"
 #include "treasure/LootComponents.h"
 #include "treasure/pickups/PickUpComponents.h"
 #include "hazards/traps/TrapComponents.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<UISwipeDetector>("UISwipeDetector");
     registry.Register<SwipeVisualization>("SwipeVisualization");
     registry.Register<LootGrabber>("LootGrabber");
+    registry.Register<TurkeySword>("TurkeySword");
     RegisterLootComponents(registry);
     RegisterPickUpComponents(registry);
     registry.Register<AbstractObstacle>("AbstractObstacle");
@@ -132,6 +134,11 @@ nlohmann::json BrevarionGame::Status() const {
         s["score"] = k->Score;
         s["loot"] = k->lootCollected;
         s["multiplier"] = k->ScoreMultiplier;
+        s["swords"] = k->SwordBlocks;
+        s["shields"] = k->ShieldBlocks;
+        s["mana"] = k->ManaCount;
+        s["mana_madness"] = k->ManaMad;
+        s["rampage"] = k->Rampaging;
         s["tiles_entered"] = k->TilesEntered;
         s["death_type"] = EnumName(k->deathType);
         if (const ProgressManager* pm = ProgressManager::SharedInstance) {
@@ -162,6 +169,9 @@ std::vector<DeveloperOverlayLine> BrevarionGame::OverlayLines() const {
                       k->TilesEntered);
         lines.push_back({text});
         std::snprintf(text, sizeof text, "score %d  x%d  loot %d", k->Score, k->ScoreMultiplier, k->lootCollected);
+        lines.push_back({text});
+        std::snprintf(text, sizeof text, "swords %d  shields %d  mana %d/%d%s%s", k->SwordBlocks, k->ShieldBlocks,
+                      k->ManaCount, k->ManaReq, k->ManaMad ? "  MADNESS" : "", k->Rampaging ? "  RAMPAGE" : "");
         lines.push_back({text});
     }
     std::snprintf(text, sizeof text, "frame %.2f ms", engine ? engine->LastFrameSeconds() * 1000.0 : 0.0);

@@ -241,6 +241,10 @@ void GameMaster::ConfirmEndRun() {
 }
 
 void GameMaster::EndGameImmediately() {
+    if (Character* knight = TheCharacter.Get()) {
+        knight->StopEffects(true);
+        knight->ClearAllPotions();
+    }
     EndGame();
     ResetGame(true);
 }

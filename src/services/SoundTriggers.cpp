@@ -93,7 +93,7 @@ void SoundTrigger::OnTriggerEnter(Collider& other) {
 void SlideSoundTrigger::OnTriggerEnter(Collider& other) {
     Character* knight = Character::SharedInstance;
     if (!knight || !other.Object().Carries<CharTrigger>() || !knight->isSliding()) return;
-    if (GameRandom().Range(1, 100) <= 30) AudioManager::Play("Slide_01");
+    knight->SlidePhrase();
 }
 
 

@@ -64,7 +64,7 @@ TEST_F(DestroyableTest, MutualDestructionBringsBothHeapsDownAndSwapsTheTileOnce)
     GameObject* viz = &tile->Visualization->Object();
     std::vector<AbstractObstacle*> heaps = viz->GetComponentsInChildren<AbstractObstacle>();
     ASSERT_EQ(heaps.size(), 2u);
-    Knight().Rampaging = true;
+    Knight().StartRampage();
     RunPast();
     EXPECT_FALSE(Knight().IsDead());
     for (AbstractObstacle* h : heaps) EXPECT_FALSE(h->Object().ActiveSelf());
@@ -83,12 +83,12 @@ TEST_F(DestroyableTest, MutualDestructionBringsBothHeapsDownAndSwapsTheTileOnce)
 
 TEST_F(DestroyableTest, ManaMadnessDodgesByTheCorridorsOwnVolumes) {
     Lay("dungeon_obstacle_lowbeam_prefab");
-    Knight().ManaMad = Knight().autoAvoid = true;
+    Knight().StartManaMadness();
     ASSERT_TRUE(RunUntil([&] { return Knight().isSliding() || Knight().GetTransform().Position().z > 60.0f; }, 5.0));
     EXPECT_TRUE(Knight().isSliding());
     EXPECT_LT(Knight().GetTransform().Position().z, 56.0f);  // before the beam
     Lay("dungeon_obstacle_lanes_prefab");
-    Knight().ManaMad = Knight().autoAvoid = true;
+    Knight().StartManaMadness();
     Knight().CurrentLane = Knight().NewLane = Lane::Left;
     Knight().CharacterStage->transform.SetLocalPosition(Knight().NewLanePosition());
     Knight().ShiftSpeedFactor = 2.0f;  // as madness sets it

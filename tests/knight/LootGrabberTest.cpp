@@ -51,7 +51,7 @@ TEST_F(LootGrabberTest, TakesTheCoinsItRunsThroughAndOnlyThose) {
 TEST_F(LootGrabberTest, ManaMadnessReachesFurther) {
     LayTrail(Tile(2), nullptr, 3.333f);
     Run();
-    Knight().ManaMad = true;
+    Knight().StartManaMadness();
     ASSERT_TRUE(RunUntil([&] { return Knight().currentTile.Get() == Tile(3); }, 5.0));
     EXPECT_EQ(Knight().lootCollected, 15);
 }

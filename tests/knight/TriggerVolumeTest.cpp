@@ -78,8 +78,7 @@ TEST_F(TriggerVolumeTest, MoveVolumesActOnceAndOnlyInManaMadness) {
     Run();
     ASSERT_TRUE(RunUntil([&] { return !plain->IsActive(); }, 2.0));
     EXPECT_EQ(Knight().TriggerIntent, InputIntention::None);  // used up without effect
-    Knight().autoAvoid = true;
-    Knight().ManaMad = true;
+    Knight().StartManaMadness();
     ASSERT_TRUE(RunUntil([&] { return !mad->IsActive(); }, 3.0));
     Frames(1);
     EXPECT_TRUE(Knight().IsJumping());  // the knight jumped by itself
