@@ -63,11 +63,11 @@ def obj(name, pos=None, comps=None, kids=None, rot=None, layer=None):
 # Loot
 
 def coin():
-    face = [0.62, 0.09, 0.62]
+    # A bright face inside a darker rim, standing on edge.
     model = obj("Model", [0, FLOAT, 0], [
-        mesh("Cylinder", face, GOLD, "metal", rot=[90, 0, 0], emissive=[0.32, 0.22, 0.05]),
-        mesh("Cylinder", [0.44, 0.11, 0.44], DARK_GOLD, "metal", rot=[90, 0, 0], castsShadow=False),
-        mesh("Box", [0.12, 0.26, 0.115], GOLD, "metal", castsShadow=False, emissive=[0.3, 0.2, 0.05])])
+        mesh("Cylinder", [0.7, 0.08, 0.7], DARK_GOLD, "metal", rot=[90, 0, 0], emissive=[0.2, 0.13, 0.03]),
+        mesh("Cylinder", [0.56, 0.1, 0.56], GOLD, "metal", rot=[90, 0, 0], emissive=[0.42, 0.3, 0.08],
+             castsShadow=False)])
     loot = {"type": "Loot", "lootValue": 1, "SoundEffect": "coin_pickup_wav",
             "ParticleEffect": "Prefabs/Effects/CoinSparkle", "ManaPickupEffect": "Prefabs/Effects/ManaSparkle"}
     return obj("Coin", None, [loot], [model])
