@@ -45,14 +45,16 @@ void Scatter::ScatterPieces() {
         const std::string& path = ScatterPrefabs[size_t(GameRandom().Range(0, int(ScatterPrefabs.size())))];
         const float ex = GameRandom().Range(0.0f, 360.0f), ey = GameRandom().Range(0.0f, 360.0f),
                     ez = GameRandom().Range(0.0f, 360.0f);
-        GameObject* piece = library->Instantiate(scene, path, nullptr, centre, QuatFromEuler(ex, ey, ez), nullptr);
         const float a = glm::radians(GameRandom().Range(MinConeAngle, MaxConeAngle));
         const float turn = GameRandom().Range(0.0f, 360.0f);
         const float strength = GameRandom().Range(MinExplosionMagnitude, MaxExplosionMagnitude);
-        if (!piece) continue;
+        // Out along the knight's forward by the cone angle, then turned round that axis. The
+        // piece is made where it ends up: its body starts there.
         const glm::vec3 p = centre + Reach * std::cos(a) * forward;
-        piece->transform.SetPosition(p + Reach * std::sin(a) * up);
-        piece->transform.RotateAround(p, forward, turn);
+        const glm::quat spin = AngleAxis(turn, forward);
+        const glm::vec3 at = p + spin * (Reach * std::sin(a) * up);
+        GameObject* piece = library->Instantiate(scene, path, nullptr, at, spin * QuatFromEuler(ex, ey, ez), nullptr);
+        if (!piece) continue;
         for (Rigidbody* body : piece->GetComponentsInChildren<Rigidbody>())
             body->AddExplosionForce(strength, centre, ExplosionRadius);
         scene.Destroy(piece, PieceLifetime);

@@ -50,13 +50,19 @@ TEST_F(LootInGameTest, LootTakenTwiceInOneFrameCountsOnce) {
     EXPECT_EQ(Knight().lootCollected, before + loot->lootValue);
 }
 
-TEST_F(LootInGameTest, AChestIsWorthTheStoresChestLoot) {
+TEST_F(LootInGameTest, AChestIsWorthTheStoresChestLootAndBurstsOpen) {
     LootLinks::Current().chestLoot = 50;
-    GameObject* chest = SpawnLoot("Prefabs/Treasure/Chest", {0, 0, 30});
+    GameObject* chest = SpawnLoot("Prefabs/Treasure/Chest", Knight().CharStagePosition());
     ASSERT_NE(chest, nullptr);
     const int before = Knight().lootCollected;
     chest->GetComponent<Loot>()->PickUpLoot();
     EXPECT_EQ(Knight().lootCollected, before + 50);
+    // It bursts open round the knight, throwing coins about that are gone a while later.
+    Frames(3);
+    EXPECT_GE(Named("ScatterCoin"), 6u);
+    Seconds(9.0);
+    EXPECT_EQ(Named("ScatterCoin"), 0u);
+    EXPECT_EQ(Named("ChestBurst"), 0u);
 }
 
 TEST_F(LootInGameTest, TheKnightRunningTheMiddleLaneCollectsTheTrailsThere) {
