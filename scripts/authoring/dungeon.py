@@ -14,7 +14,6 @@ import json
 import math
 import os
 import sys
-
 import trails
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
