@@ -202,7 +202,7 @@ PathTile* PathMaster::CreatePathTile(TileClassification classification, PathTile
     }
     if (LootRuleManager* loot = LootRuleManager::SharedInstance; loot && &loot->GetScene() == &scene)
         loot->UpdateTileLoot(tile, attachTo);
-    // The pick-up rules place theirs here once they join.
+    // The loot and pick-up rules lay their treasure here once they join.
     tile->SetTileActive(true);
     AllTiles.push_back(tile);
     return tile;
