@@ -14,6 +14,7 @@ import json
 import math
 import os
 import sys
+import trails
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, WALL = 8, 9
@@ -1725,6 +1726,7 @@ def write(path, doc):
 
 def main():
     terrain, parts = terrain_templates(), part_templates()
+    trails.add_trail_points(terrain)
     errors, warnings, report = check_all(terrain, parts)
     for w in warnings:
         print("warning:", w)

@@ -433,7 +433,8 @@ def game_scene():
                                             "SupportPrefabs": ["Prefabs/Path/SupportBeam_High",
                                                                "Prefabs/Path/SupportBeam_Middle",
                                                                "Prefabs/Path/SupportBeam_Low"],
-                                            "LevelMaterials": ["brick", "stone", "noise"]}]}
+                                            "LevelMaterials": ["brick", "stone", "noise"]}],
+            "children": [{"template": "Prefabs/Treasure/LootRules"}]}
     start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
     return {"name": "Game", "children": [physics_settings(), progress, audio, master, sun, look, start, path, knight_object(),
                                          shadow, camera]}

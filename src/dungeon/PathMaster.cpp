@@ -7,6 +7,7 @@
 #include "dungeon/Scenery.h"
 #include "dungeon/TileVisualization.h"
 #include "treasure/Loot.h"
+#include "treasure/LootRuleManager.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
@@ -199,6 +200,8 @@ PathTile* PathMaster::CreatePathTile(TileClassification classification, PathTile
     } else if (rules) {
         rules->UpdateTileSpecs(tile, attachTo);
     }
+    if (LootRuleManager* loot = LootRuleManager::SharedInstance; loot && &loot->GetScene() == &scene)
+        loot->UpdateTileLoot(tile, attachTo);
     // The loot and pick-up rules lay their treasure here once they join.
     tile->SetTileActive(true);
     AllTiles.push_back(tile);

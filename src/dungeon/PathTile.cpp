@@ -1,6 +1,7 @@
 #include "dungeon/PathTile.h"
 
 #include "core/MathUtils.h"
+#include "treasure/TreasureTrail.h"
 
 namespace brv {
 namespace {
@@ -70,7 +71,11 @@ bool PathTile::AllowsIntendedTurnAtPosition(int32_t /*lane*/, InputIntention int
     return true;
 }
 
-void PathTile::SetTileActive(bool /*active*/) {}
+void PathTile::SetTileActive(bool active) {
+    GameObject* trail = TreasureTrail.Get();
+    if (active && trail)
+        if (auto* t = trail->GetComponent<brv::TreasureTrail>()) t->AddTreasure();
+}
 
 std::vector<GameObject*> PathTile::FindCritterChildren(GameObject* object) {
     std::vector<GameObject*> found;

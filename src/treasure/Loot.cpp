@@ -1,6 +1,7 @@
 #include "treasure/Loot.h"
 
 #include "core/Random.h"
+#include "core/Rotation.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
@@ -10,6 +11,16 @@
 #include <nlohmann/json.hpp>
 
 namespace brv {
+
+std::vector<glm::quat>& Loot::randomRotations() {
+    static std::vector<glm::quat> rotations;
+    return rotations;
+}
+
+void Loot::ForgetRotations() {
+    randomRotations().clear();
+    currentRotIndex = 0;
+}
 
 bool Loot::Configure(const nlohmann::json& f, std::string* error) {
     lootValue = f.value("lootValue", lootValue);
@@ -24,30 +35,40 @@ bool Loot::Configure(const nlohmann::json& f, std::string* error) {
     return true;
 }
 
+void Loot::OnSpawned() {
+    auto& rotations = randomRotations();
+    if (rotations.empty()) {
+        for (int i = 0; i < RotationCount; ++i) rotations.push_back(QuatFromEuler(0.0f, GameRandom().Range(0.0f, 360.0f), 0.0f));
+        currentRotIndex = 0;
+    }
+    GetTransform().SetRotation(rotations[size_t(currentRotIndex)]);
+    currentRotIndex = (currentRotIndex + 1) % RotationCount;
+}
+
+bool Loot::IsSpawned() const {
+    const SpawnPool* pool = GetScene().Pools().Get(Pool);
+    return pool && pool->IsSpawned(&Object());
+}
+
 void Loot::PickUpLoot() {
-    SpawnPool* pool = GetScene().Pools().Get(Pool);
-    if (!pool || !pool->IsSpawned(&Object())) return;
+    // Taken already (twice in one frame, or by a grabber that still lists it): nothing more.
+    if (!IsSpawned()) return;
     Character* knight = Character::SharedInstance;
     const std::string& effect = knight && knight->ManaMad ? ManaPickupEffect : ParticleEffect;
-    if (TemplateLibrary* library = GetScene().Templates(); library && library->Has(effect))
-        library->Instantiate(GetScene(), effect, nullptr, GetTransform().Position() + 0.1f * GetTransform().Up(),
-                             glm::quat(1, 0, 0, 0), nullptr);
+    if (TemplateLibrary* library = GetScene().Templates(); library && !effect.empty() && library->Has(effect))
+        if (GameObject* shown = library->Instantiate(GetScene(), effect, nullptr,
+                                                     GetTransform().Position() + 0.1f * GetTransform().Up(),
+                                                     glm::quat(1, 0, 0, 0), nullptr))
+            GetScene().Destroy(shown, EffectLifetime);
     if (knight) knight->AddLoot(lootValue);
-    pool->Despawn(&Object());
+    GetScene().Pools().Get(Pool)->Despawn(&Object());
     if (!SoundEffect.empty()) AudioManager::Play(SoundEffect);
     if (PlayKnightLootCheer && GameRandom().Range(0.0f, 1.0f) <= 0.2f)
         AudioManager::Play("Chest_Pickup" + std::to_string(GameRandom().Range(1, 6)));
 }
 
 void Loot::DespawnRecursively() {
-    if (SpawnPool* pool = GetScene().Pools().Get(Pool); pool && pool->IsSpawned(&Object())) pool->Despawn(&Object());
-}
-
-std::vector<Loot*> TreasureTrail::LootObjects() const { return Object().GetComponentsInChildren<Loot>(); }
-
-void TreasureTrail::DespawnRecursively() {
-    for (Loot* loot : LootObjects()) loot->DespawnRecursively();
-    if (SpawnPool* pool = GetScene().Pools().Get(Pool); pool && pool->IsSpawned(&Object())) pool->Despawn(&Object());
+    if (IsSpawned()) GetScene().Pools().Get(Pool)->Despawn(&Object());
 }
 
 }  // namespace brv

@@ -1,33 +1,39 @@
 #pragma once
-// A piece of treasure on a trail (coin, gem, ...): taken when the knight's loot grabber
-// reaches it, then returned to the "Loot" pool.
+// A piece of treasure on a trail (a coin or a gem): taken when the knight's loot grabber
+// reaches it, then returned to the "Loot" pool. Trails and their loot go together, so this
+// header brings the trail too.
 #include "engine/scene/Component.h"
+#include "treasure/TreasureTrail.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
 namespace brv {
 
 class Loot : public Component {
 public:
     static constexpr const char* Pool = "Loot";
+    static constexpr int RotationCount = 20;
+    static constexpr float EffectLifetime = 3.0f;  // seconds a pick-up effect stays
 
     int lootValue = 1;
-    std::string SoundEffect;      // clip played when taken
-    std::string ParticleEffect;   // template made where it was taken
-    std::string ManaPickupEffect; // the same during mana madness
+    std::string ParticleEffect;    // template made where it was taken
+    std::string ManaPickupEffect;  // the same during mana madness
+    std::string SoundEffect;       // clip played when taken
     bool PlayKnightLootCheer = false;
 
-    bool Configure(const nlohmann::json& fields, std::string* error) override;
-    void PickUpLoot();
-    void DespawnRecursively();
-};
+    // Shared by all loot: turns about the vertical axis, drawn when the first loot of a game
+    // is spawned and dealt out in turn, so a trail never looks stamped out.
+    static std::vector<glm::quat>& randomRotations();
+    static inline int32_t currentRotIndex = 0;
+    // A new game draws its own (its seed alone decides them).
+    static void ForgetRotations();
 
-// The trail a tile carries; its loot lies beneath it. The trail rules fill it in.
-class TreasureTrail : public Component {
-public:
-    static constexpr const char* Pool = "TreasureTrails";
-    std::vector<Loot*> LootObjects() const;  // the active loot beneath the trail
-    // With its tile: the loot back to its pool, then the trail to its own.
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void OnSpawned() override;
+    bool IsSpawned() const;  // out of the "Loot" pool right now
+    void PickUpLoot();
     void DespawnRecursively();
 };
 
