@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +19,7 @@ struct Result {
 };
 
 Result RunGame(const std::string& args) {
-    const std::string dataDir = (std::filesystem::temp_directory_path() / "brv-exe-test").string();
+    const std::string dataDir = (std::filesystem::temp_directory_path() / ("brv-exe-test-" + std::to_string(getpid()))).string();
     const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dataDir + " " + args + " 2>/dev/null";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -148,7 +149,7 @@ TEST(Executable, ARunThatNeverSteersDiesAtTheFirstTurnAndSaysHow) {
 namespace {
 
 TEST(Executable, RecordsOutliveTheGame) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "brv-exe-records").string();
+    const std::string dir = (std::filesystem::temp_directory_path() / ("brv-exe-records-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     const std::string args = std::string("--headless --seed 1 --seconds 40 --script ") + BRV_TEST_DIR +
                              "/scripts/tap.txt --status --data-dir " + dir;

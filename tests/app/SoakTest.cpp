@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,7 +48,7 @@ class Soak : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(Soak, ThirtyMinutesRunAfterRunStayFiniteAndBounded) {
     const uint64_t seed = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("brv-soak-" + std::to_string(seed));
+    const fs::path dir = fs::temp_directory_path() / ("brv-soak-" + std::to_string(seed) + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path script = WriteSoakScript(dir, seed, 1800.0);
