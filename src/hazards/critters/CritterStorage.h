@@ -19,7 +19,6 @@ struct GorkStorage {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool isDead = false;
-    bool operator==(const GorkStorage&) const = default;
 };
 
 struct JellyCubeStorage {
@@ -31,13 +30,11 @@ struct JellyCubeStorage {
     float LaneChangeTimer = 0.0f;
     bool isChangingLanes = false;
     glm::vec3 targetPos{0.0f};
-    bool operator==(const JellyCubeStorage&) const = default;
 };
 
 struct MimicStorage {
     bool hasChomped = false;
     bool isDead = false;
-    bool operator==(const MimicStorage&) const = default;
 };
 
 }  // namespace brv
