@@ -1,6 +1,7 @@
 #pragma once
 // The real game with the critters' own templates, for placing critters next to the knight (or
 // far from everything) and talking to them directly.
+#include "dungeon/PathMaster.h"
 #include "engine/animation/AnimationComponent.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +11,7 @@
 #include "hazards/critters/Mimic.h"
 #include "knight/CharacterCollision.h"
 #include "support/GameFixture.h"
+#include "tutorial/TutorialManager.h"
 
 #include <string>
 
@@ -58,6 +60,31 @@ protected:
         engine->Templates().Add(path, slot);
         GameObject* o = Spawn(path, at);
         return o ? o->GetComponentInChildren<Gork>() : nullptr;
+    }
+
+    // A straight path whose fourth tile (centre z = 60) is the given critter corridor; the
+    // knight stands at the start, ready to run. Returns the corridor's visualization.
+    GameObject* LayCorridor(const char* visualization) {
+        PathMaster* master = PathMaster::SharedInstance;
+        master->DestroyAllTiles();
+        PathTile* tile = master->CreatePathTile(TileClassification::Straight, nullptr, CardinalDirection::North);
+        master->RootPathTileLink = tile;
+        GameObject* viz = nullptr;
+        for (int i = 1; i < 8; ++i) {
+            tile = master->CreatePathTile(i == 3 ? TileClassification::Critter : TileClassification::Straight, tile,
+                                          CardinalDirection::North);
+            if (i != 3) continue;
+            if (TileVisualization* old = tile->Visualization.Get()) {
+                old->Clean();
+                GetScene().Pools().Get(PathMaster::VisualizationPool)->Despawn(&old->Object());
+            }
+            master->AddVisualizationToTile(tile, master->Catalog().Find(visualization), nullptr);
+            viz = &tile->Visualization->Object();
+        }
+        master->PathTileLeaves.clear();
+        Knight().Reset();
+        TutorialManager::SharedInstance->TutorialJumpAhead = true;
+        return viz;
     }
 
     void ResetCounters() {

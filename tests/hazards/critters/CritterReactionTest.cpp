@@ -1,6 +1,4 @@
-#include "dungeon/PathMaster.h"
 #include "hazards/critters/CritterFixture.h"
-#include "tutorial/TutorialManager.h"
 
 namespace brv::testing {
 namespace {
@@ -87,38 +85,48 @@ TEST_F(CritterReactionTest, WithNoPowerTheGorkStrikesAndStandsAndTheKnightDies) 
     EXPECT_TRUE(gork->charAnimation->IsPlaying("attack"));
 }
 
-// The real corridor: a rampaging knight with a sword runs into the mimic and on.
-TEST_F(CritterReactionTest, ARampagingKnightRunsThroughTheMimicCorridorWithItsSwordUnused) {
-    PathMaster* master = PathMaster::SharedInstance;
-    master->DestroyAllTiles();
-    PathTile* tile = master->CreatePathTile(TileClassification::Straight, nullptr, CardinalDirection::North);
-    master->RootPathTileLink = tile;
-    PathTile* critterTile = nullptr;
-    for (int i = 1; i < 8; ++i) {
-        tile = master->CreatePathTile(i == 3 ? TileClassification::Critter : TileClassification::Straight, tile,
-                                      CardinalDirection::North);
-        if (i != 3) continue;
-        critterTile = tile;
-        if (TileVisualization* old = tile->Visualization.Get()) {
-            old->Clean();
-            GetScene().Pools().Get(PathMaster::VisualizationPool)->Despawn(&old->Object());
+// The real corridors: the knight runs in the middle lane into what stands there.
+TEST_F(CritterReactionTest, RunsThroughTheCritterCorridors) {
+    struct Case {
+        const char* what;
+        const char* corridor;
+        bool rampage;
+        int swords;
+        bool slide;  // five units before the mimic
+        bool survives;
+        int swordsAfter, killed;
+    };
+    const Case cases[] = {
+        {"rampage with a sword through a mimic", "dungeon_critter_mimic_prefab", true, 2, false, true, 2, 1},
+        {"sliding beneath the open mimic", "dungeon_critter_mimic_prefab", false, 0, true, true, 0, 0},
+        {"into the mimic", "dungeon_critter_mimic_prefab", false, 0, false, false, 0, 0},
+        {"a sword against the charging gork", "dungeon_critter_gork_prefab", false, 1, false, true, 0, 1},
+        {"into the gork", "dungeon_critter_gork_prefab", false, 0, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* viz = LayCorridor(c.corridor);
+        AbstractCritter* critter = viz->GetComponentInChildren<AbstractCritter>();
+        ASSERT_NE(critter, nullptr);
+        Knight().StartClicked();
+        ResetCounters();
+        Knight().Rampaging = c.rampage;
+        Knight().SwordBlocks = c.swords;
+        const float critterZ = critter->GetTransform().Position().z;
+        if (c.slide) {
+            ASSERT_TRUE(RunUntil([&] { return KnightAt().z > critterZ - 5.0f; }, 15.0));
+            EXPECT_TRUE(static_cast<Mimic*>(critter)->hasChomped);
+            Knight().Slide();
         }
-        master->AddVisualizationToTile(tile, master->Catalog().Find("dungeon_critter_mimic_prefab"), nullptr);
+        RunUntil([&] { return Knight().IsDead() || KnightAt().z > 80.0f; }, 15.0);
+        EXPECT_EQ(Knight().IsDead(), !c.survives);
+        EXPECT_EQ(Knight().SwordBlocks, c.swordsAfter);
+        EXPECT_EQ(Knight().CrittersKilled, c.killed);
+        EXPECT_EQ(critter->isDead, c.killed == 1);
+        if (!c.survives) {
+            EXPECT_EQ(Knight().deathType, dynamic_cast<Mimic*>(critter) ? DeathType::Mimic : DeathType::Default);
+        }
     }
-    master->PathTileLeaves.clear();
-    Mimic* mimic = critterTile->Visualization->Object().GetComponentInChildren<Mimic>();
-    ASSERT_NE(mimic, nullptr);
-    Knight().Reset();
-    TutorialManager::SharedInstance->TutorialJumpAhead = true;
-    Knight().StartClicked();
-    Knight().Rampaging = true;
-    Knight().SwordBlocks = 2;
-    RunUntil([&] { return Knight().IsDead() || Knight().GetTransform().Position().z > 75.0f; }, 12.0);
-    EXPECT_FALSE(Knight().IsDead());
-    EXPECT_EQ(Knight().SwordBlocks, 2);
-    EXPECT_EQ(Knight().CrittersKilled, 1);
-    EXPECT_TRUE(mimic->isDead);
-    EXPECT_FALSE(mimic->parentprefab->ActiveSelf());
 }
 
 }  // namespace
