@@ -1,3 +1,4 @@
+#include "engine/physics/Collider.h"
 #include "hazards/critters/CritterFixture.h"
 
 namespace brv::testing {
@@ -54,6 +55,32 @@ TEST_F(CritterReactionTest, AFireballSmashesWithAMultiplierIncrementOfOne) {
     EXPECT_FALSE(cube->Object().ActiveSelf());
     EXPECT_EQ(Knight().CrittersKilled, 1);
     EXPECT_EQ(Knight().ScoreMultiplier, 2);
+}
+
+TEST_F(CritterReactionTest, EachCritterBurstsIntoDebrisThatFliesOnWithTheKnightAndGoes) {
+    struct Case {
+        const char* effect;
+        float lifetime;
+    };
+    const glm::vec3 ahead = KnightAt() + 4.0f * KnightForward();
+    AbstractCritter* critters[] = {SpawnGork(ahead, 3),
+                                   SpawnCritter<JellyCube>("Prefabs/Critters/JellyCube", ahead),
+                                   SpawnCritter<Mimic>("Prefabs/Treasure/Mimic", ahead)};
+    const Case cases[] = {{"GorkSmash", 4.0f}, {"JellyCubeBurst", 4.0f}, {"MimicSmash", 10.0f}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].effect);
+        ASSERT_NE(critters[i], nullptr);
+        critters[i]->FireballResponse();
+        GameObject* fx = GetScene().Find(cases[i].effect);
+        ASSERT_NE(fx, nullptr);
+        std::vector<Rigidbody*> bodies = fx->GetComponentsInChildren<Rigidbody>();
+        ASSERT_GE(bodies.size(), 5u);
+        for (Rigidbody* rb : bodies) EXPECT_GT(glm::dot(rb->Velocity(), KnightForward()), 10.0f);
+        Seconds(cases[i].lifetime - 0.5);
+        EXPECT_NE(GetScene().Find(cases[i].effect), nullptr);
+        Seconds(1.0);
+        EXPECT_EQ(GetScene().Find(cases[i].effect), nullptr);
+    }
 }
 
 TEST_F(CritterReactionTest, OnlyHitsOnTheCritterOrTwoLevelsDownCount) {
