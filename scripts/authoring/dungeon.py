@@ -1212,7 +1212,11 @@ def critter_gork():
     kids.append(beam("BeamMid", 0))
     kids.append(side_torch("TorchLeft", -1, -6, color=[1.0, 0.45, 0.25], intensity=1.3))
     kids.append(side_torch("TorchRight", 1, 6, color=[1.0, 0.45, 0.25], intensity=1.3))
-    kids.append(empty_slot("CritterSlot"))
+    # The gork walks a loop through all three lanes; its spline is its sibling in the slot.
+    from critters import GORK_LOOP, patrol_spline
+    kids.append(obj("CritterSlot", [0, 0, 0], None, [
+        patrol_spline(GORK_LOOP),
+        {"name": "Gork", "template": "Prefabs/Critters/Gork", "position": vec(GORK_LOOP[0])}]))
     return viz("dungeon_critter_gork_prefab", hazard_fields("Critter", StartTile=6), kids)
 
 
@@ -1228,7 +1232,9 @@ def critter_jelly():
     kids.append(obj("SlimeGlow", [0, 1.2, 0], [
         {"type": "Light", "kind": "Point", "color": [0.45, 1.0, 0.45], "intensity": 0.9, "range": 10}]))
     kids.append(side_torch("TorchLeft", -1, -7))
-    kids.append(empty_slot("CritterSlot"))
+    # The slot faces the knight, so the cube's lanes lie along its x (+x the knight's left).
+    kids.append(obj("CritterSlot", [0, 0, 1.0], None, [
+        {"name": "JellyCube", "template": "Prefabs/Critters/JellyCube"}], rot=[0, 180, 0]))
     return viz("dungeon_critter_jelly_prefab", hazard_fields("Critter", StartTile=10), kids)
 
 
@@ -1249,7 +1255,9 @@ def critter_mimic():
     kids.append(beam("BeamMid", 0))
     kids.append(side_torch("TorchLeft", -1, -5))
     kids.append(side_torch("TorchRight", 1, 5))
-    kids.append(empty_slot("CritterSlot"))
+    # The bait's chest in the middle lane, between the gilded niches.
+    kids.append(obj("CritterSlot", [0, 0, 0], None, [
+        {"name": "Mimic", "template": "Prefabs/Treasure/Mimic", "position": [0.0, 0.0, 1.0]}]))
     return viz("dungeon_critter_mimic_prefab", hazard_fields("Critter", StartTile=12), kids)
 
 

@@ -11,6 +11,8 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
+#include "hazards/critters/JellyCube.h"
+#include "hazards/critters/Mimic.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
@@ -47,11 +49,26 @@ void Character::Die(GameObject* hitObject) {
     if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->EnableCollider();
     CheckLootScoreDistAchievements();
     if (hitObject) {
-        // Critters (mimics, jelly cubes) answer for themselves once they exist.
-        if (const TileVisualization* viz = VisualizationAround(hitObject);
-            viz && PathTile::GeneralClassificationForClassification(viz->VizClass) == GeneralTileClassification::Turn &&
-            !Sliding)
-            deathType = DeathType::Wall;
+        AbstractCritter* critter = hitObject->GetComponentInParent<AbstractCritter>();
+        if (!critter) {
+            if (const TileVisualization* viz = VisualizationAround(hitObject);
+                viz && PathTile::GeneralClassificationForClassification(viz->VizClass) == GeneralTileClassification::Turn &&
+                !Sliding)
+                deathType = DeathType::Wall;
+        } else if (Mimic* mimic = dynamic_cast<Mimic*>(critter)) {
+            deathType = DeathType::Mimic;
+            AnimationComponent* jaws = mimic->Animation();
+            if (jaws && !(jaws->IsPlaying("attack") && jaws->IsPlaying("Characters_attack"))) {
+                jaws->Play("fast_attack");
+                AudioManager::Play("mimic_chomp");
+            }
+        } else if (JellyCube* cube = dynamic_cast<JellyCube*>(critter)) {
+            deathType = DeathType::JellyCube;
+            cube->TrapCharacter();
+            const Transform& c = cube->GetTransform();
+            const glm::vec3 ahead = c.Parent() ? c.Parent()->Forward() : c.Forward();
+            if (GameObject* viz = CharacterVisualization.Get()) viz->transform.SetPosition(c.Position() + 0.5f * ahead);
+        }
     }
     LastDeathType = deathType;
     LastDeathTile = currentTile ? std::string(EnumName(currentTile->TileClass)) : std::string();

@@ -45,11 +45,19 @@ struct ClipChannel {
     AuthoredCurve curve;
 };
 
+// A moment of a clip that calls out by name: the model's object receives `function` as a
+// message when forward playback passes `time` (Once, ClampForever and Loop clips).
+struct ClipEvent {
+    float time = 0.0f;
+    std::string function;
+};
+
 struct AnimationClip {
     std::string name;
     float length = 0.0f;  // seconds
     WrapMode wrap = WrapMode::Once;
     std::vector<ClipChannel> channels;
+    std::vector<ClipEvent> events;  // in time order
 
     const ClipChannel* FindChannel(std::string_view bone, ClipProperty property) const;
 };

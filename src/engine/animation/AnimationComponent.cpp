@@ -19,7 +19,15 @@ bool AnimationComponent::Configure(const nlohmann::json& f, std::string* error) 
         }
         for (const auto& entry : *list) {
             if (entry.is_string()) {
-                pendingLibraryClips.push_back(entry.get<std::string>());
+                pendingLibraryClips.push_back({entry.get<std::string>(), {}});
+            } else if (entry.is_object() && entry.contains("clip")) {
+                const auto& name = entry["clip"];
+                const auto as = entry.value("as", nlohmann::json(std::string()));
+                if (!name.is_string() || name.get_ref<const std::string&>().empty() || !as.is_string()) {
+                    if (error) *error = "a library clip needs a \"clip\" name and a string \"as\"";
+                    return false;
+                }
+                pendingLibraryClips.push_back({name.get<std::string>(), as.get<std::string>()});
             } else {
                 std::string why;
                 auto clip = ClipFromJson(entry, &why);
@@ -37,9 +45,13 @@ bool AnimationComponent::Configure(const nlohmann::json& f, std::string* error) 
 
 void AnimationComponent::Awake() {
     if (TemplateLibrary* library = GetScene().Templates()) {
-        for (const std::string& name : pendingLibraryClips) {
-            if (const AnimationClip* clip = library->FindClip(name)) clips.push_back(*clip);
-            else Log::Warning("animation on " + Object().Name() + ": no clip named " + name);
+        for (const LibraryClip& entry : pendingLibraryClips) {
+            if (const AnimationClip* clip = library->FindClip(entry.name)) {
+                clips.push_back(*clip);
+                if (!entry.as.empty()) clips.back().name = entry.as;
+            } else {
+                Log::Warning("animation on " + Object().Name() + ": no clip named " + entry.name);
+            }
         }
     }
     pendingLibraryClips.clear();
@@ -106,7 +118,8 @@ bool AnimationComponent::AddClip(const std::string& libraryName) {
 void AnimationComponent::Animate() {
     if (!animator) return;
     animator->Update(GetScene().Time().DeltaTime());
-    if (!animator->IsPlayingAny()) return;  // the last pose stays
+    for (const std::string& function : animator->TakeFiredEvents()) Object().SendMessage(function);
+    if (!animator || !animator->IsPlayingAny()) return;  // the last pose stays
     animator->Sample(pose);
     for (size_t i = 0; i < bones.size(); ++i) {
         if (!animated[i]) continue;

@@ -1,8 +1,10 @@
 #pragma once
 // Plays named clips on a model: the object's descendants are the bones, found by name.
-// Clips come from the scene data's clip library ("clips": ["run", "jump"]) or inline.
+// Clips come from the scene data's clip library ("clips": ["run", "jump"]), from the library
+// under a name of this model's own ({"clip": "gork_run", "as": "run"}), or inline.
 // Sampling runs once a frame after Update, and writes only the bones its clips animate, so
-// code that moves other children keeps its changes.
+// code that moves other children keeps its changes. Clip events reach the model's object as
+// messages (OnMessage with the event's function name), right after the clips advance.
 #include "engine/animation/Animator.h"
 #include "engine/scene/Component.h"
 
@@ -49,7 +51,10 @@ private:
     std::vector<Handle<GameObject>> bones;  // by skeleton index
     std::vector<uint8_t> animated;          // bones some clip drives
     std::vector<AnimationClip> clips;       // kept for rebinding
-    std::vector<std::string> pendingLibraryClips;
+    struct LibraryClip {
+        std::string name, as;  // `as` empty: the library's name
+    };
+    std::vector<LibraryClip> pendingLibraryClips;
     struct MixingRequest {
         std::string clip, bone;
         bool recursive;

@@ -72,6 +72,7 @@ const Animator::ClipState* Animator::Find(std::string_view name) const {
 
 void Animator::Start(ClipState& state, float weight) {
     state.playing = true;
+    state.fresh = true;
     state.time = state.speed < 0.0f ? state.clip.length : 0.0f;
     state.weight = weight;
     state.targetWeight = weight;
@@ -249,7 +250,10 @@ void Animator::Advance(ClipState& state, float dt) {
         }
     }
 
+    const float before = state.time;
     state.time += dt * state.speed;
+    if (!state.clip.events.empty()) CollectEvents(state, before, state.time);
+    state.fresh = false;
     const float length = state.clip.length;
     switch (state.clip.wrap) {
         case WrapMode::Once:
@@ -293,6 +297,29 @@ void Animator::StartQueued() {
         StopOthers(state, PlayMode::StopSameLayer, 0.0f);
         Start(state, 1.0f);
     }
+}
+
+// Events in (from, to], and at `from` itself on a fresh start. Loop clips also pass the wrap;
+// backwards and ping-pong playback call nothing.
+void Animator::CollectEvents(ClipState& state, float from, float to) {
+    if (!(to > from) || state.clip.wrap == WrapMode::PingPong) return;
+    const float length = state.clip.length;
+    auto collect = [&](float lo, float hi, bool inclusive) {
+        for (const ClipEvent& e : state.clip.events)
+            if ((inclusive ? e.time >= lo : e.time > lo) && e.time <= hi) fired.push_back(e.function);
+    };
+    if (state.clip.wrap == WrapMode::Loop && length > 0.0f && to >= length) {
+        collect(from, length, state.fresh);
+        collect(0.0f, std::fmod(to, length), true);
+        return;
+    }
+    collect(from, to, state.fresh);
+}
+
+std::vector<std::string> Animator::TakeFiredEvents() {
+    std::vector<std::string> out;
+    out.swap(fired);
+    return out;
 }
 
 void Animator::Update(float dt) {

@@ -80,6 +80,8 @@ public:
 
     // Advances times by dt * speed, fades by dt, ends Once clips, starts queued clips.
     void Update(float dt);
+    // The clip events that forward playback passed since the last call, in order.
+    std::vector<std::string> TakeFiredEvents();
     // Local transform of every bone. Not safe to call from two threads at once.
     void Sample(Pose& out) const;
 
@@ -103,6 +105,7 @@ private:
         float fadeRate = 0.0f;  // weight per second; 0 = not fading
         bool stopWhenFaded = false;
         bool playing = false;
+        bool fresh = false;  // started and not yet advanced: events at the start time are due
         int layer = 0;
     };
 
@@ -124,6 +127,7 @@ private:
     void FadeTo(ClipState& state, float target, float fadeLength, bool stopWhenFaded);
     void StopOthers(const ClipState& keep, PlayMode mode, float fadeLength);
     void Advance(ClipState& state, float dt);
+    void CollectEvents(ClipState& state, float from, float to);
     bool LayerBusy(int layer) const;
     void StartQueued();
     void Accumulate(const ClipState& state, Accumulator* sums) const;
@@ -133,6 +137,7 @@ private:
     std::vector<ClipState> states;
     std::unordered_map<std::string, size_t> byName;
     std::vector<size_t> queue;  // state indices, oldest first
+    std::vector<std::string> fired;
 
     mutable std::vector<Accumulator> sums;
     mutable std::vector<int> touchedStamp;

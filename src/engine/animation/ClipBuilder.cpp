@@ -1,5 +1,7 @@
 #include "engine/animation/ClipBuilder.h"
 
+#include <algorithm>
+
 namespace brv {
 
 ClipBuilder::ClipBuilder(std::string name, float length) {
@@ -32,6 +34,13 @@ ClipBuilder& ClipBuilder::Channel(const std::string& bone, ClipProperty property
         }
     }
     clip.channels.push_back(ClipChannel{bone, property, std::move(curve)});
+    return *this;
+}
+
+ClipBuilder& ClipBuilder::Event(float time, const std::string& function) {
+    auto at = std::upper_bound(clip.events.begin(), clip.events.end(), time,
+                               [](float t, const ClipEvent& e) { return t < e.time; });
+    clip.events.insert(at, ClipEvent{time, function});
     return *this;
 }
 

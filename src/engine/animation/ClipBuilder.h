@@ -29,6 +29,9 @@ public:
     // the first.
     ClipBuilder& Channel(const std::string& bone, ClipProperty property, AuthoredCurve curve);
 
+    // A clip event: `function` is sent to the model's object when playback passes `time`.
+    ClipBuilder& Event(float time, const std::string& function);
+
     AnimationClip Build() const { return clip; }
 
 private:

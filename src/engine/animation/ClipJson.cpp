@@ -1,5 +1,6 @@
 #include "engine/animation/ClipJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -97,6 +98,24 @@ std::optional<AnimationClip> ClipFromJson(const nlohmann::json& data, std::strin
         clip.length = length->get<float>();
     } else {
         clip.length = lastKeyTime;
+    }
+
+    if (auto events = data.find("events"); events != data.end()) {
+        if (!events->is_array()) return Fail(error, where + "\"events\" is not an array");
+        for (size_t i = 0; i < events->size(); ++i) {
+            const nlohmann::json& e = (*events)[i];
+            const std::string at = where + "events[" + std::to_string(i) + "] ";
+            if (!e.is_object()) return Fail(error, at + "is not an object");
+            auto time = e.find("time");
+            if (time == e.end() || !IsFiniteNumber(*time) || time->get<double>() < 0.0)
+                return Fail(error, at + "needs a finite \"time\" >= 0");
+            auto function = e.find("function");
+            if (function == e.end() || !function->is_string() || function->get_ref<const std::string&>().empty())
+                return Fail(error, at + "needs a non-empty string \"function\"");
+            clip.events.push_back({time->get<float>(), function->get<std::string>()});
+        }
+        std::stable_sort(clip.events.begin(), clip.events.end(),
+                         [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
     return clip;
 }

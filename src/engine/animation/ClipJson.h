@@ -8,7 +8,9 @@
 //       { "bone": "LeftThigh",       bone name or path "Hips/LeftThigh"
 //         "property": "rotation.x",  position.x|y|z, rotation.x|y|z (degrees), scale.x|y|z
 //         "keys": [[0, 30], [0.3, -30, 0, 0], [0.6, 30]] }   [t, v] or [t, v, inSlope, outSlope]
-//     ]
+//     ],
+//     "events": [                    optional: moments that call out by name
+//       { "time": 0.45, "function": "Chomp" } ]
 //   }
 // Key times must not decrease; a bone and property pair appears at most once. Any other
 // shape is refused with a message naming the offending field; unknown fields are ignored.

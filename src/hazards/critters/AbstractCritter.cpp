@@ -1,0 +1,100 @@
+#include "hazards/critters/AbstractCritter.h"
+
+#include "core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/TemplateLibrary.h"
+#include "hazards/critters/CritterLinks.h"
+#include "knight/Character.h"
+
+namespace brv {
+
+void AbstractCritter::OnSpawned() {
+    ReadSwordValues();
+    isDead = false;
+}
+
+void AbstractCritter::ReadSwordValues() {
+    LootValue = CritterLinks::StoreSwordLoot();
+    SwordScoreMultiplier = CritterLinks::StoreSwordMultiplier();
+}
+
+void AbstractCritter::CountKill() const {
+    if (Character* k = Knight()) k->CrittersKilled += 1;
+    CritterLinks::CheckCritterAchievements(1);
+}
+
+void AbstractCritter::RampageResponse() {
+    AbstractDestroyable::RampageResponse();
+    CountKill();
+}
+
+void AbstractCritter::ShieldResponse() {
+    AbstractDestroyable::ShieldResponse();
+    CountKill();
+}
+
+void AbstractCritter::SwordResponse() {
+    Character* k = Knight();
+    Handled();
+    k->HitSword();
+    DestroyObjects();
+    k->AddDestructionScore(ScoreValue);
+    const int m = CritterLinks::ExtortionPotionEquipped() ? CritterLinks::ExtortionMultiplier() : 1;
+    k->AddLoot(LootValue * m);
+    k->AddScoreMultiplier(SwordScoreMultiplier);
+    k->PlayCoinBurst();
+    DestructionPhrase(KnightPhrasesSword);
+    CountKill();
+}
+
+void AbstractCritter::LightningResponse() {
+    Character* k = Knight();
+    k->HitLightning();
+    Handled();
+    DestroyObjects();
+    k->CrittersKilled += 1;
+    k->AddDestructionScore(ScoreValue);
+    k->AddScoreMultiplier(2);
+    CritterLinks::CheckCritterAchievements(1);
+}
+
+void AbstractCritter::FireballResponse() {
+    DestroyObjects();
+    if (Character* k = Knight()) {
+        k->AddDestructionScore(ScoreValue);
+        k->AddScoreMultiplier(1);
+    }
+    CountKill();
+    CritterLinks::AddProgressToAchievement("A-28", 1, false);
+}
+
+void AbstractCritter::DestroyObjects() {
+    AbstractDestroyable::DestroyObjects();
+    isDead = true;
+}
+
+bool AbstractCritter::HasDestructionEffect() const {
+    const TemplateLibrary* library = GetScene().Templates();
+    return !DestructionEffect.empty() && library && library->Has(DestructionEffect);
+}
+
+GameObject* AbstractCritter::ThrowDebris(glm::vec3 at, glm::quat rotation, float minStrength, float maxStrength,
+                                         float radius, float lifetime) {
+    if (!HasDestructionEffect()) return nullptr;
+    Scene& scene = GetScene();
+    GameObject* fx = scene.Templates()->Instantiate(scene, DestructionEffect, nullptr, at, rotation, nullptr);
+    if (!fx) return nullptr;
+    scene.Destroy(fx, lifetime);
+    Character* k = Knight();
+    GameObject* viz = k ? k->CharacterVisualization.Get() : nullptr;
+    if (!viz) return fx;
+    const glm::vec3 centre = viz->transform.Position() + k->GetTransform().Up() - viz->transform.Forward();
+    for (Rigidbody* rb : fx->GetComponentsInChildren<Rigidbody>()) {
+        rb->SetVelocity(k->GetTransform().Forward() * k->RunSpeed);
+        rb->AddExplosionForce(GameRandom().Range(minStrength, maxStrength), centre, radius, 0.0f, ForceMode::Impulse);
+    }
+    return fx;
+}
+
+}  // namespace brv
