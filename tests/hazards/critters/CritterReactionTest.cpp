@@ -137,7 +137,7 @@ TEST_F(CritterReactionTest, RunsThroughTheCritterCorridors) {
         ASSERT_NE(critter, nullptr);
         Knight().StartClicked();
         ResetCounters();
-        Knight().Rampaging = c.rampage;
+        if (c.rampage) Knight().StartRampage();
         Knight().SwordBlocks = c.swords;
         const float critterZ = critter->GetTransform().Position().z;
         if (c.slide) {
