@@ -235,8 +235,8 @@ def saw_disc():
 
 def blade_holder(name, z):
     """A saw on an arm, authored as on the left wall; slides out and back in on its tween."""
-    arm = [mesh("Box", [ARM, 0.18, 0.5], IRON, "metal", [3, 0.2], offset=[-ARM / 2, 0.0, 0]),
-           mesh("Box", [ARM, 0.08, 0.7], DRUM, "metal", [3, 0.2], offset=[-ARM / 2, -0.12, 0])]
+    arm = [mesh("Box", [ARM, 0.16, 0.45], IRON, "metal", [3, 0.2], offset=[-ARM / 2, 0.04, 0]),
+           mesh("Box", [ARM, 0.05, 0.8], EDGE, "metal", [3, 0.2], offset=[-ARM / 2, -0.08, 0], emissive=EDGE_GLOW)]
     sparks = obj("Sparks", [0.6, -0.05, 0], [
         {"type": "ParticleEmitter", "rate": 70, "lifetime": 0.35, "speed": 4.5, "spread": 0.8, "gravity": 9,
          "size": 0.06, "color": [1.0, 0.75, 0.3, 1]}], rot=[0, 0, -70])
@@ -339,10 +339,11 @@ CARRIAGE = LANE / 2  # the carriage stands half a lane off the centre, one way o
 
 
 def blade_drum(name, x):
-    fins = [mesh("Box", [0.08, 4.4, 0.9], EDGE, "metal", [0.2, 2], offset=[0.0, 2.6, 0.0], rot=[0, a, 0],
+    # Eight blades standing out of the core, two by two across it.
+    fins = [mesh("Box", [0.08, 4.4, 2.2], EDGE, "metal", [0.2, 2], offset=[0.0, 2.6, 0.0], rot=[0, a, 0],
                  emissive=EDGE_GLOW) for a in (0, 45, 90, 135)]
     return obj(name, [x, 0, 0], [
-        mesh("Cylinder", [1.2, 4.8, 1.2], DRUM, "metal", [2, 3], offset=[0, 2.6, 0]),
+        mesh("Cylinder", [1.1, 4.8, 1.1], d.RUST, "metal", [2, 3], offset=[0, 2.6, 0]),
         mesh("Cylinder", [1.5, 0.2, 1.5], IRON, "metal", offset=[0, 5.05, 0]),
         mesh("Cylinder", [1.5, 0.2, 1.5], IRON, "metal", offset=[0, 0.3, 0])] + fins + [
         {"type": "Collider", "shape": "Capsule", "radius": 1.05, "height": 5.0, "center": [0, 2.7, 0]},
@@ -395,7 +396,7 @@ def battering_ram():
     return obj("BatteringRam", at, [
         mesh("Cylinder", [1.3, RAM_LENGTH, 1.3], TIMBER, "wood", [1, 4], offset=[-RAM_LENGTH / 2, 0, 0], rot=[0, 0, 90]),
         mesh("Cylinder", [1.6, 0.7, 1.6], IRON, "metal", offset=[-0.35, 0, 0], rot=[0, 0, 90]),
-        mesh("Sphere", [1.1, 1.1, 1.1], EDGE, "metal", offset=[0.05, 0, 0], emissive=EDGE_GLOW)] + bands + [
+        mesh("Sphere", [1.1, 1.1, 1.1], [0.34, 0.34, 0.37], "metal", offset=[0.05, 0, 0])] + bands + [
         box_hit([RAM_LENGTH + 0.6, 1.3, 1.3], [-(RAM_LENGTH - 0.6) / 2, 0, 0]),
         {"type": "BatteringRam"}, {"type": "TweenResumer"}, smashable(), sound("trap_ram"), move],
         layer=HAZARD_LAYER)
