@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the dungeon's level art as scene data: every tile visualization
 (data/templates/dungeon_terrain.json) and the path parts: the empty path tile, support beams,
-distance sign, start room and level materials (data/templates/dungeon_parts.json).
+distance sign, start room and level materials (data/templates/dungeon_parts.json). The trap
+corridors and their machinery are in traps.py, built from the blocks here.
 
 Everything is built from procedural shapes. A tile's origin is its centre, authored facing North
 (+z ahead, +x right, y up), floor top at y=0 where the knight enters. The knight runs in three

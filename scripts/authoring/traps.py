@@ -257,8 +257,8 @@ def trap_wallblades():
     kids = trap_corridor(walls)
     kids.append(d.hazard_stripes("WarningNear", -7.5))
     kids.append(obj("SparkMarks", [0, 0, 0], [
-        mesh("Box", [0.02, 0.25, 9.5], [0.1, 0.09, 0.09], offset=[-WALL_IN + 0.005, BLADE_Y + 0.45, 0], castsShadow=False),
-        mesh("Box", [0.02, 0.25, 9.5], [0.1, 0.09, 0.09], offset=[WALL_IN - 0.005, BLADE_Y + 0.45, 0], castsShadow=False)]))
+        mesh("Box", [0.02, 0.25, 9.5], [0.1, 0.09, 0.09], offset=[s * (WALL_IN - 0.005), BLADE_Y + 0.45, 0],
+             castsShadow=False) for s in (-1, 1)]))
     kids.append(d.side_torch("TorchLeft", -1, -8, y=3.2))
     kids.append(d.side_torch("TorchRight", 1, 8, y=3.2))
     left = [blade_holder(n, z) for n, s, z in HOLDERS if s < 0]
@@ -289,7 +289,8 @@ def press_wall(name, side):
     studs = [mesh("Wedge", [0.5, 0.6, 0.5], EDGE, "metal", offset=[face - s * 0.3, y, z], rot=[0, 0, 90 * s],
                   emissive=EDGE_GLOW) for y in (1.2, 3.2) for z in (-3.0, 0.0, 3.0)]
     comps = [mesh("Box", [thick, WALL_H, length], [0.5, 0.47, 0.45], "stone", [1.5, 3], offset=[0, WALL_H / 2, 0]),
-             mesh("Box", [0.12, WALL_H - 0.4, length - 0.4], IRON, "metal", [3, 3], offset=[face - s * 0.06, WALL_H / 2, 0]),
+             mesh("Box", [0.12, WALL_H - 0.4, length - 0.4], IRON, "metal", [3, 3],
+                  offset=[face - s * 0.06, WALL_H / 2, 0]),
              mesh("Box", [thick + 0.1, 0.5, 0.12], d.HAZARD, "checker", [2, 0.2], offset=[0, 1.2, BAY[0] + 0.04]),
              mesh("Box", [thick + 0.1, 0.5, 0.12], d.HAZARD, "checker", [2, 0.2], offset=[0, 3.2, BAY[0] + 0.04])]
     # Shut in 0.8 s, held 2.4 s, drawn back in 0.8 s; once.
@@ -375,8 +376,8 @@ def trap_carwash():
         trolley, blade_drum("BladeDrumLeft", -CARRIAGE), blade_drum("BladeDrumRight", CARRIAGE)])
     machinery = [obj("BladeDrums", [0, 0, 0], [{"type": "TweenResumer"}], [carriage])]
     # Started 2.5 s before the knight reaches the drums: the carriage has just rolled over.
-    return trap("CONST_dungeon_straight_CWOD_moving_01", "CWOD", kids, machinery, ["BladeDrumLeft", "BladeDrumRight"], 20,
-                root_comps=[auto_play(-2.5)])
+    return trap("CONST_dungeon_straight_CWOD_moving_01", "CWOD", kids, machinery, ["BladeDrumLeft", "BladeDrumRight"],
+                20, root_comps=[auto_play(-2.5)])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -392,9 +393,11 @@ def battering_ram():
     out = [RAM_OUT, RAM_Y, 0]
     # Thrust in 0.5 s, held 0.5 s, drawn back in 1 s, at rest 1.5 s.
     move = tween(at, [out, out, [0, RAM_Y, 0], at, at, at], 3.0)
-    bands = [mesh("Cylinder", [1.4, 0.25, 1.4], IRON, "metal", offset=[-x, 0, 0], rot=[0, 0, 90]) for x in (2.5, 5.0, 7.5)]
+    bands = [mesh("Cylinder", [1.4, 0.25, 1.4], IRON, "metal", offset=[-x, 0, 0], rot=[0, 0, 90])
+             for x in (2.5, 5.0, 7.5)]
     return obj("BatteringRam", at, [
-        mesh("Cylinder", [1.3, RAM_LENGTH, 1.3], TIMBER, "wood", [1, 4], offset=[-RAM_LENGTH / 2, 0, 0], rot=[0, 0, 90]),
+        mesh("Cylinder", [1.3, RAM_LENGTH, 1.3], TIMBER, "wood", [1, 4], offset=[-RAM_LENGTH / 2, 0, 0],
+             rot=[0, 0, 90]),
         mesh("Cylinder", [1.6, 0.7, 1.6], IRON, "metal", offset=[-0.35, 0, 0], rot=[0, 0, 90]),
         mesh("Sphere", [1.1, 1.1, 1.1], [0.34, 0.34, 0.37], "metal", offset=[0.05, 0, 0])] + bands + [
         box_hit([RAM_LENGTH + 0.6, 1.3, 1.3], [-(RAM_LENGTH - 0.6) / 2, 0, 0]),
@@ -437,7 +440,8 @@ def portcullis_gate():
     lo, hi = GATE_LOW - 3.0, WALL_H - 3.0
     bars = [mesh("Cylinder", [0.16, hi - lo, 0.16], IRON, "metal", offset=[x, (lo + hi) / 2, 0])
             for x in (-4.8, -3.6, -2.4, -1.2, 0.0, 1.2, 2.4, 3.6, 4.8)]
-    rails = [mesh("Box", [10.4, 0.16, 0.16], IRON, "metal", [4, 0.1], offset=[0, y, 0]) for y in (lo + 0.1, 0.8, hi - 0.3)]
+    rails = [mesh("Box", [10.4, 0.16, 0.16], IRON, "metal", [4, 0.1], offset=[0, y, 0])
+             for y in (lo + 0.1, 0.8, hi - 0.3)]
     teeth = [mesh("Wedge", [0.22, 0.22, 0.22], EDGE, "metal", offset=[x, lo - 0.1, 0], rot=[0, 0, 180],
                   emissive=EDGE_GLOW) for x in (-4.8, -3.6, -2.4, -1.2, 0.0, 1.2, 2.4, 3.6, 4.8)]
     return obj("trap_portcullis_gate", [0, 8, 0], bars + rails + teeth + [

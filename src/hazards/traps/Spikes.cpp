@@ -22,7 +22,7 @@ bool Spikes::Configure(const nlohmann::json& f, std::string* error) {
     RetractVelocity = f.value("RetractVelocity", RetractVelocity);
     GravityAccel = f.value("GravityAccel", GravityAccel);
     if (TravelDistance <= 0.0f || RetractVelocity <= 0.0f || DeployMaxOffset < DeployMinOffset) {
-        if (error) *error = "spikes need a positive TravelDistance and RetractVelocity, and DeployMinOffset <= DeployMaxOffset";
+        if (error) *error = "spikes need a positive travel and retract speed, and min offset <= max offset";
         return false;
     }
     return true;

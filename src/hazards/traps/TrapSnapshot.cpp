@@ -15,7 +15,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 bool Takes(const TileVisualization& viz) { return viz.VizClass == TileClassification::Trap && !viz.TrapList.empty(); }
 
 // The traps in list order; an empty entry ends the walk when restoring.
-GameObject* TrapAt(const TileVisualization& viz, size_t i) { return i < viz.TrapList.size() ? viz.TrapList[i].Get() : nullptr; }
+GameObject* TrapAt(const TileVisualization& viz, size_t i) {
+    return i < viz.TrapList.size() ? viz.TrapList[i].Get() : nullptr;
+}
 
 // The part whose tween a record keeps: the trap itself, or for blade drums their carriage.
 GameObject* TweenedPart(GameObject& trap, TrapSnapshotRule rule) {
@@ -63,8 +65,8 @@ void ApplyPendulum(GameObject& trap, const TrapRecord& record) {
 
 TrapSnapshotRule SnapshotRuleFor(std::string_view name) {
     // Checked in this order: the pendulum-and-spikes tiles before the other pendulum tiles.
-    for (std::string_view p : {"CONST_dungeon_ram_double_01", "CONST_dungeon_ram_lower", "CONST_dungeon_straight_wall_blades",
-                               "CONST_dungeon_wall_press"})
+    for (std::string_view p : {"CONST_dungeon_ram_double_01", "CONST_dungeon_ram_lower",
+                               "CONST_dungeon_straight_wall_blades", "CONST_dungeon_wall_press"})
         if (StartsWith(name, p)) return TrapSnapshotRule::TweenedParts;
     if (StartsWith(name, "CONST_dungeon_straight_CWOD")) return TrapSnapshotRule::BladeDrums;
     if (StartsWith(name, "CONST_dungeon_straight_pendulum_spikes")) return TrapSnapshotRule::PendulumSpikes;
@@ -75,7 +77,8 @@ TrapSnapshotRule SnapshotRuleFor(std::string_view name) {
 }
 
 bool IsMovingBladeDrums(std::string_view name) {
-    return StartsWith(name, "CONST_dungeon_straight_CWOD_moving_01") || StartsWith(name, "CONST_dungeon_straight_CWOD_2_moving_01");
+    return StartsWith(name, "CONST_dungeon_straight_CWOD_moving_01") ||
+           StartsWith(name, "CONST_dungeon_straight_CWOD_2_moving_01");
 }
 
 std::vector<TrapRecord> SaveTrapStates(const TileVisualization& viz) {
@@ -139,7 +142,8 @@ void LoadTrapStates(TileVisualization& viz, const std::vector<TrapRecord>& state
     if (!Takes(viz)) return;
     const std::string& name = viz.Object().Name();
     const TrapSnapshotRule rule = SnapshotRuleFor(name);
-    const bool tweened = rule == TrapSnapshotRule::TweenedParts || (rule == TrapSnapshotRule::BladeDrums && IsMovingBladeDrums(name));
+    const bool tweened =
+        rule == TrapSnapshotRule::TweenedParts || (rule == TrapSnapshotRule::BladeDrums && IsMovingBladeDrums(name));
     if (!tweened) return;
     for (size_t i = 0; i < states.size(); ++i) {
         GameObject* trap = TrapAt(viz, i);
@@ -148,7 +152,8 @@ void LoadTrapStates(TileVisualization& viz, const std::vector<TrapRecord>& state
         if (!s.tweening) continue;
         GameObject* part = TweenedPart(*trap, rule);
         // A tween that never ran gets going now, so the saved state has something to set.
-        if (Tween* tween = part ? TrapSignals::OwnTween(*part) : nullptr; tween && !tween->IsPlaying() && !tween->IsPaused())
+        if (Tween* tween = part ? TrapSignals::OwnTween(*part) : nullptr;
+            tween && !tween->IsPlaying() && !tween->IsPaused())
             tween->Play();
         // It was already running: the tile's own start must not rewind it.
         if (!s.tweenData.isPaused)

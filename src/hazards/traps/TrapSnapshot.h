@@ -18,7 +18,7 @@ enum class TrapSnapshotRule {
     PendulumSpikes,  // a pendulum first, spikes after it
     Pendulums,
     Spikes,
-    Portcullis,      // the first trap's gate
+    Portcullis,  // the first trap's gate
 };
 
 TrapSnapshotRule SnapshotRuleFor(std::string_view visualizationName);

@@ -11,9 +11,9 @@ struct TweenData {
     float percentage = 0.0f;  // of the current cycle, 0..1
     float runTime = 0.0f;     // seconds into the current cycle
     bool reverse = false;     // a ping-pong tween on its way back
-    bool isRunning = false;   // started and not finished (paused, or still waiting its delay, counts)
+    bool isRunning = false;   // started and not finished: paused, or still waiting its delay, counts
     bool isPaused = false;
-    float delay = 0.0f;       // seconds of the start delay already waited, while it still waits
+    float delay = 0.0f;       // seconds of its start delay already waited, while it still waits
 
     void LoadTweenData(const Tween& tween);
     // Puts `tween` where this record says.

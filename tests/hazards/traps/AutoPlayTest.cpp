@@ -34,7 +34,9 @@ protected:
         tile->transform.SetPosition({200, 0, 300});
         autoPlay = tile->GetComponent<AutoPlay>();
     }
-    void KnightAt(float dx, float dz) { knight->GetTransform().SetPosition(tile->transform.Position() + glm::vec3(dx, 0, dz)); }
+    void KnightAt(float dx, float dz) {
+        knight->GetTransform().SetPosition(tile->transform.Position() + glm::vec3(dx, 0, dz));
+    }
     int Plays() const { return tile->FindChild("Machine")->GetComponent<PlayCounter>()->plays; }
     // Steps until the start signal went out; the seconds that took, or -1 within `limit`.
     float SecondsToPlay(float limit = 20.0f) {
@@ -59,7 +61,7 @@ TEST_F(AutoPlayTest, TheStartIsMeasuredAlongTheGroundAsTheSumOfTheAxisDistances)
     const Where cases[] = {
         {60, 50, false},   // 78 in a straight line, 110 along the axes
         {70, -31, false},  // 76.5 in a straight line
-        {50, 40, true},    {-60, -40, true}, {100, 0, true}, {0, -100, true}, {0, 100.5f, false},
+        {50, 40, true},   {-60, -40, true}, {100, 0, true}, {0, -100, true}, {0, 100.5f, false},
     };
     for (const Where& w : cases) {
         autoPlay->OnSpawned();

@@ -10,10 +10,10 @@
 namespace brv::traptest {
 namespace {
 
-const nlohmann::json kDrum = {
-    {"name", "Drum"},
-    {"components",
-     {{{"type", "CarWash"}, {"AngularVelocity", 2.0}}, {{"type", "AudioSource"}, {"clip", "trap_blade_drum"}, {"loop", true}}}}};
+const nlohmann::json kDrum = {{"name", "Drum"},
+                              {"components",
+                               {{{"type", "CarWash"}, {"AngularVelocity", 2.0}},
+                                {{"type", "AudioSource"}, {"clip", "trap_blade_drum"}, {"loop", true}}}}};
 
 using CarWashTest = TrapRig;
 
@@ -47,8 +47,8 @@ TEST_F(CarWashTest, DrumsAndWallBladesSpinAboutTheirUpAxisAtTheirAngularVelocity
     EXPECT_NEAR(glm::length(drum->transform.Up() - glm::vec3(0, 1, 0)), 0.0f, 1e-4f);
     // About its own axis: the axis stays where it was.
     EXPECT_NEAR(glm::length(blade->transform.Up() - glm::vec3(-1, 0, 0)), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(QuatFromEuler(0, 0, 90)) * blade->transform.LocalRotation())), 28.65f,
-                0.5f);
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(QuatFromEuler(0, 0, 90)) * blade->transform.LocalRotation())),
+                28.65f, 0.5f);
 }
 
 }  // namespace

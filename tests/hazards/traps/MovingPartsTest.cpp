@@ -20,15 +20,18 @@ int Played(const SilentAudioDevice& device, const char* clip) {
 }
 
 // Thrust in half a second, held out half a second, pulled back in one, at rest for one.
-const json kRam = {
-    {"name", "Ram"},
-    {"position", {-8, 1, 0}},
-    {"components",
-     {{{"type", "BatteringRam"}},
-      {{"type", "TweenResumer"}},
-      {{"type", "AudioSource"}, {"clip", "trap_ram"}},
-      {{"type", "Tween"}, {"property", "position"}, {"from", {-8, 1, 0}},
-       {"path", {{2, 1, 0}, {2, 1, 0}, {-3, 1, 0}, {-8, 1, 0}, {-8, 1, 0}, {-8, 1, 0}}}, {"duration", 3.0}, {"loops", -1}}}}};
+const json kRam = {{"name", "Ram"},
+                   {"position", {-8, 1, 0}},
+                   {"components",
+                    {{{"type", "BatteringRam"}},
+                     {{"type", "TweenResumer"}},
+                     {{"type", "AudioSource"}, {"clip", "trap_ram"}},
+                     {{"type", "Tween"},
+                      {"property", "position"},
+                      {"from", {-8, 1, 0}},
+                      {"path", {{2, 1, 0}, {2, 1, 0}, {-3, 1, 0}, {-8, 1, 0}, {-8, 1, 0}, {-8, 1, 0}}},
+                      {"duration", 3.0},
+                      {"loops", -1}}}}};
 
 using MovingPartsTest = TrapRig;
 
@@ -57,8 +60,9 @@ TEST_F(MovingPartsTest, TheRamWaitsForTheSignalAndBoomsEachTimeItLeavesItsRest) 
 // A holder on the left wall sliding out to x = -2 and back; the right wall's hang under a
 // parent turned about, and read the same.
 json Holder(const char* name, float yaw) {
-    const json tween = {{"type", "Tween"}, {"property", "position"}, {"from", {-7, 1, 0}}, {"to", {-2, 1, 0}},
-                        {"duration", 1.0}, {"loops", -1}, {"loopType", "pingPong"}};
+    const json tween = {{"type", "Tween"},       {"property", "position"}, {"from", {-7, 1, 0}},
+                        {"to", {-2, 1, 0}},      {"duration", 1.0},        {"loops", -1},
+                        {"loopType", "pingPong"}};
     const json sparks = {{"name", "Sparks"}, {"components", {{{"type", "ParticleEmitter"}}}}};
     const json holder = {{"name", "Holder"},
                          {"position", {-7, 1, 0}},

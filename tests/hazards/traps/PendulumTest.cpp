@@ -85,7 +85,7 @@ TEST_F(PendulumTest, ARestoredPhaseIsKeptInsteadOfANewOne) {
     // And both swing on in step.
     Frames(30);
     BladeOf(tile)->Step(0.0f);
-    EXPECT_NEAR(Angle(*q), Angle(*BladeOf(tile)) , 0.5f);
+    EXPECT_NEAR(Angle(*q), Angle(*BladeOf(tile)), 0.5f);
 }
 
 TEST_F(PendulumTest, WithoutARestoredStateEachStartUpDrawsANewPhase) {

@@ -17,7 +17,9 @@ const nlohmann::json kPortcullis = {
       {{"name", "trap_portcullis_gate"},
        {"position", {0, 8, 0}},
        {"components",
-        {{{"type", "PortcullisMove"}}, {{"type", "AudioSource"}, {"clip", "trap_portcullis"}}, {{"type", "PlayTriggerSound"}}}}}}}};
+        {{{"type", "PortcullisMove"}},
+         {{"type", "AudioSource"}, {"clip", "trap_portcullis"}},
+         {{"type", "PlayTriggerSound"}}}}}}}};
 
 class PortcullisTest : public TrapRig {
 protected:

@@ -80,7 +80,8 @@ TEST_F(SpikesTest, TheGroupsRiseOneAfterAnotherStayUpThenSinkAndWaitBeforeRising
         for (int s = 0; s < 3; ++s) {
             if (order[s] < 0 && Height(s) >= 0.0f) order[s] = f;
             if (Height(s) > -2.0f && Height(s) < 0.0f) {
-                for (int before = 0; before < s; ++before) EXPECT_GE(Height(before), 0.0f) << "slot " << s << " frame " << f;
+                for (int before = 0; before < s; ++before)
+                    EXPECT_GE(Height(before), 0.0f) << "slot " << s << " frame " << f;
             }
         }
     }

@@ -116,9 +116,12 @@ TEST_F(TrapCorridorTest, EachTrapKillsARunnerAndLetsItsDodgeThrough) {
 }
 
 TEST_F(TrapCorridorTest, ASwordAloneDoesNotHelpButAShieldSmashesThePart) {
-    const char* traps[] = {"CONST_dungeon_straight_spike_01",       "CONST_dungeon_straight_pendulum_01",
-                           "CONST_dungeon_straight_wall_blades_01", "CONST_dungeon_straight_CWOD_moving_01",
-                           "CONST_dungeon_ram_lower_01",            "CONST_dungeon_straight_portcullis_01"};
+    const char* traps[] = {"CONST_dungeon_straight_spike_01",
+                           "CONST_dungeon_straight_pendulum_01",
+                           "CONST_dungeon_straight_wall_blades_01",
+                           "CONST_dungeon_straight_CWOD_moving_01",
+                           "CONST_dungeon_ram_lower_01",
+                           "CONST_dungeon_straight_portcullis_01"};
     for (const char* trap : traps) {
         PathTile* tile = Lay(trap);
         if (std::string(trap) == "CONST_dungeon_straight_pendulum_01") StillPendulum(tile);

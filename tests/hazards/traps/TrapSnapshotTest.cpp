@@ -15,14 +15,16 @@ namespace {
 using json = nlohmann::json;
 
 json Slide(float delay = 0.0f) {
-    return {{"type", "Tween"}, {"property", "position"}, {"from", {-8, 1, 0}}, {"path", {{-2, 1, 0}, {-2, 1, 0}, {-8, 1, 0}}},
-            {"duration", 3.0}, {"delay", delay}, {"loops", -1}};
+    return {{"type", "Tween"},    {"property", "position"},
+            {"from", {-8, 1, 0}}, {"path", {{-2, 1, 0}, {-2, 1, 0}, {-8, 1, 0}}},
+            {"duration", 3.0},    {"delay", delay},
+            {"loops", -1}};
 }
 
 // A trap tile whose tweened part is the trap itself, or (blade drums) the trap's parent.
 struct Kind {
     const char* name;
-    const char* holder;   // the component that holds the tween at spawn
+    const char* holder;  // the component that holds the tween at spawn
     bool onParent;
 };
 
@@ -39,7 +41,8 @@ json TweenedTile(const Kind& k, float delay = 0.0f) {
     }
     return {{"name", k.name},
             {"components",
-             {{{"type", "TileVisualization"}, {"VizClass", "Trap"}, {"TrapList", {"Trap0", "Trap1"}}}, {{"type", "AutoPlay"}}}},
+             {{{"type", "TileVisualization"}, {"VizClass", "Trap"}, {"TrapList", {"Trap0", "Trap1"}}},
+              {{"type", "AutoPlay"}}}},
             {"children", {group}}};
 }
 
@@ -49,7 +52,9 @@ protected:
         TrapRig::SetUp();
         library.Registry().Register<TileVisualization>("TileVisualization");
     }
-    GameObject* Make(const json& t, const char* pool) { return Spawn(std::string("Test/") + t["name"].get<std::string>(), t, pool); }
+    GameObject* Make(const json& t, const char* pool) {
+        return Spawn(std::string("Test/") + t["name"].get<std::string>(), t, pool);
+    }
     static TileVisualization& Viz(GameObject* o) { return *o->GetComponent<TileVisualization>(); }
     static GameObject* Moving(GameObject* tile, bool onParent) {
         return onParent ? tile->FindDescendant("Carriage") : tile->FindDescendant("Trap0");
@@ -175,9 +180,10 @@ TEST(TrapSnapshotRules, TheStartOfTheNameChoosesTheRule) {
 class TrapSnapshotOtherTest : public TrapSnapshotTest {};
 
 TEST_F(TrapSnapshotOtherTest, SpikeTilesKeepOnlyWhatWasSmashedAndSkipEmptyEntries) {
-    const json t = {{"name", "CONST_dungeon_straight_spike_01"},
-                    {"components", {{{"type", "TileVisualization"}, {"VizClass", "Trap"}, {"TrapList", {"A", "Missing", "B"}}}}},
-                    {"children", {{{"name", "A"}}, {{"name", "B"}}}}};
+    const json t = {
+        {"name", "CONST_dungeon_straight_spike_01"},
+        {"components", {{{"type", "TileVisualization"}, {"VizClass", "Trap"}, {"TrapList", {"A", "Missing", "B"}}}}},
+        {"children", {{{"name", "A"}}, {{"name", "B"}}}}};
     GameObject* a = Make(t, "A");
     ASSERT_EQ(Viz(a).TrapList.size(), 2u);  // the missing name is not found at all
     a->FindChild("B")->SetActive(false);
@@ -198,9 +204,10 @@ TEST_F(TrapSnapshotOtherTest, SpikeTilesKeepOnlyWhatWasSmashedAndSkipEmptyEntrie
 }
 
 TEST_F(TrapSnapshotOtherTest, OnlyTrapTilesWithTrapsTakePart) {
-    const json straight = {{"name", "CONST_dungeon_straight_spike_02"},
-                           {"components", {{{"type", "TileVisualization"}, {"VizClass", "Straight"}, {"TrapList", {"A"}}}}},
-                           {"children", {{{"name", "A"}}}}};
+    const json straight = {
+        {"name", "CONST_dungeon_straight_spike_02"},
+        {"components", {{{"type", "TileVisualization"}, {"VizClass", "Straight"}, {"TrapList", {"A"}}}}},
+        {"children", {{{"name", "A"}}}}};
     const json empty = {{"name", "CONST_dungeon_straight_spike_03"},
                         {"components", {{{"type", "TileVisualization"}, {"VizClass", "Trap"}}}}};
     GameObject* s = Make(straight, "A");
@@ -212,11 +219,12 @@ TEST_F(TrapSnapshotOtherTest, OnlyTrapTilesWithTrapsTakePart) {
 }
 
 TEST_F(TrapSnapshotOtherTest, APortcullisKeepsItsGatesFall) {
-    const json t = {{"name", "CONST_dungeon_straight_portcullis_01"},
-                    {"components", {{{"type", "TileVisualization"}, {"VizClass", "Trap"}, {"TrapList", {"trap_portcullis_gate"}}}}},
-                    {"children",
-                     {{{"name", "Volume"}, {"components", {{{"type", "PortcullisTrigger"}}}}},
-                      {{"name", "trap_portcullis_gate"}, {"components", {{{"type", "PortcullisMove"}}}}}}}};
+    const json t = {
+        {"name", "CONST_dungeon_straight_portcullis_01"},
+        {"components", {{{"type", "TileVisualization"}, {"VizClass", "Trap"}, {"TrapList", {"trap_portcullis_gate"}}}}},
+        {"children",
+         {{{"name", "Volume"}, {"components", {{{"type", "PortcullisTrigger"}}}}},
+          {{"name", "trap_portcullis_gate"}, {"components", {{{"type", "PortcullisMove"}}}}}}}};
     GameObject* a = Make(t, "A");
     a->FindChild("Volume")->GetComponent<PortcullisTrigger>()->Enter({0, 1, -10}, {0, 0, 1});
     Seconds(0.5);
@@ -234,7 +242,8 @@ TEST_F(TrapSnapshotOtherTest, APortcullisKeepsItsGatesFall) {
     EXPECT_FLOAT_EQ(gate->velocity, 3.0f);
     EXPECT_FLOAT_EQ(gate->moveTimer, s->moveTimer);
     Seconds(0.5);
-    EXPECT_NEAR(gate->GetTransform().LocalPosition().y, a->FindChild("trap_portcullis_gate")->transform.LocalPosition().y, 1e-4f);
+    EXPECT_NEAR(gate->GetTransform().LocalPosition().y,
+                a->FindChild("trap_portcullis_gate")->transform.LocalPosition().y, 1e-4f);
 
     a->FindChild("trap_portcullis_gate")->SetActive(false);
     GameObject* c = Make(t, "C");

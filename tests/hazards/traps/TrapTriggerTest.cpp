@@ -18,16 +18,17 @@ public:
 };
 
 nlohmann::json Machine(const char* triggerType) {
-    return {{"name", "Machine"},
-            {"components", {{{"type", "PlayCounter"}}}},
-            {"children",
-             {{{"name", "Volume"},
-               {"layer", Layers::Trigger},
-               {"position", {0, 1, 0}},
-               {"components", {{{"type", "Collider"}, {"size", {4, 2, 2}}, {"isTrigger", true}}, {{"type", triggerType}}}}},
-              {{"name", "Part"}, {"components", {{{"type", "PlayCounter"}}}}},
-              {{"name", "Sound"},
-               {"components", {{{"type", "AudioSource"}, {"clip", "trap_wall_press"}}, {{"type", "PlayTriggerSound"}}}}}}}};
+    return {
+        {"name", "Machine"},
+        {"components", {{{"type", "PlayCounter"}}}},
+        {"children",
+         {{{"name", "Volume"},
+           {"layer", Layers::Trigger},
+           {"position", {0, 1, 0}},
+           {"components", {{{"type", "Collider"}, {"size", {4, 2, 2}}, {"isTrigger", true}}, {{"type", triggerType}}}}},
+          {{"name", "Part"}, {"components", {{{"type", "PlayCounter"}}}}},
+          {{"name", "Sound"},
+           {"components", {{{"type", "AudioSource"}, {"clip", "trap_wall_press"}}, {{"type", "PlayTriggerSound"}}}}}}}};
 }
 
 class TrapTriggerTest : public TrapRig, public ::testing::WithParamInterface<const char*> {
@@ -51,7 +52,8 @@ protected:
         Frames(3);
     }
     int Plays(GameObject* machine) const {
-        return machine->GetComponent<PlayCounter>()->plays + machine->FindChild("Part")->GetComponent<PlayCounter>()->plays;
+        return machine->GetComponent<PlayCounter>()->plays +
+               machine->FindChild("Part")->GetComponent<PlayCounter>()->plays;
     }
     int Sounds() const {
         int n = 0;
