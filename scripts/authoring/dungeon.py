@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the dungeon's level art as scene data: every tile visualization
 (data/templates/dungeon_terrain.json) and the path parts: the empty path tile, support beams,
-distance sign, start room and level materials (data/templates/dungeon_parts.json).
+distance sign, start room and level materials (data/templates/dungeon_parts.json). The trap
+corridors and their machinery are in traps.py, built from the blocks here.
 
 Everything is built from procedural shapes. A tile's origin is its centre, authored facing North
 (+z ahead, +x right, y up), floor top at y=0 where the knight enters. The knight runs in three
@@ -995,191 +996,6 @@ def slotted_wall(side, prefix, slots, z0=-HALF, z1=HALF):
     return kids
 
 
-def trap_corridor(walls=None, ceiling_parts=None, with_cornice=True):
-    kids = [floor_slab("Floor", -WALL_IN - 3, WALL_IN + 3, -HALF, HALF)]
-    kids += runners("Lane", -HALF, HALF, [0.52, 0.5, 0.48])
-    kids += walls if walls is not None else corridor_walls()
-    kids += skirting() + (cornice() if with_cornice else [])
-    if ceiling_parts is None:
-        kids.append(ceiling("Ceiling", -WALL_IN - 1, WALL_IN + 1, -HALF, HALF))
-    else:
-        kids += ceiling_parts
-    kids += entry_pillars()
-    return kids
-
-
-def trap(name, trap_type, kids, start=0, **kw):
-    kids = kids + [empty_slot("TrapSlot")]
-    fields = hazard_fields("Trap", VizTrapType=trap_type, StartTile=start, TrapList=[], **kw)
-    return viz(name, fields, kids)
-
-
-def trap_spikes():
-    kids = trap_corridor()
-    # Three perforated plates where the spike groups rise (the traps file them by z: +5, 0, -5).
-    for i, z in enumerate((-5.0, 0.0, 5.0)):
-        kids.append(span(f"SpikePlate{i}", -5.2, 5.2, 0.0, 0.045, z - 1.1, z + 1.1, [0.3, 0.3, 0.32], "checker",
-                         [6.5, 1.4], castsShadow=False))
-        kids.append(span(f"SpikePlateRim{i}", -5.4, 5.4, 0.0, 0.035, z - 1.25, z + 1.25, IRON, "metal", [3, 1],
-                         castsShadow=False))
-    kids.append(obj("Stain", [-2.2, 0.05, 2.6], [mesh("Cylinder", [1.3, 0.01, 0.9], [0.25, 0.03, 0.03],
-                                                       castsShadow=False)]))
-    kids.append(side_torch("TorchLeft", -1, -2.5))
-    kids.append(side_torch("TorchRight", 1, 2.5))
-    return trap("CONST_dungeon_spikes_prefab", "SpikeTrap", kids, 3,
-                InvalidPickUpPositions=[1, 2, 3] + MID_ROW + [19, 20, 21])
-
-
-def trap_pendulum():
-    # Slots in both walls take the blade at the top of its swing; a shaft in the ceiling holds
-    # the gantry from which it hangs.
-    slot = [(-0.45, 0.45, 1.2, WALL_H)]
-    walls = slotted_wall(-1, "WallLeft", slot) + slotted_wall(1, "WallRight", slot)
-    shaft = 1.4
-    ceil = [ceiling("CeilingNear", -WALL_IN - 1, WALL_IN + 1, -HALF, -shaft),
-            ceiling("CeilingFar", -WALL_IN - 1, WALL_IN + 1, shaft, HALF)]
-    kids = trap_corridor(walls, ceil, with_cornice=False)
-    top = 11.5
-    for n, z in (("Near", -shaft - 0.5), ("Far", shaft + 0.5)):
-        kids.append(span(f"Shaft{n}", -WALL_IN - 1, WALL_IN + 1, WALL_H, top, z - 0.5, z + 0.5, WALL_COL, "brick",
-                         brick_scale(14, top - WALL_H), material=WALL_MATERIAL))
-    kids.append(ceiling("ShaftTop", -WALL_IN - 2, WALL_IN + 2, -shaft - 1, shaft + 1, y=top))
-    for n, s in (("Left", -1), ("Right", 1)):
-        kids.append(span(f"ShaftSide{n}", *sorted((s * (WALL_IN + 1), s * (WALL_IN + 2))), WALL_H, top, -shaft, shaft,
-                         WALL_COL, "brick", brick_scale(2 * shaft, top - WALL_H), material=WALL_MATERIAL))
-    kids.append(span("GantryBeam", -WALL_IN - 0.5, WALL_IN + 0.5, 10.0, 10.8, -0.7, 0.7, TIMBER, "wood", [3, 1]))
-    kids.append(obj("GantryHub", [0, 10.0, 0], [
-        mesh("Cylinder", [1.0, 1.6, 1.0], IRON, "metal", rot=[90, 0, 0]),
-        mesh("Box", [1.6, 0.5, 1.8], IRON, "metal", offset=[0, 0.45, 0])]))
-    for n, s in (("Left", -1), ("Right", 1)):
-        kids.append(obj(f"GantryBrace{n}", [s * 4.4, 9.2, 0], [mesh("Box", [3.2, 0.4, 0.5], TIMBER, "wood")],
-                        rot=[0, 0, -s * 32]))
-    kids.append(obj("PendulumPivot", [0, 10.0, 0]))
-    # Iron-shod beams frame the shaft under the ceiling, and the floor is marked under the swing.
-    for n, z in (("Near", -shaft - 0.35), ("Far", shaft + 0.35)):
-        kids.append(span(f"ShaftBeam{n}", -WALL_IN, WALL_IN, WALL_H - 0.6, WALL_H, z - 0.35, z + 0.35, TIMBER, "wood",
-                         [3, 0.5]))
-        kids.append(span(f"ShaftBeamIron{n}", -WALL_IN, WALL_IN, WALL_H - 0.66, WALL_H - 0.58, z - 0.37, z + 0.37,
-                         IRON, "metal", [3, 0.1], castsShadow=False))
-    kids.append(hazard_stripes("WarningSwing", 0.0, depth=0.8))
-    kids.append(side_torch("TorchLeft", -1, -5))
-    kids.append(side_torch("TorchRight", 1, 5))
-    return trap("CONST_dungeon_pendulum_prefab", "Pendulum", kids, 5)
-
-
-def trap_wallblades():
-    slots = [(-6.0, 6.0, 0.7, 1.4), (-6.0, 6.0, 3.3, 4.0)]
-    walls = slotted_wall(-1, "WallLeft", slots) + slotted_wall(1, "WallRight", slots)
-    kids = trap_corridor(walls)
-    kids.append(hazard_stripes("WarningNear", -7.5))
-    kids.append(obj("SparkMarks", [0, 0, 0], [
-        mesh("Box", [0.02, 0.3, 10], [0.1, 0.09, 0.09], offset=[-WALL_IN + 0.005, 1.7, 0], castsShadow=False),
-        mesh("Box", [0.02, 0.3, 10], [0.1, 0.09, 0.09], offset=[WALL_IN - 0.005, 3.0, 0], castsShadow=False)]))
-    kids.append(side_torch("TorchLeft", -1, -8, y=2.5))
-    kids.append(side_torch("TorchRight", 1, 8, y=2.5))
-    return trap("CONST_dungeon_wallblades_prefab", "WallBlades", kids, 10)
-
-
-def trap_wallpress():
-    bay = (-5.0, 5.0)
-    depth = 2.8
-    walls = []
-    for n, s in (("Left", -1), ("Right", 1)):
-        x0, x1 = sorted((s * WALL_IN, s * (WALL_IN + 1)))
-        walls.append(wall_span(f"Wall{n}Near", x0, x1, 0, WALL_H, -HALF, bay[0]))
-        walls.append(wall_span(f"Wall{n}Far", x0, x1, 0, WALL_H, bay[1], HALF))
-        bx0, bx1 = sorted((s * (WALL_IN + depth), s * (WALL_IN + depth + 1)))
-        walls.append(wall_span(f"Bay{n}Back", bx0, bx1, 0, WALL_H, bay[0], bay[1]))
-        sx0, sx1 = sorted((s * WALL_IN, s * (WALL_IN + depth)))
-        walls.append(ceiling(f"Bay{n}Ceiling", sx0, sx1, bay[0], bay[1]))
-        for k, y in enumerate((0.02, WALL_H - 0.3)):
-            walls.append(span(f"Bay{n}Rail{k}", sx0, sx1, y, y + 0.25, -0.3, 0.3, IRON, "metal", [2, 0.2]))
-        walls.append(span(f"Bay{n}Stripe", sx0, sx1, 0.0, 0.035, bay[0], bay[0] + 0.8, HAZARD, "checker",
-                          [depth / 6, 0.1], castsShadow=False))
-        walls.append(span(f"Bay{n}StripeFar", sx0, sx1, 0.0, 0.035, bay[1] - 0.8, bay[1], HAZARD, "checker",
-                          [depth / 6, 0.1], castsShadow=False))
-        for k, z in enumerate(bay):
-            walls.append(span(f"Bay{n}Jamb{k}", min(s * (WALL_IN - 0.3), s * (WALL_IN + 0.4)),
-                              max(s * (WALL_IN - 0.3), s * (WALL_IN + 0.4)), 0, WALL_H, z - 0.35, z + 0.35,
-                              IRON, "metal", [0.3, 2]))
-    kids = trap_corridor(walls)
-    kids.append(obj("Chains", [0, 0, 0], [
-        mesh("Cylinder", [0.08, 3.0, 0.08], IRON, "metal", offset=[-WALL_IN - 1.5, 4.6, -2.0]),
-        mesh("Cylinder", [0.08, 3.0, 0.08], IRON, "metal", offset=[WALL_IN + 1.5, 4.6, 2.0])]))
-    kids.append(side_torch("TorchLeft", -1, -7.5))
-    kids.append(side_torch("TorchRight", 1, 7.5))
-    return trap("CONST_dungeon_wallpress_prefab", "WallPress", kids, 15)
-
-
-def trap_carwash():
-    kids = trap_corridor()
-    # The drum gantry: posts at the walls, a header above the lanes, a bearing over each lane.
-    for n, s in (("Left", -1), ("Right", 1)):
-        kids.append(span(f"GantryPost{n}", *sorted((s * 5.35, s * WALL_IN)), 0, WALL_H, -0.5, 0.5, IRON, "metal",
-                         [0.3, 2]))
-    kids.append(span("GantryHeader", -WALL_IN, WALL_IN, 5.2, 5.95, -0.6, 0.6, IRON, "metal", [3, 0.3]))
-    kids.append(span("GantryRivets", -WALL_IN, WALL_IN, 5.55, 5.65, -0.62, 0.62, RUST, "metal", [6, 0.1],
-                     castsShadow=False))
-    for i, lane in enumerate(("Left", "Mid", "Right")):
-        x = (i - 1) * LANE
-        kids.append(obj(f"Bearing{lane}", [x, 5.15, 0], [
-            mesh("Cylinder", [1.0, 0.22, 1.0], RUST, "metal"),
-            mesh("Cylinder", [0.5, 0.5, 0.5], IRON, "metal", offset=[0, 0.35, 0])]))
-        kids.append(obj(f"FloorRing{lane}", [x, 0.0, 0], [
-            mesh("Cylinder", [1.9, 0.04, 1.9], IRON, "metal", offset=[0, 0.02, 0], castsShadow=False),
-            mesh("Cylinder", [1.4, 0.05, 1.4], [0.12, 0.11, 0.12], offset=[0, 0.025, 0], castsShadow=False)]))
-    kids.append(hazard_stripes("WarningNear", -3.0))
-    kids.append(hazard_stripes("WarningFar", 3.0))
-    kids.append(side_torch("TorchLeft", -1, -6))
-    kids.append(side_torch("TorchRight", 1, 6))
-    return trap("CONST_dungeon_carwash_prefab", "CWOD", kids, 20)
-
-
-def trap_ram():
-    port = [(-1.6, 1.6, 0.0, 3.6)]
-    walls = slotted_wall(-1, "WallLeft", port) + slotted_wall(1, "WallRight", port)
-    kids = trap_corridor(walls)
-    for n, s in (("Left", -1), ("Right", 1)):
-        x0, x1 = sorted((s * (WALL_IN - 0.15), s * (WALL_IN + 0.1)))
-        kids.append(span(f"PortJambNear{n}", x0, x1, 0, 3.8, -1.9, -1.6, IRON, "metal", [0.2, 1]))
-        kids.append(span(f"PortJambFar{n}", x0, x1, 0, 3.8, 1.6, 1.9, IRON, "metal", [0.2, 1]))
-        kids.append(obj(f"PortSkull{n}", [s * (WALL_IN - 0.1), 4.4, 0], [
-            mesh("Sphere", [0.5, 0.55, 0.5], BONE, "noise"),
-            mesh("Box", [0.1, 0.12, 0.36], DARK, offset=[-s * 0.22, 0.0, 0], castsShadow=False)]))
-    kids.append(hazard_stripes("WarningNear", -4.0))
-    kids.append(beam("BeamNear", -2.4))
-    kids.append(beam("BeamFar", 2.4))
-    kids.append(side_torch("TorchLeft", -1, -6.5))
-    kids.append(side_torch("TorchRight", 1, 6.5))
-    return trap("CONST_dungeon_ram_prefab", "BatteringRam", kids, 12)
-
-
-def trap_portcullis():
-    slot = 0.35
-    ceil = [ceiling("CeilingNear", -WALL_IN - 1, WALL_IN + 1, -HALF, -slot),
-            ceiling("CeilingFar", -WALL_IN - 1, WALL_IN + 1, slot, HALF)]
-    kids = trap_corridor(None, ceil)
-    top = 12.0
-    # The gatehouse: the raised gate hangs between two slabs over the corridor.
-    for n, (z0, z1) in (("Near", (-1.2, -slot)), ("Far", (slot, 1.2))):
-        kids.append(span(f"Gatehouse{n}", -WALL_IN - 1, WALL_IN + 1, 5.1, top, z0, z1, WALL_COL, "brick",
-                         brick_scale(14, top - 5.1), material=WALL_MATERIAL))
-    kids.append(ceiling("GatehouseTop", -WALL_IN - 1, WALL_IN + 1, -1.2, 1.2, y=top))
-    kids.append(span("GateLintel", -WALL_IN, WALL_IN, 5.05, 5.5, -1.35, -1.2, TRIM, "stone", [3, 0.2]))
-    for n, s in (("Left", -1), ("Right", 1)):
-        kids.append(span(f"GatePost{n}", *sorted((s * 5.3, s * WALL_IN)), 0, 5.5, -1.2, 1.2, PILLAR_COL, "stone",
-                         [0.4, 1.2]))
-        kids.append(span(f"GateGroove{n}", *sorted((s * 5.2, s * 5.3)), 0, 5.5, -slot, slot, IRON, "metal",
-                         [0.1, 2], castsShadow=False))
-        kids.append(obj(f"Winch{n}", [s * 5.0, 5.7, -1.75], [
-            mesh("Cylinder", [0.9, 0.6, 0.9], TIMBER, "wood", rot=[0, 0, 90]),
-            mesh("Cylinder", [0.1, 1.4, 0.1], IRON, "metal", rot=[0, 0, 90])]))
-    kids.append(span("GateSill", -5.2, 5.2, 0.0, 0.04, -slot, slot, IRON, "metal", [3, 0.1], castsShadow=False))
-    kids.append(side_torch("TorchLeft", -1, -4))
-    kids.append(side_torch("TorchRight", 1, -4))
-    return trap("CONST_dungeon_portcullis_prefab", "Portcullis", kids, 8)
-
-
 def critter_gork():
     kids = base_corridor(runner_color=[0.5, 0.47, 0.42])
     # A lair: gnawed bones along the walls, claw marks, a broken cage.
@@ -1701,12 +1517,11 @@ def check_all(terrain, parts):
 # ---------------------------------------------------------------------------------------------
 
 def terrain_templates():
+    import traps  # the trap corridors, built from the blocks above
     tiles = [straight_01(), straight_02(), straight_03()] + turns() + [
         stairs("dungeon_downstairs_01_prefab", "down"), stairs("dungeon_upstairs_01_prefab", "up"),
         hall_start(), hall_end(), treasure_room(),
-        obstacle_lowbeam(), obstacle_block(), obstacle_lanes(),
-        trap_spikes(), trap_pendulum(), trap_wallblades(), trap_wallpress(), trap_carwash(), trap_ram(),
-        trap_portcullis(),
+        obstacle_lowbeam(), obstacle_block(), obstacle_lanes()] + traps.trap_templates() + [
         critter_gork(), critter_jelly(), critter_mimic()]
     return {f"Prefabs/Dungeons/Terrain/{t['name']}": t for t in tiles}
 

@@ -25,10 +25,10 @@ const Named kAgreed[] = {
     {"dungeon_hall_start_prefab", TC::Straight},  {"dungeon_hall_end_prefab", TC::MultiTile},
     {"dungeon_treasure_room_01_prefab", TC::Treasure}, {"dungeon_obstacle_lowbeam_prefab", TC::Obstacle},
     {"dungeon_obstacle_block_prefab", TC::Obstacle}, {"dungeon_obstacle_lanes_prefab", TC::Obstacle},
-    {"CONST_dungeon_spikes_prefab", TC::Trap},    {"CONST_dungeon_pendulum_prefab", TC::Trap},
-    {"CONST_dungeon_wallblades_prefab", TC::Trap}, {"CONST_dungeon_wallpress_prefab", TC::Trap},
-    {"CONST_dungeon_carwash_prefab", TC::Trap},   {"CONST_dungeon_ram_prefab", TC::Trap},
-    {"CONST_dungeon_portcullis_prefab", TC::Trap}, {"dungeon_critter_gork_prefab", TC::Critter},
+    {"CONST_dungeon_straight_spike_01", TC::Trap}, {"CONST_dungeon_straight_pendulum_01", TC::Trap},
+    {"CONST_dungeon_straight_wall_blades_01", TC::Trap}, {"CONST_dungeon_wall_press_01", TC::Trap},
+    {"CONST_dungeon_straight_CWOD_moving_01", TC::Trap}, {"CONST_dungeon_ram_lower_01", TC::Trap},
+    {"CONST_dungeon_straight_portcullis_01", TC::Trap}, {"dungeon_critter_gork_prefab", TC::Critter},
     {"dungeon_critter_jelly_prefab", TC::Critter}, {"dungeon_critter_mimic_prefab", TC::Critter},
 };
 

@@ -1,0 +1,48 @@
+#include "hazards/traps/AutoPlay.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
+#include "hazards/traps/TrapSignals.h"
+#include "knight/Character.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace brv {
+
+bool AutoPlay::Configure(const nlohmann::json& f, std::string* error) {
+    DelayOffset = f.value("DelayOffset", DelayOffset);
+    if (!std::isfinite(DelayOffset)) {
+        if (error) *error = "DelayOffset must be a finite number of seconds";
+        return false;
+    }
+    return true;
+}
+
+void AutoPlay::OnSpawned() {
+    started = false;
+    isActive = true;
+    timer = 0.0f;
+    delay = 0.0f;
+}
+
+void AutoPlay::Update() { Step(GetScene().Time().DeltaTime()); }
+
+void AutoPlay::Step(float dt) {
+    const Character* knight = Character::SharedInstance;
+    if (!isActive || !knight) return;
+    if (!started) {
+        const glm::vec3 k = knight->GetTransform().Position(), own = GetTransform().Position();
+        const float d = std::fabs(k.x - own.x) + std::fabs(k.z - own.z);
+        if (d > startDistance) return;
+        started = true;
+        delay = d / knight->RunSpeed + DelayOffset;
+    }
+    const float f = knight->ManaMad ? knight->ManaSpeedFactor : (knight->Rampaging ? knight->RampageSpeedFactor : 1.0f);
+    timer += f * dt;
+    if (delay > timer) return;
+    isActive = false;
+    TrapSignals::SendPlay(Object());
+}
+
+}  // namespace brv

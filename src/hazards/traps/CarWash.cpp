@@ -1,0 +1,32 @@
+#include "hazards/traps/CarWash.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace brv {
+
+bool CarWash::Configure(const nlohmann::json& f, std::string* error) {
+    if (!AbstractTrap::Configure(f, error)) return false;
+    AngularVelocity = f.value("AngularVelocity", AngularVelocity);
+    if (!std::isfinite(AngularVelocity)) {
+        if (error) *error = "AngularVelocity must be a finite number";
+        return false;
+    }
+    return true;
+}
+
+void CarWash::Update() {
+    const GameTime& time = GetScene().Time();
+    GetTransform().Rotate(glm::vec3(0.0f, AngularVelocity * 57.29578f * time.DeltaTime(), 0.0f));
+    AudioSource* hum = Object().GetComponent<AudioSource>();
+    if (!hum) return;
+    if (std::fabs(time.TimeScale()) < 0.001f) hum->Pause();
+    else if (hum->IsPaused()) hum->UnPause();  // on from where it stopped
+    else if (!hum->IsPlaying()) hum->Play();
+}
+
+}  // namespace brv

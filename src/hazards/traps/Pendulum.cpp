@@ -1,0 +1,82 @@
+#include "hazards/traps/Pendulum.h"
+
+#include "core/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
+#include "engine/time/TaskScheduler.h"
+#include "services/SoundTriggers.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace brv {
+
+bool Pendulum::Configure(const nlohmann::json& f, std::string* error) {
+    if (!AbstractTrap::Configure(f, error)) return false;
+    AngularVelocity = f.value("AngularVelocity", AngularVelocity);
+    maxAngle = f.value("maxAngle", maxAngle);
+    if (!std::isfinite(AngularVelocity) || !std::isfinite(maxAngle) || maxAngle < 0.0f || maxAngle > 180.0f) {
+        if (error) *error = "a pendulum swings at a finite speed, up to 180 degrees either way";
+        return false;
+    }
+    return true;
+}
+
+void Pendulum::OnEnable() {
+    AbstractTrap::OnEnable();
+    StartUp();
+}
+
+// Smashed or put away, it falls silent.
+void Pendulum::OnDisable() {
+    AbstractTrap::OnDisable();
+    SilenceSound();
+}
+
+void Pendulum::Start() { StartUp(); }
+
+void Pendulum::StartUp() {
+    if (StateLoaded) StateLoaded = false;
+    else initialAngle = GameRandom().Range(0.0f, 3.14159265f);
+    PlaySoundScript = Object().GetComponent<PlayTriggerSound>();
+    if (PlayTriggerSound* sound = PlaySoundScript.Get()) {
+        sound->Loop = true;
+        sound->LoopInterval = 1.0f;
+        sound->Delay = 0.0f;
+    }
+}
+
+float Pendulum::SwingAngle() const { return maxAngle * std::cos(AngularVelocity * elapsedTime + initialAngle); }
+
+void Pendulum::Update() { Step(GetScene().Time().DeltaTime()); }
+
+void Pendulum::Step(float dt) {
+    elapsedTime += dt;
+    GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, SwingAngle()));
+    if (SoundIsPlaying) return;
+    const float z = GetTransform().LocalEulerAngles().z;
+    if (z < 10.0f || z > 350.0f) {
+        SoundIsPlaying = true;
+        if (PlayTriggerSound* sound = PlaySoundScript.Get()) sound->Play();
+    }
+}
+
+// The whoosh repeats on its own until stopped: a pendulum going back to its pool must not
+// keep it going, and one taken out again starts it afresh at its first pass.
+void Pendulum::SilenceSound() {
+    SoundIsPlaying = false;
+    PlayTriggerSound* sound = PlaySoundScript.Get();
+    if (!sound) sound = Object().GetComponent<PlayTriggerSound>();
+    if (!sound) return;
+    GetScene().Tasks().StopAllOf(sound);
+    sound->Triggered = sound->BegunPlaying = false;
+}
+
+void Pendulum::OnSpawned() {
+    AbstractTrap::OnSpawned();
+    SilenceSound();
+}
+
+void Pendulum::OnDespawned() { SilenceSound(); }
+
+}  // namespace brv
