@@ -68,6 +68,11 @@ def mesh(shape, size, color, texture=None, offset=None, rot=None, **extra):
     return m
 
 
+def sheen(color, amount=0.18):
+    """A little light of its own, so a pick-up reads in the dark between torches."""
+    return [r4(c * amount) for c in color[:3]]
+
+
 def glowing(shape, size, color, offset=None, rot=None, alpha=1.0, emissive=None):
     """An unlit shape that carries its own light: glows, rays, crystals."""
     return mesh(shape, size, list(color[:3]) + [alpha], offset=offset, rot=rot, unlit=True, castsShadow=False,
@@ -130,17 +135,22 @@ def pickup(name, kind, fields, collider, kids):
 def rampage():
     # A leg of meat as long as a knight's arm, hung up high: jump for it.
     meat = obj("Meat", rot=[0, 0, -35], kids=[
-        obj("Flesh", comps=[mesh("Sphere", [1.05, 1.25, 1.0], MEAT, "noise", offset=[0, -0.15, 0])]),
-        obj("Crust", comps=[mesh("Sphere", [0.85, 0.6, 0.82], [0.5, 0.22, 0.1], "noise", offset=[0.1, -0.45, 0.05])]),
-        obj("Bone", comps=[mesh("Cylinder", [0.2, 0.9, 0.2], BONE, offset=[0, 0.7, 0])]),
-        obj("KnobA", comps=[mesh("Sphere", 0.26, BONE, offset=[-0.1, 1.17, 0])]),
-        obj("KnobB", comps=[mesh("Sphere", 0.26, BONE, offset=[0.1, 1.17, 0])]),
+        obj("Flesh", comps=[mesh("Sphere", [1.2, 1.45, 1.15], MEAT, "noise", offset=[0, -0.2, 0],
+                                 emissive=sheen(MEAT, 0.3))]),
+        obj("Crust", comps=[mesh("Sphere", [0.95, 0.7, 0.95], [0.55, 0.25, 0.1], "noise", offset=[0.12, -0.55, 0.06],
+                                 emissive=sheen(MEAT, 0.2))]),
+        obj("Glaze", comps=[mesh("Sphere", [0.5, 0.7, 0.3], [0.95, 0.6, 0.3], offset=[-0.2, -0.05, -0.45],
+                                 emissive=sheen(MEAT, 0.35))]),
+        obj("Bone", comps=[mesh("Cylinder", [0.22, 0.9, 0.22], BONE, offset=[0, 0.75, 0], emissive=sheen(BONE))]),
+        obj("KnobA", comps=[mesh("Sphere", 0.28, BONE, offset=[-0.11, 1.22, 0], emissive=sheen(BONE))]),
+        obj("KnobB", comps=[mesh("Sphere", 0.28, BONE, offset=[0.11, 1.22, 0], emissive=sheen(BONE))]),
     ])
     aura = obj("Aura", comps=[particles(10, 0.9, 0.6, 0.8, -0.8, 0.14, [1.0, 0.45, 0.15, 1])])
+    warmth = obj("Warmth", [0, -0.6, -0.8], comps=[light([1.0, 0.55, 0.25], 1.4, 5.0)])
     return pickup("Rampage", "Rampage",
                   {"SoundEffect": "meaty_chomp1", "ParticleEffect": EFFECTS + "MeatBurst",
                    "ParticleEffect2": EFFECTS + "RampageFlash"},
-                  sphere_collider(1.0), [meat, aura])
+                  sphere_collider(1.0), [meat, aura, warmth])
 
 
 def shield_look(level):
@@ -151,10 +161,12 @@ def shield_look(level):
     texture = "wood" if level == 0 else "metal"
     radius = 0.62 + 0.04 * level
     kids = [
-        obj("Face", comps=[mesh("Cylinder", [radius * 2, 0.12, radius * 2], face, texture, rot=[90, 0, 0])]),
+        obj("Face", comps=[mesh("Cylinder", [radius * 2, 0.12, radius * 2], face, texture, rot=[90, 0, 0],
+                                emissive=sheen(face, 0.25))]),
         obj("Rim", comps=[mesh("Cylinder", [radius * 2 + 0.12, 0.08, radius * 2 + 0.12], rim, "metal",
-                               rot=[90, 0, 0], offset=[0, 0, 0.03])]),
-        obj("Boss", comps=[mesh("Sphere", [0.32, 0.32, 0.2], boss, "metal", offset=[0, 0, -0.1])]),
+                               rot=[90, 0, 0], offset=[0, 0, 0.03], emissive=sheen(rim))]),
+        obj("Boss", comps=[mesh("Sphere", [0.32, 0.32, 0.2], boss, "metal", offset=[0, 0, -0.1],
+                                emissive=sheen(boss, 0.3))]),
     ]
     if level >= 2:  # a cross of the rim's metal
         kids.append(obj("BandV", comps=[mesh("Box", [0.12, radius * 1.9, 0.03], rim, "metal", offset=[0, 0, -0.07])]))
@@ -220,7 +232,7 @@ def mana_crystal():
             glowing("Wedge", [size[0], size[0] * 1.2, size[2]], MANA, offset=[0, size[1] / 2 + size[0] * 0.6, 0],
                     alpha=0.88, emissive=MANA_GLOW)]))
     kids.append(obj("Core", [0, 0.5, 0], comps=[glowing("Sphere", 0.35, [0.75, 0.9, 1.0], alpha=0.9)]))
-    kids.append(obj("Halo", [0, 0.55, 0], comps=[glowing("Sphere", 1.2, MANA, alpha=0.12)]))
+    kids.append(obj("Halo", [0, 0.55, 0], comps=[glowing("Sphere", 0.95, MANA, alpha=0.07)]))
     kids.append(obj("Glow", [0, 0.8, 0], comps=[light([0.35, 0.6, 1.0], 1.6, 5.5)]))
     kids.append(obj("Motes", [0, 0.2, 0], comps=[particles(14, 1.1, 0.9, 0.6, -0.6, 0.09, [0.5, 0.8, 1.0, 1])]))
     kids.append(obj("Pool", [0, -0.48, 0], comps=[glowing("Cylinder", [1.4, 0.01, 1.4], MANA, alpha=0.25)]))
@@ -247,10 +259,10 @@ def black_pearl():
 
 def crystal_skull():
     glass = [0.75, 0.9, 1.0]
-    return [obj("Cranium", [0, 0.05, 0], comps=[glowing("Sphere", [0.42, 0.4, 0.46], glass, alpha=0.7,
-                                                        emissive=[0.35, 0.5, 0.6])]),
-            obj("Jaw", [0, -0.16, -0.06], comps=[glowing("Box", [0.26, 0.12, 0.24], glass, alpha=0.7,
-                                                         emissive=[0.3, 0.45, 0.55])]),
+    return [obj("Cranium", [0, 0.05, 0], comps=[mesh("Sphere", [0.42, 0.4, 0.46], glass + [0.8],
+                                                     emissive=[0.12, 0.2, 0.26], castsShadow=False)]),
+            obj("Jaw", [0, -0.16, -0.06], comps=[mesh("Box", [0.26, 0.12, 0.24], glass + [0.8],
+                                                      emissive=[0.1, 0.17, 0.22], castsShadow=False)]),
             obj("EyeL", [-0.09, 0.04, -0.19], comps=[mesh("Sphere", 0.1, [0.05, 0.08, 0.15])]),
             obj("EyeR", [0.09, 0.04, -0.19], comps=[mesh("Sphere", 0.1, [0.05, 0.08, 0.15])]),
             stand(SILVER)]
@@ -317,7 +329,8 @@ def kings_crown():
 def ming_vase():
     porcelain, blue = [0.93, 0.93, 0.9], [0.12, 0.22, 0.62]
     return [obj("Foot", [0, -0.3, 0], comps=[mesh("Cylinder", [0.2, 0.06, 0.2], blue)]),
-            obj("Body", [0, -0.1, 0], comps=[mesh("Sphere", [0.36, 0.42, 0.36], porcelain, "checker")]),
+            obj("Body", [0, -0.1, 0], comps=[mesh("Sphere", [0.36, 0.42, 0.36], porcelain, emissive=sheen(porcelain))]),
+            obj("Band2", [0, -0.2, 0], comps=[mesh("Cylinder", [0.33, 0.04, 0.33], blue)]),
             obj("Band", [0, -0.06, 0], comps=[mesh("Cylinder", [0.365, 0.06, 0.365], blue)]),
             obj("Neck", [0, 0.17, 0], comps=[mesh("Cylinder", [0.13, 0.22, 0.13], porcelain)]),
             obj("Lip", [0, 0.28, 0], comps=[mesh("Cylinder", [0.2, 0.04, 0.2], blue)])]
@@ -333,12 +346,12 @@ def quee_statue():
 
 
 def silver_ankh():
-    kids = [obj("Stem", [0, -0.1, 0], comps=[mesh("Box", [0.07, 0.42, 0.05], SILVER, "metal")]),
-            obj("Arms", [0, 0.1, 0], comps=[mesh("Box", [0.34, 0.07, 0.05], SILVER, "metal")])]
+    kids = [obj("Stem", [0, -0.1, 0], comps=[mesh("Box", [0.07, 0.42, 0.05], SILVER, "metal", emissive=sheen(SILVER, 0.2))]),
+            obj("Arms", [0, 0.1, 0], comps=[mesh("Box", [0.34, 0.07, 0.05], SILVER, "metal", emissive=sheen(SILVER, 0.2))])]
     for i in range(10):  # the loop, as a ring of short bars
         a = math.radians(i * 36)
         kids.append(obj(f"Loop{i}", [math.sin(a) * 0.1, 0.25 + math.cos(a) * 0.12, 0], rot=[0, 0, -i * 36],
-                        comps=[mesh("Box", [0.075, 0.06, 0.05], SILVER, "metal")]))
+                        comps=[mesh("Box", [0.075, 0.06, 0.05], SILVER, "metal", emissive=sheen(SILVER, 0.2))]))
     kids.append(stand(SILVER))
     return kids
 
@@ -355,8 +368,9 @@ def temple_idol():
 
 def ruvaveror():
     # A humming orb held in golden claws.
-    kids = [obj("Orb", [0, 0.06, 0], comps=[glowing("Sphere", 0.3, [0.75, 0.3, 1.0], alpha=0.92,
-                                                    emissive=[0.6, 0.2, 0.9])]),
+    kids = [obj("Orb", [0, 0.06, 0], comps=[mesh("Sphere", 0.3, [0.7, 0.3, 1.0, 0.92], emissive=[0.32, 0.1, 0.48],
+                                                 castsShadow=False)]),
+            obj("Heart", [0, 0.06, 0], comps=[glowing("Sphere", 0.12, [1.0, 0.8, 1.0])]),
             obj("Swirl", [0, 0.06, 0], comps=[particles(12, 0.7, 0.4, 1.0, 0.0, 0.05, [0.85, 0.5, 1.0, 1])]),
             obj("Base", [0, -0.24, 0], comps=[mesh("Cylinder", [0.26, 0.08, 0.26], GOLD, "metal")])]
     for i in range(4):
