@@ -431,10 +431,12 @@ def effects():
         glowing("Sphere", 0.9, [1.0, 0.85, 0.5], alpha=0.14),
         particles(8, 1.0, 0.3, 1.0, -0.2, 0.06, [1.0, 0.9, 0.6, 1])])
     t[EFFECTS + "CollectibleSpotlight"] = obj("CollectibleSpotlight", comps=[light([1.0, 0.9, 0.7], 2.4, 7.0)])
-    t[EFFECTS + "GodBeams"] = obj("GodBeams", comps=[
-        {"type": "GodParticle"},
-        # Thin in y: after the turn to the camera its local z points up, its face to the viewer.
-        glowing("Box", [0.9, 0.005, 2.6], [1.0, 0.9, 0.65], offset=[0, 0, 0.9], alpha=0.3)])
+    # The ray turns to the camera with its local z up and its face (local y) to the viewer: three
+    # thin wedges, narrow under the ceiling and wide at the treasure, overlap into a soft beam.
+    ray = [0.62, 0.55, 0.36]
+    t[EFFECTS + "GodBeams"] = obj("GodBeams", comps=[{"type": "GodParticle"}] + [
+        glowing("Wedge", [w, 2.6, 0.005], ray, offset=[0, 0, -0.1], rot=[90, 0, 0], alpha=0.3)
+        for w in (0.45, 0.8, 1.2)])
     t[EFFECTS + "LightDonut"] = obj("LightDonut", comps=[
         glowing("Cylinder", [1.3, 0.005, 1.3], [1.0, 0.9, 0.65], alpha=0.3)])
     # The powers' companions, made by the knight.
