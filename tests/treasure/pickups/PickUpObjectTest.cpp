@@ -1,5 +1,6 @@
 // Pick-ups in the running game: taken by running into them, drawn in during mana madness,
 // the collectibles' god ray, fanfare and record.
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/render/RenderComponents.h"
 #include "knight/CharacterCollision.h"
 #include "progression/ProgressManager.h"
@@ -14,7 +15,14 @@
 namespace brv::testing {
 namespace {
 
-class PickUpObjectTest : public PickUpGameFixture {};
+class PickUpObjectTest : public PickUpGameFixture {
+protected:
+    bool Played(const std::string& clip) {
+        for (const PlayRecord& p : static_cast<SilentAudioDevice&>(engine->Audio()).History())
+            if (p.bufferName == clip) return true;
+        return false;
+    }
+};
 
 struct Power {
     const char* templ;
@@ -31,6 +39,7 @@ TEST_F(PickUpObjectTest, RunningIntoAPickUpGivesItsPowerAndTheKnightLivesOn) {
         {ManaTemplate, [](Character& k) { return k.ManaCount; }, [](GameObject&) { return 1; }},
         {RampageTemplate, [](Character& k) { return int(k.Rampaging); }, [](GameObject&) { return 1; }},
     };
+    MemoryLogSink log;
     std::vector<GameObject*> laid;
     float z = 25.0f;
     for (const Power& p : powers) {
@@ -47,9 +56,29 @@ TEST_F(PickUpObjectTest, RunningIntoAPickUpGivesItsPowerAndTheKnightLivesOn) {
         EXPECT_EQ(powers[i].measure(Knight()) - before, gift);
         EXPECT_EQ(laid[i]->Parent(), Pool().Root());  // back beneath the pool
         EXPECT_FALSE(laid[i]->IsDestroyed());
+        const std::string& clip = laid[i]->GetComponent<AbstractPickupable>()->SoundEffect;
+        EXPECT_TRUE(Played(clip)) << clip;
     }
     Seconds(0.5);
     EXPECT_FALSE(Knight().IsDead());
+    for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find("MISSING SOUND CLIP"), std::string::npos) << line.text;
+}
+
+TEST_F(PickUpObjectTest, ItsEffectsAreMadeWhereItWasTakenAndGoAfterFiveSeconds) {
+    GameObject* shield = Lay(ShieldTemplate, {0.0f, 0.5f, 30.0f});
+    const AbstractPickupable& p = *shield->GetComponent<AbstractPickupable>();
+    EventDispatcher::OnCollided(shield);
+    std::vector<ObjectHandle> made;
+    for (const std::string& effect : {p.ParticleEffect, p.ParticleEffect2}) {
+        GameObject* o = GetScene().Find(effect.substr(effect.rfind('/') + 1));
+        ASSERT_NE(o, nullptr) << effect;
+        EXPECT_NEAR(glm::distance(o->transform.Position(), glm::vec3(0.0f, 0.6f, 30.0f)), 0.0f, 1e-4f);
+        made.push_back(o);
+    }
+    Seconds(4.8);
+    for (const ObjectHandle& o : made) EXPECT_TRUE(o);
+    Seconds(0.4);
+    for (const ObjectHandle& o : made) EXPECT_FALSE(o);
 }
 
 TEST_F(PickUpObjectTest, OnlyAHitOnItsOwnObjectTakesIt) {

@@ -349,5 +349,46 @@ TEST_F(PickUpRulesTest, KindsWaitForTheirFirstTileAndKeepTheirOwnSpacing) {
     for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 4);
 }
 
+TEST_F(PickUpRulesTest, TablesFillMissingKindsWithZeroAndWriteBackForTheTools) {
+    rules->TilesUntilPickupTypeKeys_s = {PickUpType::Shield, PickUpType::Rampage};
+    rules->TilesUntilPickupTypeValues_s = {7, 30};
+    rules->TilesBetweenPickupTypeKeys_s = {PickUpType::Sword};
+    rules->TilesBetweenPickupTypeValues_s = {4};
+    rules->restore();
+    EXPECT_TRUE(rules->compileDetector);
+    const std::map<PickUpType, int32_t> until{{PickUpType::Rampage, 30}, {PickUpType::Shield, 7},
+                                              {PickUpType::Sword, 0}, {PickUpType::ManaCrystal, 0}};
+    EXPECT_EQ(rules->TilesUntilPickupType, until);
+    EXPECT_EQ(rules->TilesBetweenPickupType.at(PickUpType::Sword), 4);
+    EXPECT_EQ(rules->TilesBetweenPickupType.size(), 4u);
+    // With the marker present the built tables stand.
+    rules->TilesUntilPickupTypeValues_s = {1, 1};
+    rules->restore();
+    EXPECT_EQ(rules->TilesUntilPickupType, until);
+    rules->serialize();
+    EXPECT_EQ(rules->TilesUntilPickupTypeKeys_s, (std::vector<PickUpType>{PickUpType::Rampage, PickUpType::Shield,
+                                                                         PickUpType::Sword, PickUpType::ManaCrystal}));
+    EXPECT_EQ(rules->TilesUntilPickupTypeValues_s, (std::vector<int32_t>{30, 7, 0, 0}));
+}
+
+TEST_F(PickUpRulesTest, ARestoredTileGetsItsPickUpsWhereTheyWereWithoutATurn) {
+    WithCollectibles();
+    StartUp();
+    PathTile* tile = Tile(nullptr, CardinalDirection::West);
+    tile->Object().transform.SetPosition({20, -5, 40});
+    const glm::vec3 stored{5, 0.5f, 3};  // already in the tile's real facing
+    GameObject* crystal = rules->InstantiateAndPlacePickUpLoadState(PickUpType::ManaCrystal, stored, tile);
+    ASSERT_TRUE(crystal);
+    EXPECT_EQ(tile->pickup.Get(), crystal);
+    EXPECT_EQ(crystal->transform.LocalPosition(), stored);
+    GameObject* c = rules->InstantiateAndPlaceCollectibleLoadState(CollectibleType::SilverAnkh, stored, tile);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(tile->collectible.Get(), c);
+    EXPECT_EQ(c->transform.LocalPosition(), stored);
+    EXPECT_EQ(c->transform.LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(c->GetComponent<Collectible>()->MyType, CollectibleType::SilverAnkh);
+    EXPECT_EQ(rules->InstantiateAndPlaceCollectibleLoadState(CollectibleType::Max, stored, tile), nullptr);
+}
+
 }  // namespace
 }  // namespace brv::testing
