@@ -337,7 +337,9 @@ def emitter(**fields):
 
 def power_visuals():
     # Both ride on the knight's model; their ending particles warn that the power runs out.
-    rampage = {"name": "RampageVisual", "children": [
+    rampage = {"name": "RampageVisual", "components": [
+        {"type": "RampageVis", "EndingVisualization": "EndingVisualization", "RampageGlow": "RampageGlow"}],
+               "children": [
         {"name": "Flames", "position": [0, -0.6, 0], "components": [
             emitter(playOnAwake=True, rate=45, lifetime=0.5, speed=1.6, spread=0.5, gravity=-3, size=0.16,
                     color=[1.0, 0.35, 0.08, 1])]},
@@ -346,7 +348,9 @@ def power_visuals():
                     color=[1.0, 0.2, 0.05, 1])]},
         {"name": "RampageGlow", "components": [{"type": "Light", "color": [1.0, 0.35, 0.15], "intensity": 2.0,
                                                 "range": 6}]}]}
-    mana = {"name": "ManaMadVisual", "children": [
+    mana = {"name": "ManaMadVisual", "components": [
+        {"type": "ManaVis", "MainVisualization": "MainVisualization", "EndingVisualization": "EndingVisualization"}],
+            "children": [
         {"name": "MainVisualization", "position": [0, 0.9, 0], "components": [
             emitter(playOnAwake=True, rate=70, lifetime=0.7, speed=2.2, spread=1.0, gravity=-1, size=0.12,
                     color=[0.55, 0.3, 1.0, 1])]},
@@ -355,16 +359,8 @@ def power_visuals():
                     color=[0.8, 0.6, 1.0, 1])]},
         {"name": "ManaGlow", "position": [0, 1.2, 0], "components": [
             {"type": "Light", "color": [0.55, 0.35, 1.0], "intensity": 2.2, "range": 7}]}]}
-    burst = {"name": "SwordCoinBurst", "children": [
-        {"name": "Coins", "components": [emitter(playOnAwake=True, looping=False, duration=0.12, rate=300,
-                                                 lifetime=0.8, speed=6, spread=0.7, gravity=14, size=0.14,
-                                                 color=[1.0, 0.82, 0.25, 1])]},
-        {"name": "Gems", "components": [emitter(looping=False, duration=0.1, rate=150, lifetime=0.8, speed=5,
-                                                spread=0.7, gravity=14, size=0.12, color=[0.2, 1.0, 0.4, 1])]},
-        {"name": "Gems2", "components": [emitter(looping=False, duration=0.1, rate=150, lifetime=0.8, speed=5,
-                                                 spread=0.7, gravity=14, size=0.12, color=[0.3, 0.5, 1.0, 1])]}]}
-    return {"Prefabs/Knight/RampageVisual": rampage, "Prefabs/Knight/ManaMadVisual": mana,
-            "Prefabs/Effects/SwordCoinBurst": burst}
+    # The sword coin burst is the pick-ups' effect ("Prefabs/Effects/SwordCoinBurst").
+    return {"Prefabs/Knight/RampageVisual": rampage, "Prefabs/Knight/ManaMadVisual": mana}
 
 
 def knight_parts():

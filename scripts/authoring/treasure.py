@@ -181,7 +181,7 @@ def templates():
         "Prefabs/Treasure/ScatterCoin": scatter_coin(),
         "Prefabs/Treasure/LootRules": loot_rules(),
         "Prefabs/Effects/CoinSparkle": sparkle("CoinSparkle", GOLD + [1], 160, 2.5),
-        "Prefabs/Effects/ManaSparkle": sparkle("ManaSparkle", [0.45, 0.7, 1.0, 1], 220, 3.5),
+        # Loot drawn in during mana madness sparkles with the pick-ups' "Prefabs/Effects/ManaSparkle".
         "Prefabs/Effects/ChestBurst": chest_burst(),
     }
     for colour in GEMS:

@@ -8,6 +8,8 @@
 #include "dungeon/TileVisualization.h"
 #include "treasure/Loot.h"
 #include "treasure/LootRuleManager.h"
+#include "treasure/pickups/AbstractPickupable.h"
+#include "treasure/pickups/PickUpRuleManager.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
@@ -60,9 +62,11 @@ void PathMaster::Awake() {
         else Log::Warning("path master: no visualization named " + name + " to pick");
     }
     if (library->Has(ruleSetTemplate)) {
-        if (GameObject* rules = library->Instantiate(scene, ruleSetTemplate, &Object(), &error))
+        if (GameObject* rules = library->Instantiate(scene, ruleSetTemplate, &Object(), &error)) {
             RuleManager = rules->GetComponent<PathRuleManager>();
-        else
+            if (auto* pickups = rules->GetComponentInChildren<PickUpRuleManager>(true))
+                PickUpRuleManager::SharedInstance = pickups;
+        } else
             Log::Error("path master: " + error);
     }
     if (!startingAreaName.empty())
@@ -76,6 +80,7 @@ void PathMaster::OnDestroy() {
 
 void PathMaster::Start() {
     if (PathRuleManager* rules = RuleManager.Get()) rules->StartUp(catalog);
+    if (PickUpRuleManager* pickups = PickUpRuleManager::SharedInstance) pickups->StartUp();
     started = true;
     Reset();
 }
@@ -200,9 +205,11 @@ PathTile* PathMaster::CreatePathTile(TileClassification classification, PathTile
     } else if (rules) {
         rules->UpdateTileSpecs(tile, attachTo);
     }
+    // Loot first: the pick-up rules see what the trails took.
     if (LootRuleManager* loot = LootRuleManager::SharedInstance; loot && &loot->GetScene() == &scene)
         loot->UpdateTileLoot(tile, attachTo);
-    // The loot and pick-up rules lay their treasure here once they join.
+    if (PickUpRuleManager* pickups = PickUpRuleManager::SharedInstance; pickups && &pickups->GetScene() == &scene)
+        pickups->UpdateTilePickUp(tile, attachTo);
     tile->SetTileActive(true);
     AllTiles.push_back(tile);
     return tile;
@@ -284,10 +291,13 @@ void PathMaster::DestroyObsoletePathsFromTile(PathTile* root) {
 
 void PathMaster::CleanTile(PathTile* root) {
     if (!root) return;
+    // Pick-ups first, so those lying on a treasure trail go back to their own pool too.
+    for (AbstractPickupable* p : root->Object().GetComponentsInChildren<AbstractPickupable>()) p->DespawnRecursively();
+    root->pickup.Reset();
+    root->collectible.Reset();
     if (GameObject* trailObject = root->TreasureTrail.Get())
         if (auto* trail = trailObject->GetComponent<brv::TreasureTrail>()) trail->DespawnRecursively();
     root->TreasureTrail.Reset();
-    // Pick-ups go back to their pool once the pick-up rules place them.
     TileVisualization* viz = root->Visualization.Get();
     if (!viz) return;
     viz->Clean();

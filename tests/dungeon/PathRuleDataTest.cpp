@@ -3,6 +3,7 @@
 // agreed names and classes, not the authored templates.
 #include "dungeon/PathRuleTestChecks.h"
 #include "engine/templates/TemplateLibrary.h"
+#include "treasure/pickups/PickUpComponents.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,12 +39,16 @@ class PathRuleDataTest : public PathRuleFixture {
 protected:
     void SetUp() override {
         PathRuleFixture::SetUp();
-        std::ifstream in(std::string(BRV_DATA_DIR) + "/templates/ruleset.json");
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        ASSERT_TRUE(library.LoadText(text.str(), "ruleset.json", &error)) << error;
+        // The rule set and the pick-up rules it carries.
+        for (const char* file : {"ruleset.json", "pickups.json"}) {
+            std::ifstream in(std::string(BRV_DATA_DIR) + "/templates/" + file);
+            std::stringstream text;
+            text << in.rdbuf();
+            ASSERT_TRUE(library.LoadText(text.str(), file, &error)) << error;
+        }
         RegisterPathRuleComponents(library.Registry());
+        RegisterPickUpComponents(library.Registry());
         scene.SetTemplates(&library);
         GameObject* ruleSet = library.Instantiate(scene, "Prefabs/RuleSet/RuleManager", nullptr, &error);
         ASSERT_NE(ruleSet, nullptr) << error;

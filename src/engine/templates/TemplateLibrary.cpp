@@ -38,6 +38,11 @@ glm::vec4 JsonColor(const nlohmann::json& fields, const char* key, glm::vec4 fal
 }
 
 bool TemplateLibrary::LoadText(const std::string& text, const std::string& sourceName, std::string* error) {
+    return LoadTextFrom(text, sourceName, error, nullptr);
+}
+
+bool TemplateLibrary::LoadTextFrom(const std::string& text, const std::string& sourceName, std::string* error,
+                                   std::map<std::string, std::string>* definedIn) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("templates") || !doc["templates"].is_object()) {
         if (error) *error = sourceName + ": not a template file (expected {\"templates\": {...}})";
@@ -47,6 +52,13 @@ bool TemplateLibrary::LoadText(const std::string& text, const std::string& sourc
         if (!object.is_object()) {
             if (error) *error = sourceName + ": template '" + path + "' is not an object";
             return false;
+        }
+        if (definedIn) {
+            auto [at, fresh] = definedIn->emplace(path, sourceName);
+            if (!fresh) {
+                if (error) *error = "template '" + path + "' is defined in both " + at->second + " and " + sourceName;
+                return false;
+            }
         }
         templates[path] = object;
     }
@@ -67,12 +79,13 @@ bool TemplateLibrary::LoadFolder(const std::string& folder, std::string* error) 
     std::sort(files.begin(), files.end());  // the same order on every machine
     bool ok = true;
     std::string reasons;
+    std::map<std::string, std::string> definedIn;
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         std::string why;
-        if (!LoadText(text.str(), file.string(), &why)) {
+        if (!LoadTextFrom(text.str(), file.string(), &why, &definedIn)) {
             ok = false;
             reasons += (reasons.empty() ? "" : "; ") + why;
         }

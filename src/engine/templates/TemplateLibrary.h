@@ -31,6 +31,8 @@ public:
     // Reads every template file under `folder`; false with the reasons when any file fails
     // (the good ones stay loaded).
     bool LoadFolder(const std::string& folder, std::string* error);
+    // A later text may replace a template of an earlier one (tests do); within one folder a
+    // template defined by two files is refused, as one of them would silently lose.
     bool LoadText(const std::string& text, const std::string& sourceName, std::string* error);
     void Add(const std::string& path, nlohmann::json object) { templates[path] = std::move(object); }
 
@@ -56,6 +58,8 @@ public:
                                 std::string* error) const;
 
 private:
+    bool LoadTextFrom(const std::string& text, const std::string& sourceName, std::string* error,
+                      std::map<std::string, std::string>* definedIn);
     bool Build(Scene& scene, const nlohmann::json& node, GameObject* parent, int depth, GameObject*& out,
                std::string& error) const;
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace brv {
 namespace {
 
@@ -76,6 +80,20 @@ TEST_F(TemplateTest, BadTemplatesAreErrorsAndLeaveNothingBehind) {
     std::string error;
     EXPECT_FALSE(library.LoadText("{not json", "broken.json", &error));
     EXPECT_NE(error.find("broken.json"), std::string::npos);
+}
+
+TEST_F(TemplateTest, AFolderRefusesATemplateDefinedByTwoFiles) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("brv-templates-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "a.json") << R"({"templates": {"Prefabs/Twice": {"name": "A"}}})";
+    std::ofstream(dir / "b.json") << R"({"templates": {"Prefabs/Twice": {"name": "B"}, "Prefabs/Once": {}}})";
+    std::string error;
+    EXPECT_FALSE(library.LoadFolder(dir.string(), &error));
+    EXPECT_NE(error.find("Prefabs/Twice"), std::string::npos) << error;
+    EXPECT_NE(error.find("a.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("b.json"), std::string::npos) << error;
+    fs::remove_all(dir);
 }
 
 TEST_F(TemplateTest, TheShippedDataLoads) {

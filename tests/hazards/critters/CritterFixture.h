@@ -2,6 +2,7 @@
 // The real game with the critters' own templates, for placing critters next to the knight (or
 // far from everything) and talking to them directly.
 #include "dungeon/PathMaster.h"
+#include "treasure/pickups/PickUpRuleManager.h"
 #include "engine/animation/AnimationComponent.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
@@ -81,6 +82,8 @@ protected:
             master->AddVisualizationToTile(tile, master->Catalog().Find(visualization), nullptr);
             viz = &tile->Visualization->Object();
         }
+        // Only the hazard under test: no pick-up may hand the knight a power on the way.
+        if (PickUpRuleManager* pickups = PickUpRuleManager::SharedInstance) pickups->ReturnAllPickUps();
         master->PathTileLeaves.clear();
         Knight().Reset();
         TutorialManager::SharedInstance->TutorialJumpAhead = true;

@@ -1,4 +1,5 @@
 #include "dungeon/PathMaster.h"
+#include "treasure/pickups/PickUpRuleManager.h"
 #include "engine/pool/PoolManager.h"
 #include "hazards/traps/Pendulum.h"
 #include "support/GameFixture.h"
@@ -33,6 +34,8 @@ protected:
             EXPECT_NE(viz, nullptr) << trap;
             master->AddVisualizationToTile(tile, viz, nullptr);
         }
+        // Only the hazard under test: no pick-up may hand the knight a power on the way.
+        if (PickUpRuleManager* pickups = PickUpRuleManager::SharedInstance) pickups->ReturnAllPickUps();
         master->PathTileLeaves.clear();
         Knight().Reset();
         TutorialManager::SharedInstance->TutorialJumpAhead = true;

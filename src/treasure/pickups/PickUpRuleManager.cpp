@@ -1,0 +1,271 @@
+#include "treasure/pickups/PickUpRuleManager.h"
+
+#include "core/EnumNames.h"
+#include "core/Log.h"
+#include "dungeon/PathTile.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/templates/TemplateLibrary.h"
+#include "treasure/pickups/PickUpLinks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace brv {
+namespace {
+constexpr int32_t kFirstKind = int32_t(PickUpType::Rampage);
+constexpr int32_t kLastKind = int32_t(PickUpType::ManaCrystal);
+
+// Checked reading of the authored fields: a wrong type is an authoring mistake to report.
+class Fields {
+public:
+    Fields(const nlohmann::json& f, std::string* error) : f(f), error(error) {}
+    bool Ok() const { return ok; }
+    template <class T>
+    void Get(const char* key, T& out, bool (nlohmann::json::*is)() const noexcept, const char* shape) {
+        if (!ok) return;
+        auto it = f.find(key);
+        if (it == f.end()) return;
+        if (!((*it).*is)()) return Fail(key, shape);
+        out = it->get<T>();
+    }
+    void Int(const char* key, int32_t& out) { Get(key, out, &nlohmann::json::is_number_integer, "a whole number"); }
+    void Bool(const char* key, bool& out) { Get(key, out, &nlohmann::json::is_boolean, "true or false"); }
+    void String(const char* key, std::string& out) { Get(key, out, &nlohmann::json::is_string, "a template name"); }
+    void Strings(const char* key, std::vector<std::string>& out) {
+        List(key, out, "a list of template names", [](const nlohmann::json& e, std::string& v) {
+            if (!e.is_string()) return false;
+            v = e.get<std::string>();
+            return true;
+        });
+    }
+    void Ints(const char* key, std::vector<int32_t>& out) {
+        List(key, out, "a list of whole numbers", [](const nlohmann::json& e, int32_t& v) {
+            if (!e.is_number_integer()) return false;
+            v = e.get<int32_t>();
+            return true;
+        });
+    }
+    void Kinds(const char* key, std::vector<PickUpType>& out) {
+        List(key, out, "a list of pick-up kinds (Rampage, Shield, Sword, ManaCrystal)",
+             [](const nlohmann::json& e, PickUpType& v) {
+                 std::optional<PickUpType> k;
+                 if (e.is_string()) k = EnumFromName<PickUpType>(e.get<std::string>());
+                 else if (e.is_number_integer()) k = PickUpType(e.get<int32_t>());
+                 if (!k || int32_t(*k) < kFirstKind || int32_t(*k) > kLastKind) return false;
+                 v = *k;
+                 return true;
+             });
+    }
+
+private:
+    template <class T, class Read>
+    void List(const char* key, std::vector<T>& out, const char* shape, Read read) {
+        if (!ok) return;
+        auto it = f.find(key);
+        if (it == f.end()) return;
+        if (!it->is_array()) return Fail(key, shape);
+        std::vector<T> values;
+        for (const auto& e : *it) {
+            T v{};
+            if (!read(e, v)) return Fail(key, shape);
+            values.push_back(v);
+        }
+        out = std::move(values);
+    }
+    void Fail(const char* key, const char* shape) {
+        ok = false;
+        if (error) *error = std::string(key) + " must be " + shape;
+    }
+    const nlohmann::json& f;
+    std::string* error;
+    bool ok = true;
+};
+
+void FillTable(std::map<PickUpType, int32_t>& table, const std::vector<PickUpType>& keys,
+               const std::vector<int32_t>& values) {
+    table.clear();
+    for (size_t i = 0; i < keys.size() && i < values.size(); ++i) table[keys[i]] = values[i];
+    for (int32_t k = kFirstKind; k <= kLastKind; ++k) table.emplace(PickUpType(k), 0);
+}
+
+void WriteTable(const std::map<PickUpType, int32_t>& table, std::vector<PickUpType>& keys,
+                std::vector<int32_t>& values) {
+    keys.clear();
+    values.clear();
+    for (const auto& [k, v] : table) {
+        keys.push_back(k);
+        values.push_back(v);
+    }
+}
+
+// The Collectible component's fields in a template, following the templates it starts from.
+const nlohmann::json* CollectibleFields(const TemplateLibrary& library, const nlohmann::json* node, int depth = 0) {
+    if (!node || depth > 8) return nullptr;
+    if (auto list = node->find("components"); list != node->end() && list->is_array())
+        for (const auto& c : *list)
+            if (c.is_object() && c.value("type", std::string()) == "Collectible") return &c;
+    if (auto base = node->find("template"); base != node->end() && base->is_string())
+        return CollectibleFields(library, library.Find(base->get<std::string>()), depth + 1);
+    return nullptr;
+}
+
+int32_t Clamp(int32_t index, size_t count) { return count == 0 ? 0 : std::clamp(index, 0, int32_t(count) - 1); }
+}  // namespace
+
+bool PickUpRuleManager::Configure(const nlohmann::json& f, std::string* error) {
+    Fields r(f, error);
+    r.String("RampagePrefab", RampagePrefab);
+    r.Strings("ShieldPrefabs", ShieldPrefabs);
+    r.Strings("SwordPrefabs", SwordPrefabs);
+    r.String("ManaCrystalPrefab", ManaCrystalPrefab);
+    r.Int("MinTilesBetweenPickUp", MinTilesBetweenPickUp);
+    r.Int("MaxTilesBetweenPickUp", MaxTilesBetweenPickUp);
+    r.Int("MinTilesBetweenMana", MinTilesBetweenMana);
+    r.Int("MaxTilesBetweenMana", MaxTilesBetweenMana);
+    r.Bool("CollectibleSpamDebugMode", CollectibleSpamDebugMode);
+    r.Int("CollectibleMinTiles", CollectibleMinTiles);
+    r.Kinds("TilesUntilPickupTypeKeys_s", TilesUntilPickupTypeKeys_s);
+    r.Ints("TilesUntilPickupTypeValues_s", TilesUntilPickupTypeValues_s);
+    r.Kinds("TilesBetweenPickupTypeKeys_s", TilesBetweenPickupTypeKeys_s);
+    r.Ints("TilesBetweenPickupTypeValues_s", TilesBetweenPickupTypeValues_s);
+    r.Strings("Collectibles", Collectibles);
+    if (!r.Ok()) return false;
+    if (TilesUntilPickupTypeKeys_s.size() != TilesUntilPickupTypeValues_s.size() ||
+        TilesBetweenPickupTypeKeys_s.size() != TilesBetweenPickupTypeValues_s.size()) {
+        if (error) *error = "the pick-up tables' keys and values must pair up";
+        return false;
+    }
+    if (Collectibles.size() > size_t(CollectibleType::Max)) {
+        if (error) *error = "Collectibles lists one template per collectible type (twelve at most)";
+        return false;
+    }
+    return true;
+}
+
+void PickUpRuleManager::Awake() { SharedInstance = this; }
+
+void PickUpRuleManager::OnDestroy() {
+    if (SharedInstance == this) SharedInstance = nullptr;
+}
+
+// ---- Tables and pool ----
+
+void PickUpRuleManager::StartUp() {
+    unserialize();
+    ReadCollectibles();
+    BuildPickUpSpawnPool();
+}
+
+void PickUpRuleManager::unserialize() {
+    FillTable(TilesUntilPickupType, TilesUntilPickupTypeKeys_s, TilesUntilPickupTypeValues_s);
+    FillTable(TilesBetweenPickupType, TilesBetweenPickupTypeKeys_s, TilesBetweenPickupTypeValues_s);
+}
+
+void PickUpRuleManager::serialize() {
+    WriteTable(TilesUntilPickupType, TilesUntilPickupTypeKeys_s, TilesUntilPickupTypeValues_s);
+    WriteTable(TilesBetweenPickupType, TilesBetweenPickupTypeKeys_s, TilesBetweenPickupTypeValues_s);
+}
+
+void PickUpRuleManager::restore() {
+    if (compileDetector) return;
+    unserialize();
+    compileDetector = GetScene().CreateObject("compileDetector", &Object());
+}
+
+void PickUpRuleManager::ReadCollectibles() {
+    collectibles.clear();
+    const TemplateLibrary* library = GetScene().Templates();
+    for (size_t i = 0; i < Collectibles.size(); ++i) {
+        CollectibleEntry entry;
+        entry.templatePath = Collectibles[i];
+        entry.MyType = CollectibleType(int32_t(i));
+        const nlohmann::json* f = library ? CollectibleFields(*library, library->Find(Collectibles[i])) : nullptr;
+        if (!f) {
+            Log::Warning("pick-up rules: " + Collectibles[i] + " is not a collectible template; skipped");
+            continue;
+        }
+        entry.StartTile = f->value("StartTile", 0);
+        if (auto t = f->find("MyType"); t != f->end()) {
+            std::optional<CollectibleType> type;
+            if (t->is_string()) type = EnumFromName<CollectibleType>(t->get<std::string>());
+            else if (t->is_number_integer()) type = CollectibleType(t->get<int32_t>());
+            if (type) entry.MyType = *type;
+        }
+        if (entry.MyType != CollectibleType(int32_t(i)))
+            Log::Warning("pick-up rules: collectible " + std::to_string(i) + " is " + std::string(EnumName(entry.MyType)) +
+                         "; the list must follow the order of the collectible types");
+        collectibles.push_back(entry);
+    }
+}
+
+void PickUpRuleManager::CreatePrefabPoolForPrefab(const std::string& prefab) {
+    if (prefab.empty()) return;
+    std::string why;
+    if (!GetScene().Pools().Create(Pool).AddTemplate(prefab, 1, &why)) Log::Warning("pick-up pool: " + why);
+}
+
+void PickUpRuleManager::BuildPickUpSpawnPool() {
+    ShieldPrefabIndex = Clamp(PickUpLinks::GetShieldVisLevel(), ShieldPrefabs.size());
+    SwordPrefabIndex = Clamp(PickUpLinks::GetSwordVisLevel(), SwordPrefabs.size());
+    GetScene().Pools().Create(Pool);
+    if (!GetScene().Templates()) return;  // a bare scene: nothing could be made
+    CreatePrefabPoolForPrefab(RampagePrefab);
+    CreatePrefabPoolForPrefab(ManaCrystalPrefab);
+    CreatePrefabPoolForPrefab(TemplateFor(PickUpType::Sword));
+    CreatePrefabPoolForPrefab(TemplateFor(PickUpType::Shield));
+    for (const std::string& c : Collectibles) CreatePrefabPoolForPrefab(c);
+}
+
+void PickUpRuleManager::ReturnAllPickUps() {
+    Scene& scene = GetScene();
+    for (GameObject* o : scene.FindAllWithTag(PathTile::Tag))
+        if (PathTile* tile = o->GetComponent<PathTile>()) {
+            tile->pickup.Reset();
+            tile->collectible.Reset();
+        }
+    // Back beneath the pool, wherever they lie (on tiles, on treasure trails).
+    if (SpawnPool* pool = scene.Pools().Get(Pool)) pool->DespawnAll();
+}
+
+TaskId PickUpRuleManager::RebuildPickUpSpawnPool() { return GetScene().Tasks().Start(this, RebuildTask()); }
+
+Task PickUpRuleManager::RebuildTask() {
+    ObjectHandle hangsBeneath;
+    if (SpawnPool* pool = GetScene().Pools().Get(Pool)) {
+        if (GameObject* root = pool->Root()) hangsBeneath = root->Parent();
+        ReturnAllPickUps();
+        GetScene().Pools().Destroy(Pool);
+    }
+    co_await WaitEndOfFrame();
+    SpawnPool& fresh = GetScene().Pools().Create(Pool);
+    if (GameObject* parent = hangsBeneath.Get())
+        if (GameObject* root = fresh.Root()) root->SetParent(parent, false);
+    BuildPickUpSpawnPool();
+}
+
+// ---- The rule for one tile ----
+
+int32_t PickUpRuleManager::RoundHalfToEven(double value) {
+    const double below = std::floor(value);
+    const double rest = value - below;
+    if (rest < 0.5) return int32_t(below);
+    if (rest > 0.5) return int32_t(below) + 1;
+    return std::fmod(below, 2.0) == 0.0 ? int32_t(below) : int32_t(below) + 1;
+}
+
+PickUpRuleManager::Gaps PickUpRuleManager::CurrentGaps() const {
+    const float p = PickUpLinks::PowerPotionEquipped() ? PickUpLinks::PowerPotionFactor() : 0.0f;
+    const float f = 1.0f - p;
+    const float m = PickUpLinks::GetManaFactor();
+    Gaps g;
+    g.minPU = RoundHalfToEven(f * float(MinTilesBetweenPickUp));
+    g.maxPU = RoundHalfToEven(f * float(MaxTilesBetweenPickUp));
+    g.minMana = RoundHalfToEven((f - m) * float(MinTilesBetweenMana));
+    g.maxMana = RoundHalfToEven((f - m) * float(MaxTilesBetweenMana));
+    return g;
+}
+
+}  // namespace brv

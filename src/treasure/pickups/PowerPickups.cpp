@@ -1,0 +1,43 @@
+#include "treasure/pickups/PowerPickups.h"
+
+#include "core/Random.h"
+#include "core/Rotation.h"
+#include "knight/Character.h"
+#include "treasure/pickups/PickUp.h"
+#include "treasure/pickups/PickUpLinks.h"
+
+namespace brv {
+
+bool Rampage::OkayForPosition(int32_t position) {
+    return position < PickUp::FirstPosition || position > 24 || PickUp::IsHighPosition(position);
+}
+
+void Rampage::HandleBeingPickedUp(Character& character) { character.StartRampage(); }
+
+bool ArmsPickup::OkayForPosition(int32_t position) { return PickUp::IsFloorPosition(position); }
+
+void ArmsPickup::OnSpawned() {
+    ReadCharges();  // an upgrade bought since the last spawn counts at once
+    if (!gloweffect) gloweffect = MakeBeneath(IndicatorGlow, glm::vec3(0.0f));
+}
+
+void ArmsPickup::FixedUpdate() {
+    if (PickUpLinks::TrinketFeatureEnabled() && PickUpLinks::CrystalBallerEquipped()) CheckForManaMadPickup();
+}
+
+void Shield::ReadCharges() { ShieldBlocks = PickUpLinks::GetShieldBlocks(); }
+void Shield::HandleBeingPickedUp(Character& character) { character.GetShield(ShieldBlocks); }
+
+void Sword::ReadCharges() { SwordSwings = PickUpLinks::GetSwordSwings(); }
+void Sword::HandleBeingPickedUp(Character& character) { character.GetSword(SwordSwings); }
+
+bool ManaCrystal::OkayForPosition(int32_t position) { return PickUp::IsFloorPosition(position); }
+
+void ManaCrystal::Start() {
+    const float yaw = GetTransform().LocalEulerAngles().y + GameRandom().Range(-YawJitter, YawJitter);
+    GetTransform().SetLocalRotation(QuatFromEuler(0.0f, yaw, 0.0f));
+}
+
+void ManaCrystal::HandleBeingPickedUp(Character& character) { character.CollectMana(); }
+
+}  // namespace brv
