@@ -31,6 +31,8 @@ std::string UsageText() {
            "  --list-clips        print every clip of the sound bank (\"sound NAME\" or \"voice NAME\")\n"
            "  --pick NAME         lay the tile visualization NAME wherever it fits (repeatable;\n"
            "                      a developer's and a screenshot's tool)\n"
+           "  --dev-keys          keys 1-4 hand the running knight a sword, a shield, a rampage\n"
+           "                      and a mana crystal (for trying the powers out)\n"
            "  --test-scene        show the engine's test scene instead of the game\n";
 }
 
@@ -54,6 +56,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--status") cl.status = true;
         else if (a == "--test-scene") cl.testScene = true;
         else if (a == "--list-clips") cl.listClips = true;
+        else if (a == "--dev-keys") cl.devKeys = true;
         else if (a == "--seed") {
             uint64_t n;
             if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, e.g. --seed 42");

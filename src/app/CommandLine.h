@@ -14,6 +14,7 @@ struct CommandLine {
     bool status = false;
     bool testScene = false;
     bool listClips = false;
+    bool devKeys = false;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
     std::optional<int64_t> dumpPath;

@@ -3,6 +3,7 @@
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
 #include "dungeon/PathMaster.h"
+#include "knight/Character.h"
 #include "core/EnumNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -118,6 +119,7 @@ int Run(const CommandLine& cl) {
     }
 
     PathMaster::DebugPickNames = cl.picks;
+    Character::DeveloperKeys = cl.devKeys;
     std::unique_ptr<GameModule> module;
     if (cl.testScene) module = std::make_unique<TestScene>();
     else module = std::make_unique<BrevarionGame>();

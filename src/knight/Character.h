@@ -174,6 +174,7 @@ public:
     void HitRampage();
     void HitMana();
     void PlayCoinBurst();
+    static inline bool DeveloperKeys = false;  // keys 1-4 hand out sword, shield, rampage, mana
     // A sword or shield pick-up (or the equip-o-matic) hands over swings or blocks.
     void GetSword(int blocks);
     void GetShield(int blocks);
