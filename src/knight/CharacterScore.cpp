@@ -7,6 +7,7 @@
 #include "knight/KnightLinks.h"
 #include "progression/DateTime.h"
 #include "progression/ProgressManager.h"
+#include "run/GameMaster.h"
 
 #include <climits>
 #include <cmath>
@@ -80,6 +81,8 @@ void Character::CheckLootScoreDistAchievements() {
 void Character::ProcessEndGame() {
     ProgressManager* pm = ProgressManager::SharedInstance;
     if (!pm) return;
+    // A demonstration run of the attract mode is not the player's.
+    if (const GameMaster* gm = GameMaster::SharedInstance; gm && gm->DemoRun) return;
     const int boost = lootCollected / 2;
     pm->AddLoot(boost, true, true);
     pm->UpdateRecords(Score, int(distanceTraveled), lootCollected, CrittersKilled, ObstaclesSmashed);
