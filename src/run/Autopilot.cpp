@@ -300,8 +300,12 @@ bool Autopilot::Decide(double now, Character& knight, const std::vector<RouteSte
             return true;
         }
     }
-    // 5. Too close for anything clean: whatever keeps the knight going longest.
-    if (hit > kEmergency) return false;
+    // 5. Too close for anything clean: whatever keeps the knight going longest. Until then,
+    // with nothing found, look again a few frames on rather than every frame.
+    if (hit > kEmergency) {
+        busyUntil = now + 0.05;
+        return false;
+    }
     ForecastPlan bestPlan;
     float bestTime = hit;
     bool any = false;
