@@ -1,0 +1,148 @@
+// The autopilot plays the real game through its gestures alone.
+#include "dungeon/PathMaster.h"
+#include "run/Autopilot.h"
+#include "run/FairnessTally.h"
+#include "support/GameFixture.h"
+#include "support/TestPath.h"
+
+#include <functional>
+
+namespace brv::testing {
+namespace {
+
+using TC = TileClassification;
+using CD = CardinalDirection;
+
+Autopilot::Options Pilot(uint64_t seed, float reaction = 0.0f, GestureEmitter::Style style = GestureEmitter::Style::Keys) {
+    Autopilot::Options o;
+    o.seed = seed;
+    o.skill.reaction = reaction;
+    o.style = style;
+    return o;
+}
+
+// ---- Corners and junctions on a hand-laid path ---------------------------------------------
+
+struct CornerCase {
+    const char* name;
+    float reaction;
+    GestureEmitter::Style style;
+};
+
+// Right, left, a junction whose left arm is a dead end, a left-or-on whose way on is a dead end,
+// a right-or-on whose way on goes furthest; then the path ends (beyond it the knight would run
+// on over nothing, so the test stops where it ends).
+class AutopilotCorners : public GameFixture, public ::testing::WithParamInterface<CornerCase> {
+protected:
+    void BeforeBuild() override {
+        auto& l = TestPath::Layout;
+        l.clear();
+        for (int z = 0; z < 3; ++z) l.push_back({TC::Straight, {0, z}});
+        l.push_back({TC::RTurn, {0, 3}});
+        l.push_back({TC::Straight, {1, 3}, CD::East});
+        l.push_back({TC::Straight, {2, 3}, CD::East});
+        l.push_back({TC::LTurn, {3, 3}, CD::East});
+        l.push_back({TC::Straight, {3, 4}});
+        l.push_back({TC::Straight, {3, 5}});
+        l.push_back({TC::TJunction, {3, 6}});
+        l.push_back({TC::Straight, {2, 6}, CD::West});  // the dead end
+        l.push_back({TC::Straight, {4, 6}, CD::East});
+        l.push_back({TC::Straight, {5, 6}, CD::East});
+        l.push_back({TC::LeftT, {6, 6}, CD::East});
+        l.push_back({TC::Straight, {7, 6}, CD::East});  // the dead end
+        l.push_back({TC::Straight, {6, 7}});
+        l.push_back({TC::Straight, {6, 8}});
+        l.push_back({TC::RightT, {6, 9}});
+        l.push_back({TC::Straight, {7, 9}, CD::East});  // the shorter way
+        for (int z = 10; z < 14; ++z) l.push_back({TC::Straight, {6, z}});
+        TestPath::AddFloorTemplate(engine->Templates());
+        engine->Templates().Registry().Register("PathMaster",
+                                                [](GameObject& o) -> Component* { return o.AddComponent<TestPath>(); });
+    }
+    PathTile* TileAt(glm::ivec2 cell) {
+        for (GameObject* o : GetScene().FindAllWithTag(PathTile::Tag)) {
+            PathTile* t = o->GetComponent<PathTile>();
+            if (t && glm::distance(t->Position(), glm::vec3(cell.x * 20.0f, 0.0f, cell.y * 20.0f)) < 0.1f) return t;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(AutopilotCorners, TurnsEveryCornerAndTakesTheBranchesThatGoOn) {
+    const CornerCase& c = GetParam();
+    Autopilot pilot(GetScene(), Pilot(5, c.reaction, c.style));
+    engine->inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
+    FairnessTally tally;
+    RunObserver observer(5, tally);
+    PathTile* last = TileAt({6, 13});
+    ASSERT_TRUE(RunUntil([&] {
+        observer.Observe(GetScene().Time().PreciseTime());
+        return Knight().IsDead() || Knight().currentTile.Get() == last;
+    }, 120.0));
+    // It got to the end alive, the long way round.
+    EXPECT_TRUE(tally.deaths.empty()) << tally.Report();
+    EXPECT_EQ(Knight().Mode, CharacterMode::Run);
+    EXPECT_EQ(tally.tilesByClass["RTurn"], 1);
+    EXPECT_EQ(tally.tilesByClass["LTurn"], 1);
+    EXPECT_EQ(tally.tilesByClass["TJunction"], 1);
+    EXPECT_EQ(tally.tilesByClass["LeftT"], 1);
+    EXPECT_EQ(tally.tilesByClass["RightT"], 1);
+    EXPECT_EQ(tally.tiles, 19);  // every tile but the root and the three short arms
+    for (glm::ivec2 corner : {glm::ivec2{0, 3}, {3, 3}, {3, 6}, {6, 6}}) EXPECT_TRUE(TileAt(corner)->TurnPerformed);
+    EXPECT_FALSE(TileAt({6, 9})->TurnPerformed);
+    EXPECT_EQ(pilot.GetStats().turns, 4);
+    engine->inputHook = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, AutopilotCorners,
+                         ::testing::Values(CornerCase{"PerfectKeys", 0.0f, GestureEmitter::Style::Keys},
+                                           CornerCase{"PerfectTouch", 0.0f, GestureEmitter::Style::Touch},
+                                           CornerCase{"SlowKeys", 0.3f, GestureEmitter::Style::Keys}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Obstacle corridors laid again and again --------------------------------------------
+
+struct HazardCase {
+    const char* visualization;
+    int Autopilot::Stats::*move;  // the move it must make to get through
+    bool everyCorridor;           // again at each one (a lane once changed stays open)
+};
+
+class AutopilotHazards : public GameFixture, public ::testing::WithParamInterface<HazardCase> {
+protected:
+    void BeforeBuild() override { PathMaster::DebugPickNames = {GetParam().visualization}; }
+    void TearDown() override {
+        PathMaster::DebugPickNames.clear();
+        GameFixture::TearDown();
+    }
+};
+
+TEST_P(AutopilotHazards, GetsThroughCorridorAfterCorridor) {
+    const HazardCase& c = GetParam();
+    Autopilot pilot(GetScene(), Pilot(11));
+    engine->inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
+    FairnessTally tally;
+    RunObserver observer(11, tally);
+    const int frames = int(90.0 / kFrame);
+    for (int i = 0; i < frames; ++i) {
+        engine->Frame();
+        observer.Observe(GetScene().Time().PreciseTime());
+    }
+    EXPECT_TRUE(tally.deaths.empty()) << tally.Report();
+    const int64_t corridors = tally.tilesByVisualization[c.visualization];
+    EXPECT_GE(corridors, 20);
+    EXPECT_GE(pilot.GetStats().*c.move, c.everyCorridor ? corridors - 1 : 1) << tally.Report();
+    engine->inputHook = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corridors, AutopilotHazards,
+                         ::testing::Values(HazardCase{"dungeon_obstacle_lowbeam_prefab", &Autopilot::Stats::slides, true},
+                                           HazardCase{"dungeon_obstacle_block_prefab", &Autopilot::Stats::jumps, true},
+                                           HazardCase{"dungeon_obstacle_lanes_prefab", &Autopilot::Stats::laneShifts, false}),
+                         [](const auto& info) {
+                             std::string n = info.param.visualization;
+                             return n.substr(17, n.size() - 17 - 7);  // between "dungeon_obstacle_" and "_prefab"
+                         });
+
+}  // namespace
+}  // namespace brv::testing
