@@ -60,7 +60,14 @@ void Autopilot::Feed(double now, std::vector<InputEvent>& events) {
     Think(now);
     const int before = emitter.EmittedCount();
     emitter.Emit(now, events);
+    if (emitter.EmittedCount() == before) return;
     stats.gestures += emitter.EmittedCount() - before;
+    // Up in the air stretches the jump, down drops it: the knight's gravity the forecast needs.
+    if (const Character* knight = Character::SharedInstance; knight && (knight->Jumping || knight->Falling) &&
+                                                             knight->AgileMode && !knight->ManaMad) {
+        if (emitter.LastGesture() == Gesture::Up) airGravity = knight->AgileExtendJumpGravityFactor;
+        if (emitter.LastGesture() == Gesture::Down) airGravity = knight->AgileDropQuickGravityFactor;
+    }
 }
 
 nlohmann::json Autopilot::Status() const {

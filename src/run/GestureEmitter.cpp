@@ -60,6 +60,7 @@ void GestureEmitter::Emit(double now, std::vector<InputEvent>& out) {
     queue.pop_front();
     lastEmitted = now;
     ++emitted;
+    last = g;
     Begin(g, out);
 }
 

@@ -32,6 +32,7 @@ public:
     // When the latest gesture was begun; negative before the first.
     double LastEmitted() const { return lastEmitted; }
     int EmittedCount() const { return emitted; }
+    Gesture LastGesture() const { return last; }
     void Clear();
 
     // A swipe's length in pixels: well past the longest threshold the gesture service asks for.
@@ -52,6 +53,7 @@ private:
     int touchPhase = 0;  // 0 none; then the next phase of the touch under way
     double lastEmitted = -1.0;
     int emitted = 0;
+    Gesture last = Gesture::Tap;
 };
 
 }  // namespace brv
