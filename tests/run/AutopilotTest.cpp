@@ -2,6 +2,8 @@
 #include "dungeon/PathMaster.h"
 #include "run/Autopilot.h"
 #include "run/FairnessTally.h"
+#include "engine/pool/PoolManager.h"
+#include "treasure/Loot.h"
 #include "support/GameFixture.h"
 #include "support/TestPath.h"
 
@@ -99,6 +101,45 @@ INSTANTIATE_TEST_SUITE_P(Skills, AutopilotCorners,
                                            CornerCase{"PerfectTouch", 0.0f, GestureEmitter::Style::Touch},
                                            CornerCase{"SlowKeys", 0.3f, GestureEmitter::Style::Keys}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Loot ----------------------------------------------------------------------------------
+
+class AutopilotLoot : public GameFixture {
+protected:
+    void BeforeBuild() override {
+        TestPath::Layout.clear();
+        for (int z = 0; z < 14; ++z) TestPath::Layout.push_back({TC::Straight, {0, z}});
+        TestPath::AddFloorTemplate(engine->Templates());
+        engine->Templates().Add("Test/Trail", {{"name", "Trail"}, {"components", {{{"type", "TreasureTrail"}}}}});
+        engine->Templates().Add("Test/Coin", {{"name", "Coin"}, {"components", {{{"type", "Loot"}, {"lootValue", 1}}}}});
+        engine->Templates().Registry().Register("PathMaster",
+                                                [](GameObject& o) -> Component* { return o.AddComponent<TestPath>(); });
+    }
+    // A line of coins down one lane of the tile at `row`.
+    void LayCoins(int row, float laneX) {
+        for (GameObject* o : GetScene().FindAllWithTag(PathTile::Tag)) {
+            PathTile* tile = o->GetComponent<PathTile>();
+            if (!tile || std::abs(tile->Position().z - row * 20.0f) > 0.1f) continue;
+            GameObject* trail = GetScene().Templates()->Instantiate(GetScene(), "Test/Trail", &tile->Object(), nullptr);
+            tile->TreasureTrail = trail;
+            for (int i = 0; i < 5; ++i)
+                GetScene().Pools().Create(Loot::Pool).Spawn("Test/Coin", trail, {laneX, 0.5f, -6.0f + 3.0f * i},
+                                                              glm::quat(1, 0, 0, 0), nullptr);
+        }
+    }
+};
+
+TEST_F(AutopilotLoot, MovesOverToALaneOfCoinsAndTakesThem) {
+    LayCoins(8, -10.0f / 3.0f);
+    LayCoins(11, 10.0f / 3.0f);
+    Autopilot pilot(GetScene(), Pilot(2));
+    engine->inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
+    ASSERT_TRUE(RunUntil([&] { return Knight().TilesEntered >= 12 || Knight().IsDead(); }, 60.0));
+    EXPECT_EQ(Knight().Mode, CharacterMode::Run);
+    EXPECT_EQ(Knight().lootCollected, 10);
+    EXPECT_EQ(pilot.GetStats().lootShifts, 2);
+    engine->inputHook = nullptr;
+}
 
 // ---- Obstacle corridors laid again and again --------------------------------------------
 
