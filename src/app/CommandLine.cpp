@@ -37,8 +37,9 @@ std::string UsageText() {
            "  --autopilot-reaction S   seconds from seeing to acting (implies --autopilot)\n"
            "  --autopilot-error P      chance from 0 to 1 that an action is missed or late\n"
            "  --autopilot-touch   the autopilot swipes and taps instead of pressing keys\n"
-           "  --fairness N        the perfect autopilot plays seeds 1..N headless (each for --seconds,\n"
-           "                      default 300) and reports its deaths per thousand tiles\n";
+           "  --fairness N        the perfect autopilot (or the skill asked for) plays N seeds from --seed\n"
+           "                      (default 1) headless, each for --seconds (default 300), and reports\n"
+           "                      its deaths per thousand tiles\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {

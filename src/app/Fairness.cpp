@@ -1,5 +1,7 @@
 #include "app/Fairness.h"
 
+#include "app/AutopilotSetup.h"
+
 #include "core/Log.h"
 #include "core/Random.h"
 #include "dungeon/PathMaster.h"
@@ -25,7 +27,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDefaultSeconds = 300.0;
 
 // One seed, start to finish, in a game of its own with no data folder: nothing is saved.
-bool PlaySeed(uint64_t seed, double seconds, const SoundBank& bank, FairnessTally& tally, std::string* error) {
+bool PlaySeed(uint64_t seed, double seconds, const CommandLine& cl, const SoundBank& bank, FairnessTally& tally,
+              std::string* error) {
     GameRandom().Seed(seed);
     EngineOptions options;
     options.fixedFrameTime = kFrame;
@@ -37,9 +40,8 @@ bool PlaySeed(uint64_t seed, double seconds, const SoundBank& bank, FairnessTall
     engine.SetSoundLibrary(&sounds);
     BrevarionGame game;
     if (!game.Build(engine, error)) return false;
-    Autopilot::Options pilotOptions;
-    pilotOptions.seed = seed;
-    Autopilot pilot(engine.GetScene(), pilotOptions);
+    // Perfect unless a skill was asked for.
+    Autopilot pilot(engine.GetScene(), AutopilotOptionsFrom(cl, seed));
     engine.inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
     RunObserver observer(seed, tally);
     const GameTime& time = engine.GetScene().Time();
@@ -110,7 +112,7 @@ int RunFairness(const CommandLine& cl) {
             int rc = 0;
             for (int64_t i = j; i < seeds; i += jobs) {
                 std::string why;
-                if (!PlaySeed(first + uint64_t(i), seconds, bank, tally, &why)) {
+                if (!PlaySeed(first + uint64_t(i), seconds, cl, bank, tally, &why)) {
                     std::fprintf(stderr, "brevarion: seed %llu: %s\n", static_cast<unsigned long long>(first + i),
                                  why.c_str());
                     rc = 1;
@@ -143,7 +145,8 @@ int RunFairness(const CommandLine& cl) {
     std::sort(total.deaths.begin(), total.deaths.end(), [](const DeathRecord& a, const DeathRecord& b) {
         return a.seed != b.seed ? a.seed < b.seed : a.time < b.time;
     });
-    std::printf("fairness: the perfect autopilot, seeds %llu..%llu, %.0f s each\n",
+    const AutopilotSkill skill = AutopilotOptionsFrom(cl, first).skill;
+    std::printf("fairness: the autopilot (%s), seeds %llu..%llu, %.0f s each\n", skill.Describe().c_str(),
                 static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + seeds - 1), seconds);
     std::fputs(total.Report().c_str(), stdout);
     if (cl.status) std::cout << total.ToJson().dump() << std::endl;

@@ -39,7 +39,7 @@ nlohmann::json FairnessTally::ToJson() const {
     for (const DeathRecord& r : deaths)
         d.push_back({{"seed", r.seed}, {"run", r.run}, {"time", r.time}, {"tile", r.tileId}, {"class", r.tileClass},
                      {"visualization", r.visualization}, {"death_type", r.deathType}, {"hit", r.hitObject},
-                     {"distance", r.distance}});
+                     {"distance", r.distance}, {"overlaps_tile", r.overlapsTile}});
     return {{"seeds", seeds}, {"tiles", tiles}, {"runs", runs}, {"seconds", seconds},
             {"tiles_by_class", tilesByClass}, {"tiles_by_visualization", tilesByVisualization}, {"deaths", d}};
 }
@@ -63,6 +63,7 @@ FairnessTally FairnessTally::FromJson(const nlohmann::json& j) {
         r.deathType = d.value("death_type", "");
         r.hitObject = d.value("hit", "");
         r.distance = d.value("distance", 0.0f);
+        r.overlapsTile = d.value("overlaps_tile", -1);
         t.deaths.push_back(r);
     }
     return t;
@@ -95,11 +96,16 @@ std::string FairnessTally::Report() const {
     section("by visualization:\n", tilesByVisualization, false);
     if (!deaths.empty()) out += "deaths (replay with --seed N --autopilot --seconds T):\n";
     for (const DeathRecord& d : deaths) {
-        std::snprintf(line, sizeof line, "  seed %llu run %d at %.2f s: tile %d %s %s, %s death, hit %s, %.0f units in\n",
+        std::snprintf(line, sizeof line, "  seed %llu run %d at %.2f s: tile %d %s %s, %s death, hit %s, %.0f units in",
                       static_cast<unsigned long long>(d.seed), d.run, d.time, d.tileId, d.tileClass.c_str(),
                       d.visualization.c_str(), d.deathType.c_str(), d.hitObject.empty() ? "nothing" : d.hitObject.c_str(),
                       d.distance);
         out += line;
+        if (d.overlapsTile >= 0) {
+            std::snprintf(line, sizeof line, " (laid on the cell of tile %d, which the knight was on)", d.overlapsTile);
+            out += line;
+        }
+        out += '\n';
     }
     return out;
 }
@@ -133,6 +139,11 @@ void RunObserver::Observe(double gameTime) {
         const PathTile* where = hit ? TileOf(hit) : nullptr;
         if (!where) where = tile;
         if (hit) r.hitObject = hit->Name();
+        // Two live tiles on one cell: the other branch's walls stand across the knight's way.
+        for (const PathTile* mine : {tile, knight->nextTile.Get()})
+            if (where && mine && where != mine && glm::distance(glm::vec2(where->Position().x, where->Position().z),
+                                                                glm::vec2(mine->Position().x, mine->Position().z)) < 1.0f)
+                r.overlapsTile = mine->Spec.UniqueID;
         if (where) {
             r.tileId = where->Spec.UniqueID;
             r.tileClass = std::string(EnumName(where->TileClass));

@@ -20,6 +20,8 @@ struct DeathRecord {
     int tileId = -1;      // the tile's unique id within its run
     std::string tileClass, visualization, deathType, hitObject;
     float distance = 0.0f;
+    int overlapsTile = -1;  // what was hit belongs to a tile laid on the same cell as this one
+
 };
 
 struct FairnessTally {
