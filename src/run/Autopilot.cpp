@@ -26,6 +26,7 @@ constexpr double kSettle = 0.05;      // after a gesture, until the knight shows
 constexpr float kEmergency = 0.35f;   // what is nearer than this gets the best there is
 constexpr double kStartPause = 0.6;   // a breath before tapping to run
 constexpr double kTapRetry = 1.0;
+constexpr double kClearLookAgain = 0.025;
 
 // A separate stream for the autopilot, so nothing it draws is taken from the game's.
 uint64_t StreamSeed(uint64_t runSeed) { return runSeed * 0x9E3779B97F4A7C15ull + 0x5A17u; }
@@ -228,7 +229,10 @@ bool Autopilot::Decide(double now, Character& knight, const std::vector<RouteSte
     if (base.Clear()) {
         windowSeenAt = -1.0;
         for (double& w : windowOpen) w = -1.0;
-        return SeekLoot(now, knight, route);
+        if (SeekLoot(now, knight, route)) return true;
+        // Two seconds ahead are clear: the next look can wait a frame.
+        busyUntil = now + kClearLookAgain;
+        return false;
     }
     // Lanes form anew at a corner: what lies past it waits for the turn.
     if (base.turnsBefore > 0) return false;

@@ -37,8 +37,8 @@ float FloorProbe::ExpectedHeight(const PathTile& tile, glm::vec3 point) {
 std::optional<float> FloorProbe::Cast(glm::vec3 point, float expected) {
     // The knight finds its floor with a quarter-unit sphere; so does this.
     const glm::vec3 from(point.x, expected + kAbove, point.z);
-    auto hit = scene.Physics().SphereCast(from, 0.25f, {0, -1, 0}, kAbove + kBelow, LayerMask({Layers::Floor}));
-    if (!hit) return std::nullopt;
+    auto hit = scene.Physics().World().SphereCast(from, 0.25f, {0, -1, 0}, kAbove + kBelow, LayerMask({Layers::Floor}));
+    if (!hit || !PhysicsScene::ColliderOf(hit->userData)) return std::nullopt;
     return hit->point.y;
 }
 

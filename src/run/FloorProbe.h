@@ -1,7 +1,8 @@
 #pragma once
 // What the autopilot knows of the floor: the height under a point of a path tile, where there
 // is none (a gap), and which tiles carry lava. Read once per spot with a cast straight down and
-// kept while the tile lives, since floors do not move.
+// kept while the tile lives, since floors do not move. Its casts ask the physics world as it
+// stands: the caller brings the bodies up to date first (the forecast does, once per look).
 #include "dungeon/PathTile.h"
 
 #include <array>

@@ -92,6 +92,9 @@ struct KnightForecast::Sim {
 
 void KnightForecast::Begin(const KnightSnapshot& knight, const std::vector<RouteStep>& r, float lag,
                            std::vector<float> ready) {
+    // Bodies follow their objects once here; the sweeps then ask the world directly, since
+    // nothing moves while the forecast looks.
+    scene.Physics().SyncTransforms();
     start = knight;
     route = r;
     turnLag = lag;
@@ -150,21 +153,24 @@ bool KnightForecast::Sweep(Sim& s, float margin, Forecast& out) const {
     PhysicsScene& physics = scene.Physics();
     ++sweeps;
     const glm::vec3 p1 = from + glm::vec3(0.0f, body.low, 0.0f), p2 = from + glm::vec3(0.0f, body.high, 0.0f);
-    if (auto hit = physics.CapsuleCast(p1, p2, kBodyRadius + margin, dir, length,
-                                       LayerMask({Layers::Wall, Layers::Hazard}))) {
-        out.end = Forecast::End::Collision;
-        out.object = hit->object;
-        return true;
+    if (auto hit = physics.World().CapsuleCast(p1, p2, kBodyRadius + margin, dir, length,
+                                               LayerMask({Layers::Wall, Layers::Hazard}))) {
+        if (Collider* c = PhysicsScene::ColliderOf(hit->userData)) {
+            out.end = Forecast::End::Collision;
+            out.object = &c->Object();
+            return true;
+        }
     }
     // Lava takes the knight by the middle of its body.
     const PathTile* under = TileUnder(s, to);
     if (under && floors.HasLava(*under)) {
         const glm::vec3 m = from + glm::vec3(0.0f, 1.0f, 0.0f);
-        for (const RaycastHit& hit : physics.CapsuleCastAll(m, m, 0.35f + margin, dir, length,
-                                                            LayerMask({Layers::Trigger}), true)) {
-            if (hit.object && hit.object->GetComponent<LavaTrigger>()) {
+        for (const Hit& hit : physics.World().CapsuleCastAll(m, m, 0.35f + margin, dir, length,
+                                                             LayerMask({Layers::Trigger}), true)) {
+            Collider* c = PhysicsScene::ColliderOf(hit.userData);
+            if (c && c->Object().GetComponent<LavaTrigger>()) {
                 out.end = Forecast::End::Lava;
-                out.object = hit.object;
+                out.object = &c->Object();
                 return true;
             }
         }
