@@ -272,7 +272,10 @@ Forecast KnightForecast::Run(const ForecastPlan& plan, float horizon, float marg
         // Gravity and the floor.
         const glm::vec3 stage = s.Stage();
         const PathTile* under = TileUnder(s, stage);
-        const std::optional<float> floor = floors.FloorAt(under, stage);
+        std::optional<float> floor = floors.FloorAt(under, stage);
+        // The knight looks for its floor from a unit above its feet: a floor higher than that,
+        // the far rim of a gap it is falling into, does not catch it.
+        if (floor && *floor > k.y + 1.0f) floor.reset();
         const float h = floor ? k.y - *floor : 1e9f;
         k.falling = true;
         k.verticalSpeed = std::min(k.maxFallSpeed, k.verticalSpeed + k.gravity * k.gravityFactor * dt);

@@ -2,11 +2,16 @@
 #include "dungeon/PathMaster.h"
 #include "run/Autopilot.h"
 #include "run/FairnessTally.h"
+#include "core/Layers.h"
+#include "engine/physics/Collider.h"
 #include "engine/pool/PoolManager.h"
+#include "knight/TriggerVolumes.h"
 #include "treasure/Loot.h"
 #include "support/GameFixture.h"
 #include "support/TestPath.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace brv::testing {
@@ -138,6 +143,63 @@ TEST_F(AutopilotLoot, MovesOverToALaneOfCoinsAndTakesThem) {
     EXPECT_EQ(Knight().Mode, CharacterMode::Run);
     EXPECT_EQ(Knight().lootCollected, 10);
     EXPECT_EQ(pilot.GetStats().lootShifts, 2);
+    engine->inputHook = nullptr;
+}
+
+// ---- Gaps on a laid path -----------------------------------------------------------------
+
+class AutopilotGaps : public GameFixture {
+protected:
+    static constexpr int kRows[] = {6, 9, 12};
+    void BeforeBuild() override {
+        TestPath::Layout.clear();
+        for (int z = 0; z < 15; ++z) TestPath::Layout.push_back({TC::Straight, {0, z}});
+        TestPath::AddFloorTemplate(engine->Templates());
+        engine->Templates().Registry().Register("PathMaster",
+                                                [](GameObject& o) -> Component* { return o.AddComponent<TestPath>(); });
+    }
+    void Box(GameObject& tile, const char* name, int layer, glm::vec3 at, glm::vec3 size, bool trigger) {
+        GameObject* o = GetScene().CreateObject(name, &tile);
+        o->transform.SetLocalPosition(at);
+        o->SetLayer(layer);
+        Collider* c = o->AddComponent<Collider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        c->Refresh();
+        if (trigger) o->AddComponent<FloorDeath>();
+    }
+    // Across every lane of the tiles in kRows: a six-unit gap over a deadly pit.
+    void Lay() {
+        for (GameObject* o : GetScene().FindAllWithTag(PathTile::Tag)) {
+            PathTile* tile = o->GetComponent<PathTile>();
+            const int row = int(std::lround(tile->Position().z / 20.0f));
+            if (std::find(std::begin(kRows), std::end(kRows), row) == std::end(kRows)) continue;
+            GetScene().Destroy(o->FindDescendant("Floor"));
+            Box(*o, "FloorNear", Layers::Floor, {0, -0.5f, -6.0f}, {20, 1, 8}, false);
+            Box(*o, "FloorFar", Layers::Floor, {0, -0.5f, 7.0f}, {20, 1, 6}, false);
+            Box(*o, "PitBottom", Layers::Floor, {0, -12.0f, 0}, {20, 1, 20}, false);
+            Box(*o, "PitDeath", Layers::Trigger, {0, -7.0f, 0}, {20, 2, 20}, true);
+        }
+    }
+};
+
+TEST_F(AutopilotGaps, JumpsTheGapsAKnightRunningOnFallsInto) {
+    Lay();
+    Frames(1);
+    // Unsteered, the knight dies at the first of them.
+    Knight().StartClicked();
+    ASSERT_TRUE(RunUntil([&] { return Knight().IsDead() || Knight().TilesEntered > 7; }, 60.0));
+    ASSERT_TRUE(Knight().IsDead());
+    EXPECT_EQ(int(std::lround(Knight().currentTile->Position().z / 20.0f)), kRows[0]);
+
+    // The autopilot restarts and jumps every one.
+    Autopilot pilot(GetScene(), Pilot(8));
+    engine->inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
+    ASSERT_TRUE(RunUntil([&] { return Knight().Mode == CharacterMode::Run; }, 15.0));
+    Lay();  // the path was laid anew for the new run
+    ASSERT_TRUE(RunUntil([&] { return Knight().IsDead() || Knight().TilesEntered >= 13; }, 60.0));
+    EXPECT_FALSE(Knight().IsDead());
+    EXPECT_GE(pilot.GetStats().jumps, 3);
     engine->inputHook = nullptr;
 }
 
