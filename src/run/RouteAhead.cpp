@@ -20,7 +20,7 @@ PathTile* RouteAhead::Next(const PathNetwork& path, const PathTile& tile, TurnCh
     return path.GetForwardPathTile(&tile);
 }
 
-float RouteAhead::BranchScore(const PathNetwork& path, const PathTile* first) const {
+float RouteAhead::BranchScore(const PathTile* first) {
     // A branch that goes on is worth more than one whose end is already in sight; hazards
     // count a little against it.
     float score = 0.0f;
@@ -34,7 +34,6 @@ float RouteAhead::BranchScore(const PathNetwork& path, const PathTile* first) co
             if ((next = t->Connection(d))) break;
         t = next;
     }
-    (void)path;
     return score;
 }
 
@@ -50,7 +49,7 @@ TurnChoice RouteAhead::Choose(const PathNetwork& path, const PathTile& tile) {
     }
     auto it = choices.find(tile.Spec.UniqueID);
     if (it != choices.end() && it->second.tile.Get() == &tile) return it->second.turn;
-    const float sa = BranchScore(path, Next(path, tile, a)), sb = BranchScore(path, Next(path, tile, b));
+    const float sa = BranchScore(Next(path, tile, a)), sb = BranchScore(Next(path, tile, b));
     TurnChoice chosen;
     if (sa > sb + 0.01f) chosen = a;
     else if (sb > sa + 0.01f) chosen = b;

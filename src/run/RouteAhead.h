@@ -33,7 +33,7 @@ public:
 
 private:
     TurnChoice Choose(const PathNetwork& path, const PathTile& tile);
-    float BranchScore(const PathNetwork& path, const PathTile* first) const;
+    static float BranchScore(const PathTile* first);
 
     RandomGenerator& random;
     struct Choice {
