@@ -33,7 +33,15 @@ std::string UsageText() {
            "                      a developer's and a screenshot's tool)\n"
            "  --dev-keys          keys 1-4 hand the running knight a sword, a shield, a rampage\n"
            "                      and a mana crystal (for trying the powers out)\n"
-           "  --test-scene        show the engine's test scene instead of the game\n";
+           "  --test-scene        show the engine's test scene instead of the game\n"
+           "  --autopilot         the autopilot plays (taps, swipes and keys, as a player would)\n"
+           "  --autopilot-skill poor|good|perfect\n"
+           "  --autopilot-reaction S   seconds from seeing to acting (implies --autopilot)\n"
+           "  --autopilot-error P      chance from 0 to 1 that an action is missed or late\n"
+           "  --autopilot-touch   the autopilot swipes and taps instead of pressing keys\n"
+           "  --fairness N        the perfect autopilot (or the skill asked for) plays N seeds from --seed\n"
+           "                      (default 1) headless, each for --seconds (default 300), and reports\n"
+           "                      its deaths per thousand tiles\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
@@ -87,6 +95,28 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--pick") {
             if (!value(v)) return fail("--pick needs a tile visualization name");
             cl.picks.push_back(v);
+        } else if (a == "--autopilot") {
+            cl.autopilot = true;
+        } else if (a == "--autopilot-touch") {
+            cl.autopilot = cl.autopilotTouch = true;
+        } else if (a == "--autopilot-skill") {
+            if (!value(v) || (v != "poor" && v != "good" && v != "perfect"))
+                return fail("--autopilot-skill is poor, good or perfect");
+            cl.autopilot = true;
+            cl.autopilotSkill = v;
+        } else if (a == "--autopilot-reaction" || a == "--autopilot-error") {
+            double x;
+            const bool reaction = a == "--autopilot-reaction";
+            if (!value(v) || !ParseNumber(v, x) || !std::isfinite(x) || x < 0 || (reaction ? x > 5 : x > 1))
+                return fail(reaction ? "--autopilot-reaction needs seconds from 0 to 5"
+                                     : "--autopilot-error needs a chance from 0 to 1");
+            cl.autopilot = true;
+            (reaction ? cl.autopilotReaction : cl.autopilotError) = x;
+        } else if (a == "--fairness") {
+            int64_t n;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 100000)
+                return fail("--fairness needs a number of seeds from 1 to 100000");
+            cl.fairness = n;
         } else {
             return fail("unknown argument '" + a + "' (try --help)");
         }

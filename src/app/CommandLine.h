@@ -23,6 +23,12 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshotPath;
     std::vector<std::string> picks;  // visualizations the path lays wherever they fit
+    // The autopilot: on with --autopilot or any of its settings; skill by name or by numbers.
+    bool autopilot = false;
+    std::optional<std::string> autopilotSkill;
+    std::optional<double> autopilotReaction, autopilotError;
+    bool autopilotTouch = false;    // swipes and taps instead of keys
+    std::optional<int64_t> fairness;  // seeds the perfect autopilot plays through
 };
 
 // nullopt with a message for arguments that make no sense.

@@ -1,5 +1,7 @@
 // brevarion: the game in a window, or headless for tests, soak runs and benchmarks.
+#include "app/AutopilotSetup.h"
 #include "app/CommandLine.h"
+#include "app/Fairness.h"
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
 #include "dungeon/PathMaster.h"
@@ -130,6 +132,7 @@ int Run(const CommandLine& cl) {
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 
+    AutopilotSetup pilot(engine, cl, seed);
     if (cl.dumpPath) {
         engine.Frame();  // start-up lays the starting path
         return DumpPath(*cl.dumpPath);
@@ -157,6 +160,7 @@ int Run(const CommandLine& cl) {
         status["game_time"] = time.Time();
         status["frames"] = time.FrameCount();
         status["seed"] = seed;
+        if (cl.autopilot) status["autopilot"] = pilot.Status();
         std::cout << status.dump() << std::endl;
     }
     return rc;
@@ -179,5 +183,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl->listClips) return ListClips();
+    if (cl->fairness) return RunFairness(*cl);
     return Run(*cl);
 }

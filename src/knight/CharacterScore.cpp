@@ -7,6 +7,7 @@
 #include "knight/KnightLinks.h"
 #include "progression/DateTime.h"
 #include "progression/ProgressManager.h"
+#include "run/GameMaster.h"
 
 #include <climits>
 #include <cmath>
@@ -87,6 +88,8 @@ void Character::CheckLootScoreDistAchievements() {
 void Character::ProcessEndGame() {
     ProgressManager* pm = ProgressManager::SharedInstance;
     if (!pm) return;
+    // A demonstration run of the attract mode is not the player's.
+    if (const GameMaster* gm = GameMaster::SharedInstance; gm && gm->DemoRun) return;
     KnightLinks::ClearTrinketPotionsUsed();
     // The loot booster: every run's loot gains half again.
     const int boost = lootCollected / 2;

@@ -30,6 +30,7 @@ public:
     float TimeBeforeAutoRestart = 3.0f;
     float RestartAllowedCountDown = 0.0f;
     int RunsEnded = 0;  // runs that ended in this session (status, soak runs)
+    bool DemoRun = false;  // the attract mode is playing: the run's end credits nothing
     std::string VersionText = "CHANGE ME IN SCENE ON GAMEMASTER";
     ObjectHandle openBox;
     GameMode CurrentGameMode = GameMode::None;

@@ -65,6 +65,7 @@ bool Engine::Frame() {
         std::vector<InputEvent> scripted = script->Take(time.RealtimeSinceStartup());
         events.input.insert(events.input.end(), scripted.begin(), scripted.end());
     }
+    if (inputHook) inputHook(time.RealtimeSinceStartup(), events.input);
     if (onApplicationPause) {
         if (events.focusLost) onApplicationPause(true);
         if (events.focusGained) onApplicationPause(false);

@@ -58,6 +58,9 @@ public:
     std::function<std::vector<DeveloperOverlayLine>()> overlayLines;
     // Extra drawing on top of the scene (the game's heads-up display), per frame.
     std::function<void(RenderFrame&)> decorateFrame;
+    // Sees the frame's input (the window's and the script's) before the scene does, and may add
+    // events or take some away: an autopilot plays through it. `now` is the script's clock.
+    std::function<void(double now, std::vector<InputEvent>& events)> inputHook;
 
     const RenderFrame& LastFrame() const { return frame; }
     double LastFrameSeconds() const { return lastFrameSeconds; }

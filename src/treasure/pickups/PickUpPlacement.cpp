@@ -46,7 +46,7 @@ void PickUpRuleManager::UpdateTilePickUp(PathTile* tile, PathTile* attachTo) {
         spec.TilesSincePickUpType[PickUpType(k)] = Count(attachTo->Spec.TilesSincePickUpType, PickUpType(k)) + 1;
 
     const TileVisualization* viz = tile->Visualization.Get();
-    if (viz && viz->SupressPowerUp) return;
+    if ((viz && viz->SupressPowerUp) || DebugPlaceNothing) return;
 
     if (KnightLinks::TutorialMode()) {
         const int32_t id = viz ? viz->TutorialID : 0;

@@ -37,6 +37,9 @@ public:
     int32_t MinTilesBetweenMana = 0;
     int32_t MaxTilesBetweenMana = 0;
     bool CollectibleSpamDebugMode = false;  // chances times 100, to see them
+    // Tests of other parts that must meet no power on the way: the counters still advance,
+    // nothing is placed.
+    static inline bool DebugPlaceNothing = false;
     int32_t CollectibleMinTiles = 15;
     int32_t ShieldPrefabIndex = 0;  // the looks in use; the knight shows the same
     int32_t SwordPrefabIndex = 0;

@@ -1,0 +1,36 @@
+#include "app/AutopilotSetup.h"
+
+#include "engine/app/Engine.h"
+#include "run/AttractMode.h"
+
+namespace brv {
+
+Autopilot::Options AutopilotOptionsFrom(const CommandLine& cl, uint64_t seed) {
+    Autopilot::Options options;
+    options.seed = seed;
+    if (cl.autopilotSkill)
+        if (auto named = AutopilotSkill::Named(*cl.autopilotSkill)) options.skill = *named;
+    if (cl.autopilotReaction) options.skill.reaction = float(*cl.autopilotReaction);
+    if (cl.autopilotError) options.skill.errorRate = float(*cl.autopilotError);
+    if (cl.autopilotTouch) options.style = GestureEmitter::Style::Touch;
+    return options;
+}
+
+AutopilotSetup::AutopilotSetup(Engine& e, const CommandLine& cl, uint64_t seed) : engine(e) {
+    if (cl.autopilot) {
+        autopilot = std::make_unique<Autopilot>(engine.GetScene(), AutopilotOptionsFrom(cl, seed));
+        engine.inputHook = [this](double now, std::vector<InputEvent>& events) { autopilot->Feed(now, events); };
+    } else if (!cl.headless && !cl.testScene) {
+        // The demonstrations play well but not flawlessly.
+        Autopilot::Options options = AutopilotOptionsFrom(cl, seed);
+        options.skill = *AutopilotSkill::Named("good");
+        attract = std::make_unique<AttractMode>(engine.GetScene(), options);
+        engine.inputHook = [this](double now, std::vector<InputEvent>& events) { attract->Feed(now, events); };
+    }
+}
+
+AutopilotSetup::~AutopilotSetup() { engine.inputHook = nullptr; }
+
+nlohmann::json AutopilotSetup::Status() const { return autopilot ? autopilot->Status() : nlohmann::json(); }
+
+}  // namespace brv

@@ -1,0 +1,157 @@
+#include "run/FairnessTally.h"
+
+#include "core/EnumNames.h"
+#include "dungeon/PathTile.h"
+#include "engine/scene/GameObject.h"
+#include "knight/Character.h"
+#include "knight/CharacterCollision.h"
+
+#include <cstdio>
+
+namespace brv {
+namespace {
+// The path tile an object belongs to: the nearest ancestor that is one.
+PathTile* TileOf(GameObject* object) {
+    for (GameObject* o = object; o; o = o->Parent())
+        if (PathTile* tile = o->GetComponent<PathTile>()) return tile;
+    return nullptr;
+}
+
+std::string Rate(int64_t deaths, int64_t tiles) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", tiles > 0 ? 1000.0 * double(deaths) / double(tiles) : 0.0);
+    return text;
+}
+}  // namespace
+
+void FairnessTally::Merge(const FairnessTally& o) {
+    seeds += o.seeds;
+    tiles += o.tiles;
+    runs += o.runs;
+    seconds += o.seconds;
+    for (const auto& [k, v] : o.tilesByClass) tilesByClass[k] += v;
+    for (const auto& [k, v] : o.tilesByVisualization) tilesByVisualization[k] += v;
+    deaths.insert(deaths.end(), o.deaths.begin(), o.deaths.end());
+}
+
+nlohmann::json FairnessTally::ToJson() const {
+    nlohmann::json d = nlohmann::json::array();
+    for (const DeathRecord& r : deaths)
+        d.push_back({{"seed", r.seed}, {"run", r.run}, {"time", r.time}, {"tile", r.tileId}, {"class", r.tileClass},
+                     {"visualization", r.visualization}, {"death_type", r.deathType}, {"hit", r.hitObject},
+                     {"distance", r.distance}, {"overlaps_tile", r.overlapsTile}});
+    return {{"seeds", seeds}, {"tiles", tiles}, {"runs", runs}, {"seconds", seconds},
+            {"tiles_by_class", tilesByClass}, {"tiles_by_visualization", tilesByVisualization}, {"deaths", d}};
+}
+
+FairnessTally FairnessTally::FromJson(const nlohmann::json& j) {
+    FairnessTally t;
+    t.seeds = j.value("seeds", 0);
+    t.tiles = j.value("tiles", int64_t(0));
+    t.runs = j.value("runs", 0);
+    t.seconds = j.value("seconds", 0.0);
+    t.tilesByClass = j.value("tiles_by_class", t.tilesByClass);
+    t.tilesByVisualization = j.value("tiles_by_visualization", t.tilesByVisualization);
+    for (const auto& d : j.value("deaths", nlohmann::json::array())) {
+        DeathRecord r;
+        r.seed = d.value("seed", uint64_t(0));
+        r.run = d.value("run", 0);
+        r.time = d.value("time", 0.0);
+        r.tileId = d.value("tile", -1);
+        r.tileClass = d.value("class", "");
+        r.visualization = d.value("visualization", "");
+        r.deathType = d.value("death_type", "");
+        r.hitObject = d.value("hit", "");
+        r.distance = d.value("distance", 0.0f);
+        r.overlapsTile = d.value("overlaps_tile", -1);
+        t.deaths.push_back(r);
+    }
+    return t;
+}
+
+std::string FairnessTally::Report() const {
+    std::string out;
+    char line[256];
+    std::snprintf(line, sizeof line, "seeds %d, %.0f s of play, %d runs, %lld tiles entered, %zu deaths: %s per 1000 tiles\n",
+                  seeds, seconds, runs, static_cast<long long>(tiles), deaths.size(), Rate(int64_t(deaths.size()), tiles).c_str());
+    out += line;
+    auto section = [&](const char* title, const std::map<std::string, int64_t>& entered, bool byClass) {
+        std::map<std::string, int64_t> died;
+        for (const DeathRecord& d : deaths) ++died[byClass ? d.tileClass : d.visualization];
+        out += title;
+        for (const auto& [name, n] : entered) {
+            const int64_t k = died.count(name) ? died[name] : 0;
+            std::snprintf(line, sizeof line, "  %-40s %5lld deaths / %7lld entered  %8s per 1000\n", name.c_str(),
+                          static_cast<long long>(k), static_cast<long long>(n), Rate(k, n).c_str());
+            out += line;
+        }
+        for (const auto& [name, k] : died)
+            if (!entered.count(name)) {
+                std::snprintf(line, sizeof line, "  %-40s %5lld deaths (tile never counted as entered)\n",
+                              name.c_str(), static_cast<long long>(k));
+                out += line;
+            }
+    };
+    section("by tile class:\n", tilesByClass, true);
+    section("by visualization:\n", tilesByVisualization, false);
+    if (!deaths.empty()) out += "deaths (replay with --seed N --autopilot --seconds T):\n";
+    for (const DeathRecord& d : deaths) {
+        std::snprintf(line, sizeof line, "  seed %llu run %d at %.2f s: tile %d %s %s, %s death, hit %s, %.0f units in",
+                      static_cast<unsigned long long>(d.seed), d.run, d.time, d.tileId, d.tileClass.c_str(),
+                      d.visualization.c_str(), d.deathType.c_str(), d.hitObject.empty() ? "nothing" : d.hitObject.c_str(),
+                      d.distance);
+        out += line;
+        if (d.overlapsTile >= 0) {
+            std::snprintf(line, sizeof line, " (laid on the cell of tile %d, which the knight was on)", d.overlapsTile);
+            out += line;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void RunObserver::Observe(double gameTime) {
+    const Character* knight = Character::SharedInstance;
+    if (!knight) return;
+    const int mode = int(knight->Mode);
+    if (knight->Mode == CharacterMode::Run && lastMode == int(CharacterMode::Hold)) ++run, ++tally.runs;
+    PathTile* tile = knight->currentTile.Get();
+    if (tile && !(lastTile == tile) && knight->Mode == CharacterMode::Run) {
+        ++tally.tiles;
+        ++tally.tilesByClass[std::string(EnumName(tile->TileClass))];
+        ++tally.tilesByVisualization[tile->VisualizationPrefab];
+    }
+    lastTile = tile;
+    GameObject* hit = nullptr;
+    if (const CharacterCollision* collision = knight->MyCollision.Get()) hit = collision->HitObject();
+    // Only a hit new this frame is the cause; an older one was taken (a pick-up, a smash).
+    const bool freshHit = hit && hit != lastHit;
+    lastHit = hit;
+    if (knight->Mode == CharacterMode::Dead && lastMode != int(CharacterMode::Dead)) {
+        DeathRecord r;
+        r.seed = seed;
+        r.run = run;
+        r.time = gameTime;
+        r.deathType = std::string(EnumName(knight->deathType));
+        r.distance = knight->distanceTraveled;
+        if (!freshHit) hit = nullptr;
+        // What was hit tells the tile better than where the knight stood.
+        const PathTile* where = hit ? TileOf(hit) : nullptr;
+        if (!where) where = tile;
+        if (hit) r.hitObject = hit->Name();
+        // Two live tiles on one cell: the other branch's walls stand across the knight's way.
+        for (const PathTile* mine : {tile, knight->nextTile.Get()})
+            if (where && mine && where != mine && glm::distance(glm::vec2(where->Position().x, where->Position().z),
+                                                                glm::vec2(mine->Position().x, mine->Position().z)) < 1.0f)
+                r.overlapsTile = mine->Spec.UniqueID;
+        if (where) {
+            r.tileId = where->Spec.UniqueID;
+            r.tileClass = std::string(EnumName(where->TileClass));
+            r.visualization = where->VisualizationPrefab;
+        }
+        tally.deaths.push_back(r);
+    }
+    lastMode = mode;
+}
+
+}  // namespace brv
