@@ -3,6 +3,7 @@
 // knight's score and powers.
 #include "progression/ProgressManager.h"
 #include "support/GameFixture.h"
+#include "support/TestLoadout.h"
 #include "support/TestPath.h"
 #include "tutorial/TutorialManager.h"
 
@@ -32,12 +33,7 @@ protected:
         Gestures().InitialInputTimer = 0.0f;
     }
     // As if the player had bought the upgrade to that level.
-    void SetUpgrade(UpgradeType type, int level) {
-        ProgressManager& pm = *ProgressManager::SharedInstance;
-        pm.GetUpgradeLevelForChainType(type);
-        for (UpgradeProgress& u : pm.ProgressStore.UpgradeLevels)
-            if (u.upgradeType == type) u.UpgradeLevel = level;
-    }
+    void SetUpgrade(UpgradeType type, int level) { SetUpgradeLevel(*ProgressManager::SharedInstance, type, level); }
 };
 
 }  // namespace brv::testing

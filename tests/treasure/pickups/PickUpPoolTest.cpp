@@ -3,9 +3,10 @@
 // back what lay on a tile when the tile goes.
 #include "dungeon/PathMaster.h"
 #include "engine/pool/PoolManager.h"
+#include "progression/ProgressManager.h"
 #include "support/GameFixture.h"
+#include "support/TestLoadout.h"
 #include "treasure/pickups/PickUp.h"
-#include "treasure/pickups/PickUpLinks.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 
 #include <functional>
@@ -23,14 +24,9 @@ public:
 class PickUpPoolTest : public GameFixture {
 protected:
     void SetUp() override {
-        PickUpLinks::Absent() = {};
         GameFixture::SetUp();
         rules = PickUpRuleManager::SharedInstance;
         ASSERT_NE(rules, nullptr);
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        PickUpLinks::Absent() = {};
     }
     SpawnPool* Pool() { return GetScene().Pools().Get(PickUpRuleManager::Pool); }
     std::vector<PathTile*> Tiles() {
@@ -80,8 +76,8 @@ TEST_F(PickUpPoolTest, ARebuildLeavesNoTileOrTrailHoldingADeadInstance) {
     std::vector<int> before;
     for (DespawnProbe* p : probes) before.push_back(p->despawned);
 
-    PickUpLinks::Absent().shieldVisLevel = 2;
-    PickUpLinks::Absent().swordVisLevel = 3;
+    SetUpgradeLevel(*ProgressManager::SharedInstance, UpgradeType::Shield, 4);  // the third look
+    SetUpgradeLevel(*ProgressManager::SharedInstance, UpgradeType::Weapon, 5);  // the fourth
     rules->RebuildPickUpSpawnPool();
     // The old pool is gone at once. Every instance went back to it first, and no tile's link
     // was left pointing at one that then died: the links were cleared.
