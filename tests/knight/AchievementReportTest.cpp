@@ -2,6 +2,7 @@
 // run's maximum multiplier, and the end of the run.
 #include "knight/PowerFixture.h"
 #include "progression/AchievementFeed.h"
+#include "support/TestLoadout.h"
 
 #include <string>
 #include <vector>

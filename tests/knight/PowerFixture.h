@@ -1,9 +1,7 @@
 #pragma once
 // The real game on a hand-laid path (a long straight unless a test lays its own), for the
 // knight's score and powers.
-#include "progression/ProgressManager.h"
 #include "support/GameFixture.h"
-#include "support/TestLoadout.h"
 #include "support/TestPath.h"
 #include "tutorial/TutorialManager.h"
 
@@ -32,8 +30,6 @@ protected:
         Knight().StartClicked();
         Gestures().InitialInputTimer = 0.0f;
     }
-    // As if the player had bought the upgrade to that level.
-    void SetUpgrade(UpgradeType type, int level) { SetUpgradeLevel(*ProgressManager::SharedInstance, type, level); }
 };
 
 }  // namespace brv::testing

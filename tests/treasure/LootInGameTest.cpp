@@ -3,9 +3,7 @@
 #include "dungeon/PathMaster.h"
 #include "engine/pool/PoolManager.h"
 #include "knight/LootGrabber.h"
-#include "progression/ProgressManager.h"
 #include "support/GameFixture.h"
-#include "support/TestLoadout.h"
 #include "support/TestPath.h"
 #include "treasure/Loot.h"
 #include "treasure/LootRuleManager.h"
@@ -48,7 +46,7 @@ TEST_F(LootInGameTest, LootTakenTwiceInOneFrameCountsOnce) {
 }
 
 TEST_F(LootInGameTest, AChestIsWorthTheStoresChestLootAndBurstsOpen) {
-    SetUpgradeLevel(*ProgressManager::SharedInstance, UpgradeType::Loot, 1);  // chests worth 50
+    SetUpgrade(UpgradeType::Loot, 1);  // chests worth 50
     GameObject* chest = SpawnLoot("Prefabs/Treasure/Chest", Knight().CharStagePosition());
     ASSERT_NE(chest, nullptr);
     const int before = Knight().lootCollected;

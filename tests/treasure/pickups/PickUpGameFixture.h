@@ -47,8 +47,6 @@ protected:
         TutorialManager::SharedInstance->TutorialJumpAhead = true;
         Knight().StartClicked();
     }
-    // As if the player had bought the chain up to that level.
-    void SetUpgrade(UpgradeType type, int level) { SetUpgradeLevel(*ProgressManager::SharedInstance, type, level); }
 
     TestLoadout loadout;
 };

@@ -3,9 +3,7 @@
 // back what lay on a tile when the tile goes.
 #include "dungeon/PathMaster.h"
 #include "engine/pool/PoolManager.h"
-#include "progression/ProgressManager.h"
 #include "support/GameFixture.h"
-#include "support/TestLoadout.h"
 #include "treasure/pickups/PickUp.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 
@@ -76,8 +74,8 @@ TEST_F(PickUpPoolTest, ARebuildLeavesNoTileOrTrailHoldingADeadInstance) {
     std::vector<int> before;
     for (DespawnProbe* p : probes) before.push_back(p->despawned);
 
-    SetUpgradeLevel(*ProgressManager::SharedInstance, UpgradeType::Shield, 4);  // the third look
-    SetUpgradeLevel(*ProgressManager::SharedInstance, UpgradeType::Weapon, 5);  // the fourth
+    SetUpgrade(UpgradeType::Shield, 4);  // the third look
+    SetUpgrade(UpgradeType::Weapon, 5);  // the fourth
     rules->RebuildPickUpSpawnPool();
     // The old pool is gone at once. Every instance went back to it first, and no tile's link
     // was left pointing at one that then died: the links were cleared.
