@@ -10,7 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
-#include "knight/KnightLinks.h"
+#include "progression/AchievementFeed.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 
 #include <nlohmann/json.hpp>
@@ -24,8 +25,8 @@ bool AbstractObstacle::Configure(const nlohmann::json& f, std::string* error) {
 }
 
 void AbstractObstacle::OnSpawned() {
-    ShieldScoreMultiplier = KnightLinks::StoreShieldMultiplier();
-    RampageLootValue = KnightLinks::StoreRampageLoot();
+    ShieldScoreMultiplier = Loadout::Current().ShieldMultiplier();
+    RampageLootValue = Loadout::Current().RampageLoot();
 }
 
 void AbstractObstacle::TurnReset() {
@@ -45,7 +46,7 @@ void PayRampage(AbstractDestroyable& d, Character& k) {
     }
     k.AddScoreMultiplier(d.ScoreMultiplier);
     k.ObstaclesSmashed += 1;
-    KnightLinks::CheckObstacleAchievements(1);
+    AchievementFeed::Current().CheckObstacleAchievements(1);
 }
 
 void PayShield(AbstractDestroyable& d, Character& k) {
@@ -58,7 +59,7 @@ void PayLightning(AbstractDestroyable& d, Character& k) {
     k.ObstaclesSmashed += 1;
     d.AddDestructionScoreFor(k);
     k.AddScoreMultiplier(2);
-    KnightLinks::CheckObstacleAchievements(1);
+    AchievementFeed::Current().CheckObstacleAchievements(1);
 }
 
 // The smash effect ahead of the knight's centre, with its sound; neither without an effect.
@@ -88,7 +89,7 @@ void AbstractObstacle::ShieldResponse() {
     DestroyObjects();
     PayShield(*this, *Knight());
     DestructionPhrase(KnightPhrasesShield);
-    KnightLinks::CheckObstacleAchievements(1);
+    AchievementFeed::Current().CheckObstacleAchievements(1);
     TurnReset();
 }
 
@@ -136,8 +137,8 @@ bool AbstractTrap::Configure(const nlohmann::json& f, std::string* error) {
 }
 
 void AbstractTrap::OnSpawned() {
-    ShieldScoreMultiplier = KnightLinks::StoreShieldMultiplier();
-    RampageLootValue = KnightLinks::StoreRampageLoot();
+    ShieldScoreMultiplier = Loadout::Current().ShieldMultiplier();
+    RampageLootValue = Loadout::Current().RampageLoot();
 }
 
 void AbstractTrap::RampageResponse() {
@@ -151,7 +152,7 @@ void AbstractTrap::ShieldResponse() {
     Knight()->HitShield();
     DestroyObjects();
     PayShield(*this, *Knight());
-    KnightLinks::CheckObstacleAchievements(1);
+    AchievementFeed::Current().CheckObstacleAchievements(1);
 }
 
 void AbstractTrap::LightningResponse() {

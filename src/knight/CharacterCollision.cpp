@@ -11,7 +11,6 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/GameCamera.h"
-#include "knight/KnightLinks.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 

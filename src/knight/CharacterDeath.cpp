@@ -11,14 +11,14 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
+#include "engine/time/GameTime.h"
 #include "hazards/critters/JellyCube.h"
 #include "hazards/critters/Mimic.h"
-#include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
 #include "knight/InputManager.h"
-#include "knight/KnightLinks.h"
 #include "knight/RagdollAfterEffects.h"
+#include "progression/Loadout.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
 
@@ -34,7 +34,8 @@ TileVisualization* VisualizationAround(GameObject* object) {
 }  // namespace
 
 bool Character::ResurrectionPending() const {
-    return KnightLinks::NotDyingPotionEquipped() || KnightLinks::MonkeyPawOffersResurrection() || DiedDuringMana;
+    const Loadout& loadout = Loadout::Current();
+    return loadout.PotionEquipped(PotionTypes::NotDying) || loadout.MonkeyPawOffersResurrection() || DiedDuringMana;
 }
 
 void Character::Die(GameObject* hitObject) {

@@ -5,7 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
-#include "knight/KnightLinks.h"
+#include "progression/AchievementFeed.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 
 namespace brv {
@@ -13,13 +14,13 @@ namespace brv {
 void Character::CollectMana() {
     ManaCount += 1;
     // Also during a madness, which starts it afresh.
-    if (ManaCount >= ManaReq - KnightLinks::ManaMadMetabolismModifier()) StartManaMadness();
+    if (ManaCount >= ManaReq - Loadout::Current().ManaMadMetabolismModifier()) StartManaMadness();
 }
 
 void Character::StartManaMadness() {
     if (Jumping) VerticalSpeed = 20.0f;  // slam down
     if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
-    switch (KnightLinks::CurrentSkin()) {
+    switch (Loadout::Current().CurrentSkin()) {
         case SkinTypes::MarathonKnight: AudioManager::Play("Marathon_Mana1"); break;
         case SkinTypes::DreadKnight: AudioManager::Play("Dread_Mana1"); break;
         default: AudioManager::Play("Madness_01"); break;
@@ -27,15 +28,15 @@ void Character::StartManaMadness() {
     ManaMad = true;
     autoAvoid = true;
     endManaMad = false;  // a fresh madness has its full time again
-    ManaTimer = KnightLinks::GetManaDuration();
+    ManaTimer = Loadout::Current().ManaDuration();
     ShiftSpeedFactor = 2.0f;
     if (AudioSource* loop = ManaLoopSound.Get(); loop && !loop->IsPlaying()) loop->Play();
     if (!ManaViz) ManaViz = MakePowerVisual(ManaMadTestPrefab, glm::vec3(0.0f));
     ManaMadCount += 1;
-    KnightLinks::AddAchievementProgress("A-21", 1);
+    AchievementFeed::Current().AddProgressToAchievement("A-21", 1, false);
     if (Rampaging) {
-        KnightLinks::AddAchievementProgress("A-24", 1);
-        if (SwordBlocks > 0 && ShieldBlocks > 0) KnightLinks::AddAchievementProgress("A-25", 1);
+        AchievementFeed::Current().AddProgressToAchievement("A-24", 1, false);
+        if (SwordBlocks > 0 && ShieldBlocks > 0) AchievementFeed::Current().AddProgressToAchievement("A-25", 1, false);
     }
 }
 
@@ -64,7 +65,7 @@ void Character::ManaStep() {
 }
 
 void Character::InsaneSpeedStep() {
-    if (ManaMad || InsaneSpeedActivated || !KnightLinks::PotionEquipped(PotionTypes::InsaneSpeed)) return;
+    if (ManaMad || InsaneSpeedActivated || !Loadout::Current().PotionEquipped(PotionTypes::InsaneSpeed)) return;
     InsaneSpeedActivated = true;
     StartManaMadness();
     ManaTimer = InsaneSpeedMaxTime;

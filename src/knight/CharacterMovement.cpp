@@ -14,6 +14,7 @@
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
 #include "knight/RagdollAfterEffects.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 
@@ -223,7 +224,7 @@ void Character::ResetTurnFlags() {
 float Character::Fall(float dt) {
     Falling = true;
     float a = GravityAccel * GravityFactor * dt;
-    if (VerticalSpeed > 0.0f) a *= KnightLinks::MoonMultiplier();
+    if (VerticalSpeed > 0.0f) a *= Loadout::Current().MoonMultiplier();
     VerticalSpeed = std::min(MaxFallSpeed, VerticalSpeed + a);
     GetTransform().Translate({0.0f, -VerticalSpeed * dt, 0.0f}, true);
     return -VerticalSpeed * dt;
@@ -292,14 +293,14 @@ bool Character::Jump() {
 }
 
 void Character::DoubleJump() {
-    if (KnightLinks::MoonRockSlippersEquipped()) return;
+    if (Loadout::Current().IsTrinketEquipped(TrinketType::MoonRockSlippers)) return;
     if (InputManager* input = InputManager::SharedInstance) input->ResetIntent();
     GravityFactor = AgileExtendJumpGravityFactor;
 }
 
 void Character::DownQuick() {
     if (InputManager* input = InputManager::SharedInstance) input->ResetIntent();
-    GravityFactor = AgileDropQuickGravityFactor / KnightLinks::MoonMultiplier();
+    GravityFactor = AgileDropQuickGravityFactor / Loadout::Current().MoonMultiplier();
     if (VerticalSpeed < 0.0f) VerticalSpeed = 0.0f;
 }
 
@@ -318,7 +319,7 @@ void Character::Slide() {
         anim->Play("slide");
         anim->PlayQueued("slide_loop");
     }
-    GameObject* effect = KnightLinks::ChickenSuitWorn() ? Feathers.Get() : Sparks.Get();
+    GameObject* effect = Loadout::Current().CurrentSkin() == SkinTypes::ChickenSuit ? Feathers.Get() : Sparks.Get();
     if (effect)
         if (auto* particles = effect->GetComponent<ParticleEmitter>()) particles->Play();
     AudioManager::Play("slide");

@@ -9,6 +9,8 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/KnightLinks.h"
+#include "progression/AchievementFeed.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 
 namespace brv {
@@ -25,7 +27,7 @@ GameObject* Character::MakeHeld(const std::string& model, GameObject* bone, glm:
 void Character::GetSword(int blocks) {
     if (SwordBlocks == 0) ShowSword();
     SwordBlocks += blocks;
-    if (SwordBlocks >= 20) KnightLinks::AddAchievementProgress("A-23", 1);
+    if (SwordBlocks >= 20) AchievementFeed::Current().AddProgressToAchievement("A-23", 1, false);
 }
 
 void Character::GetShield(int blocks) {
@@ -34,13 +36,13 @@ void Character::GetShield(int blocks) {
 }
 
 void Character::ShowSword() {
-    const int index = KnightLinks::SwordPrefabIndex();
+    const int index = Loadout::Current().SwordVisLevel();
     if (index < 0 || size_t(index) >= SwordPrefabs.size() || MySword) return;
     MySword = MakeHeld(SwordPrefabs[size_t(index)], SwordBone.Get(), SwordPositionOffset, SwordRotationOffset);
 }
 
 void Character::ShowShield() {
-    const int index = KnightLinks::ShieldPrefabIndex();
+    const int index = Loadout::Current().ShieldVisLevel();
     if (index < 0 || size_t(index) >= ShieldPrefabs.size() || MyShield) return;
     MyShield = MakeHeld(ShieldPrefabs[size_t(index)], ShieldBone.Get(), ShieldPostionOffset, ShieldRotationOffset);
 }
@@ -56,7 +58,7 @@ void Character::HideShield() {
 }
 
 GameObject* Character::SpawnFirePotion() {
-    if (!KnightLinks::PotionEquipped(PotionTypes::Fireball) || fireball) return nullptr;
+    if (!Loadout::Current().PotionEquipped(PotionTypes::Fireball) || fireball) return nullptr;
     TemplateLibrary* library = GetScene().Templates();
     GameObject* viz = CharacterVisualization.Get();
     if (!library || !viz || !library->Has(FireballPotion)) return nullptr;
@@ -67,9 +69,9 @@ GameObject* Character::SpawnFirePotion() {
 }
 
 GameObject* Character::SpawnThunderclap() {
-    if (!KnightLinks::PotionEquipped(PotionTypes::Thunderclap) || mythunder) return nullptr;
+    if (!Loadout::Current().PotionEquipped(PotionTypes::Thunderclap) || mythunder) return nullptr;
     TemplateLibrary* library = GetScene().Templates();
-    const std::string effect = KnightLinks::ThunderclapEffectPrefab();
+    const std::string effect = Loadout::Current().ThunderclapEffectPrefab();
     if (!library || !library->Has(effect)) return nullptr;
     // In the sword hand, where the charge shows.
     GameObject* hand = SwordBone.Get();
@@ -93,15 +95,15 @@ void Character::ClearPotions() {
     // The not-dying potion stays: it is paid for by the resurrection it gives.
     for (PotionTypes kind : {PotionTypes::Valor, PotionTypes::Power, PotionTypes::Fireball, PotionTypes::InsaneSpeed,
                              PotionTypes::Extortion, PotionTypes::Thunderclap, PotionTypes::ManaMetabolism})
-        KnightLinks::UnequipPotion(kind);
+        Loadout::Current().UnequipPotion(kind);
     InsaneSpeedActivated = false;
-    KnightLinks::ClearTrinketPotionsUsed();
+    Loadout::Current().ClearTrinketPotionsUsed();
     HideFireball();
     DespawnThunderclap();
 }
 
 void Character::ClearAllPotions() {
-    KnightLinks::UnequipAllPotions();
+    Loadout::Current().UnequipAllPotions();
     InsaneSpeedActivated = false;
     HideFireball();
     DespawnThunderclap();

@@ -7,8 +7,8 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
-#include "knight/KnightLinks.h"
 #include "knight/PowerVisual.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 
 namespace brv {
@@ -50,7 +50,7 @@ void Character::HitSword() {
         HitLightning();
         return;
     }
-    KnightLinks::IncrementEquipOMatic();
+    Loadout::Current().IncrementEquipOMatic();
     SwordBlocks -= 1;
     AudioManager::Play("weapon_swing" + std::to_string(GameRandom().Range(1, 3)));
     PlayClip("attack");
@@ -63,7 +63,7 @@ void Character::HitShield() {
         HitLightning();
         return;
     }
-    KnightLinks::IncrementEquipOMatic();
+    Loadout::Current().IncrementEquipOMatic();
     PlayClip("shield_bash");
     AudioManager::Play("shield_bash1");
     const int before = ShieldBlocks;
@@ -72,12 +72,12 @@ void Character::HitShield() {
 }
 
 void Character::HitLightning() {
-    KnightLinks::IncrementEquipOMatic();
+    Loadout::Current().IncrementEquipOMatic();
     PlayClip("attack");
     AudioManager::Play("lightningpotrelease");
-    KnightLinks::DischargeThunderclap(mythunder.Get());
+    Loadout::Current().DischargeThunderclap(mythunder.Get());
     LightningCharged = false;
-    const std::string explosion = KnightLinks::ThunderclapExplosion();
+    const std::string explosion = Loadout::Current().ThunderclapExplosion();
     TemplateLibrary* library = GetScene().Templates();
     GameObject* stage = CharacterStage.Get();
     if (!library || !stage || !library->Has(explosion)) return;
@@ -89,23 +89,23 @@ void Character::HitLightning() {
 void Character::HitRampage() {
     AudioManager::Play("knight_death_wall");
     PlayPowerParticles(RampageViz.Get());
-    KnightLinks::IncrementEquipOMatic();
+    Loadout::Current().IncrementEquipOMatic();
     RandomGenerator& random = GameRandom();
-    switch (KnightLinks::CurrentSkin()) {
+    switch (Loadout::Current().CurrentSkin()) {
         case SkinTypes::MayorKnight: AudioManager::Play("Mayor_Meat" + std::to_string(random.Range(2, 10))); break;
         case SkinTypes::ChickenSuit: AudioManager::Play("Chicken_Meat" + std::to_string(random.Range(2, 8))); break;
         default: AudioManager::Play("Meat_0" + std::to_string(random.Range(2, 9))); break;
     }
     PlayClip("attack");
     SwordSwinging = 0.01f;
-    RampageTimer += KnightLinks::BoneAmuletExtendRampage();
+    RampageTimer += Loadout::Current().BoneAmuletExtendRampage();
 }
 
 void Character::HitMana() {
     AudioManager::Play("knight_death_wall");
-    KnightLinks::IncrementEquipOMatic();
+    Loadout::Current().IncrementEquipOMatic();
     RandomGenerator& random = GameRandom();
-    switch (KnightLinks::CurrentSkin()) {
+    switch (Loadout::Current().CurrentSkin()) {
         case SkinTypes::MarathonKnight:
             AudioManager::Play("Marathon_Mana" + std::to_string(random.Range(2, 10)));
             break;

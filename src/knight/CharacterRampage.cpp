@@ -8,8 +8,9 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
-#include "knight/KnightLinks.h"
 #include "knight/TurkeySword.h"
+#include "progression/AchievementFeed.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ GameObject* Character::MakePowerVisual(const std::string& model, glm::vec3 local
 }
 
 void Character::StartRampage() {
-    const SkinTypes skin = KnightLinks::CurrentSkin();
-    if (skin == SkinTypes::ChickenSuit) KnightLinks::AddAchievementProgress("A-29", 1);
+    const SkinTypes skin = Loadout::Current().CurrentSkin();
+    if (skin == SkinTypes::ChickenSuit) AchievementFeed::Current().AddProgressToAchievement("A-29", 1, false);
     chompcool = 0.01f;
     if (!ManaMad) {
         if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
@@ -44,15 +45,15 @@ void Character::StartRampage() {
     }
     // A second rampage refills the time and the leg but multiplies only once.
     if (!Rampaging) {
-        RampageMultiplier = std::max(KnightLinks::GetRampageMultiplier(), 1);
+        RampageMultiplier = std::max(Loadout::Current().RampageMultiplier(), 1);
         ScoreMultiplier *= RampageMultiplier;
         if (ScoreMultiplier > MaximumScoreMultiplier) {
             MaximumScoreMultiplier = ScoreMultiplier;
-            KnightLinks::CheckMaximumMultiplierAchievements(MaximumScoreMultiplier);
+            AchievementFeed::Current().CheckMaximumMultiplierAchievements(MaximumScoreMultiplier);
         }
     }
     Rampaging = true;
-    RampageTimer = KnightLinks::GetRampageDuration();
+    RampageTimer = Loadout::Current().RampageDuration();
     chompgap = RampageTimer / 5.0f;
     if (!RampageViz) RampageViz = MakePowerVisual(RampageTestPrefab, {0.0f, 1.0f, 0.0f});
     if (AudioSource* loop = RampageLoopSound.Get(); loop && !loop->IsPlaying()) loop->Play();
@@ -71,7 +72,7 @@ void Character::StopRampage() {
         ThrowTurkey();
         HideSword();
     }
-    KnightLinks::BoneAmuletReset();
+    Loadout::Current().BoneAmuletReset();
     Rampaging = false;
     ScoreMultiplier = std::max(ScoreMultiplier / std::max(RampageMultiplier, 1), 1);
     if (SwordBlocks > 0) ShowSword();

@@ -5,9 +5,12 @@
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "knight/KnightLinks.h"
+#include "progression/AchievementFeed.h"
 #include "progression/DateTime.h"
+#include "progression/Loadout.h"
 #include "progression/ProgressManager.h"
 #include "run/GameMaster.h"
+#include "ui/RunDisplayLinks.h"
 
 #include <climits>
 #include <cmath>
@@ -40,15 +43,15 @@ void Character::AddLoot(int amount) {
 }
 
 void Character::AddScoreMultiplier(int multi) {
-    const int potionFactor = KnightLinks::ValorPotionMultiplier();
+    const int potionFactor = Loadout::Current().ValorMultiplier();
     const int rampageFactor = Rampaging ? RampageMultiplier : 1;
     ScoreMultiplier += multi * potionFactor * rampageFactor;
     if (ScoreMultiplier > MaximumScoreMultiplier) {
         MaximumScoreMultiplier = ScoreMultiplier;
-        KnightLinks::CheckMaximumMultiplierAchievements(MaximumScoreMultiplier);
+        AchievementFeed::Current().CheckMaximumMultiplierAchievements(MaximumScoreMultiplier);
     }
     MultiplierDecay = 0.0f;
-    KnightLinks::FlashMultiplier();
+    RunDisplayLinks::FlashMultiplier();
 }
 
 float Character::ScaledMultiplierDecayTime() const {
@@ -70,17 +73,17 @@ void Character::CheckLootScoreDistAchievements() {
     PrevLoot = lootCollected;
     PrevDistance = distanceTraveled;
     PrevScore = Score;
-    KnightLinks::CheckLootAchievements(lootGain);
-    KnightLinks::CheckRunDistanceAchievements(distanceGain);
-    KnightLinks::CheckScoreAchievements(scoreGain);
+    AchievementFeed::Current().CheckLootAchievements(lootGain);
+    AchievementFeed::Current().CheckRunDistanceAchievements(distanceGain);
+    AchievementFeed::Current().CheckScoreAchievements(scoreGain);
     if (KnightLinks::TutorialMode()) return;
     // Modest records are no occasion for a banner.
     if (!HighScoreBeaten && myhighscore > 1500 && Score > myhighscore) {
-        KnightLinks::ShowHighScoreBanner();
+        RunDisplayLinks::ShowHighScoreBanner();
         HighScoreBeaten = true;
     }
     if (!BestDistanceBeaten && mybestdistance > 200 && distanceTraveled > float(mybestdistance)) {
-        KnightLinks::ShowBestDistanceBanner();
+        RunDisplayLinks::ShowBestDistanceBanner();
         BestDistanceBeaten = true;
     }
 }
@@ -90,19 +93,19 @@ void Character::ProcessEndGame() {
     if (!pm) return;
     // A demonstration run of the attract mode is not the player's.
     if (const GameMaster* gm = GameMaster::SharedInstance; gm && gm->DemoRun) return;
-    KnightLinks::ClearTrinketPotionsUsed();
+    Loadout::Current().ClearTrinketPotionsUsed();
     // The loot booster: every run's loot gains half again.
     const int boost = lootCollected / 2;
     pm->AddLoot(boost, true, true);
     pm->UpdateRecords(Score, int(distanceTraveled), lootCollected, CrittersKilled, ObstaclesSmashed);
-    KnightLinks::ReportAchievements();
+    AchievementFeed::Current().ReportAchievements();
     JustFinishedARun = true;
     Progress& record = pm->GetProgressStore();
     const DateTime now = DateTime::Now();
     if (!record.LastRunDate || now.LocalDay() > record.LastRunDate->LocalDay()) FirstRunOfDay = true;
     record.LastRunDate = now;
-    if (deathType == DeathType::Mimic) KnightLinks::AddAchievementProgress("A-20", lootCollected);
-    KnightLinks::ResetSingleRunAchievements();
+    if (deathType == DeathType::Mimic) AchievementFeed::Current().AddProgressToAchievement("A-20", lootCollected, false);
+    AchievementFeed::Current().ResetSingleRunAchievements();
     pm->Save();
 }
 

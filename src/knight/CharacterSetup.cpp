@@ -9,7 +9,7 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
-#include "knight/KnightLinks.h"
+#include "progression/Loadout.h"
 
 #include <nlohmann/json.hpp>
 
@@ -116,7 +116,7 @@ void Character::Start() {
     if (CameraFocus) CameraFocusOffset = CameraFocus->transform.LocalPosition();
     if (CameraFollow) CameraFollowOffset = CameraFollow->transform.LocalPosition();
     Reset();
-    InsaneSpeedMaxTime = KnightLinks::InsaneSpeedMaxTime();
+    InsaneSpeedMaxTime = Loadout::Current().InsaneSpeedMaxTime();
     MeatSoundSetup();
     AchievementsThisRun.clear();
     CollectablesThisRun.clear();

@@ -9,8 +9,9 @@
 #include "knight/CharTrigger.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
-#include "knight/KnightLinks.h"
 #include "knight/RagdollAfterEffects.h"
+#include "progression/AchievementFeed.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 #include "services/SceneEffects.h"
@@ -31,15 +32,17 @@ void FloorDeath::OnTriggerEnter(Collider& other) {
 }
 
 void StairwaytoHeavenTrigger::OnTriggerEnter(Collider& other) {
-    if (other.Object().Carries<CharTrigger>()) KnightLinks::AddAchievementProgress("A-27", 1);
+    if (other.Object().Carries<CharTrigger>()) AchievementFeed::Current().AddProgressToAchievement("A-27", 1, false);
 }
 
 void WallHacker::OnTriggerEnter(Collider& other) {
     if (!other.Object().Carries<CharTrigger>()) return;
-    KnightLinks::AddAchievementProgress("A-22", 1);
+    AchievementFeed::Current().AddProgressToAchievement("A-22", 1, false);
     Character* knight = Character::SharedInstance;
-    if (knight && knight->ManaMad && KnightLinks::CrystalBallerAndArmoryKeyEquipped())
-        KnightLinks::AddAchievementProgress("A-42", 1);
+    const Loadout& loadout = Loadout::Current();
+    if (knight && knight->ManaMad && loadout.IsTrinketEquipped(TrinketType::CrystalBaller) &&
+        loadout.IsTrinketEquipped(TrinketType::ArmoryKey))
+        AchievementFeed::Current().AddProgressToAchievement("A-42", 1, false);
 }
 
 void LavaTrigger::OnTriggerStay(Collider& other) {

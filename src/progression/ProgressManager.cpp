@@ -184,6 +184,17 @@ void ProgressManager::ResetTutorialProgress() {
     Save();
 }
 
+bool ProgressManager::HasCollectible(CollectibleType type) const {
+    const auto& owned = ProgressStore.Collectibles;
+    return std::find(owned.begin(), owned.end(), type) != owned.end();
+}
+
+void ProgressManager::CollectCollectible(CollectibleType type, bool doSave) {
+    if (HasCollectible(type)) return;
+    ProgressStore.Collectibles.push_back(type);
+    SaveIf(doSave);
+}
+
 void ProgressManager::SetStoreVisited(bool doSave) {
     ProgressStore.StoreVisited = true;
     SaveIf(doSave);

@@ -89,6 +89,10 @@ public:
     void SaveCurrentSkin(SkinTypes skin);
     SkinTypes GetCurrentSkin() const { return ProgressStore.CurrentSkin; }
 
+    // Each collectible is kept at most once; collecting one already kept changes nothing.
+    bool HasCollectible(CollectibleType type) const;
+    void CollectCollectible(CollectibleType type, bool doSave);
+
     bool TutorialComplete() const { return ProgressStore.CompletedTutorial; }
     void EndTutorialMode();
     void ResetTutorialProgress();

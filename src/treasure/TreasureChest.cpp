@@ -1,12 +1,12 @@
 #include "treasure/TreasureChest.h"
 
-#include "treasure/LootLinks.h"
+#include "progression/Loadout.h"
 
 namespace brv {
 
 void TreasureChest::OnSpawned() {
     Loot::OnSpawned();
-    lootValue = LootLinks::StoreChestLoot();
+    lootValue = Loadout::Current().ChestLoot();
 }
 
 }  // namespace brv

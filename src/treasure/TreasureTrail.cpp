@@ -9,10 +9,11 @@
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
+#include "progression/Loadout.h"
 #include "treasure/Loot.h"
-#include "treasure/LootLinks.h"
 #include "treasure/LootRuleManager.h"
 #include "treasure/Spline.h"
+#include "treasure/pickups/PickUpRuleManager.h"
 
 #include <glm/gtx/norm.hpp>
 #include <nlohmann/json.hpp>
@@ -109,7 +110,7 @@ void TreasureTrail::LayTreasureRoom(int32_t totalTiles) {
     for (Spline* spline : Splines())
         for (const glm::vec3& v : spline->AllWorldSpaceMapPoints()) {
             const float r = GameRandom().Range(0.0f, 1.0f);
-            if (LootLinks::ArmoryKeyEquipped()) {
+            if (Loadout::Current().IsTrinketEquipped(TrinketType::ArmoryKey)) {
                 // The key opens the armory instead: arms where chests would stand, rarely elsewhere.
                 if (r <= chestChance || GameRandom().Range(0.0f, 1.0f) <= kRareWeaponChance) PlaceWeaponOrShieldAt(v);
             } else if (r <= chestChance) {
@@ -146,7 +147,7 @@ GameObject* TreasureTrail::PlaceNormalLootAt(glm::vec3 v, int32_t totalTiles) {
     const LootRuleManager* manager = Manager();
     if (!manager) return nullptr;
     const float r = GameRandom().Range(0.0f, 1.0f);
-    const int index = manager->LootIndexFor(r, totalTiles, LootLinks::StoreLootTier());
+    const int index = manager->LootIndexFor(r, totalTiles, Loadout::Current().LootTier());
     const glm::vec3 f = FindFloorPointFromPosition(v);
     const float dx = GameRandom().Range(-kLootSpread, kLootSpread);
     const float dz = GameRandom().Range(-kLootSpread, kLootSpread);
@@ -167,7 +168,10 @@ GameObject* TreasureTrail::PlaceMimicAt(glm::vec3 v) {
 
 GameObject* TreasureTrail::PlaceWeaponOrShieldAt(glm::vec3 v) {
     const float r = GameRandom().Range(1.0f, 100.0f);
-    const std::string& pickUp = r <= 50.0f ? LootLinks::CurrentSwordPickUp() : LootLinks::CurrentShieldPickUp();
+    const PickUpRuleManager* rules = PickUpRuleManager::SharedInstance;
+    if (!rules) return nullptr;
+    // The looks the pick-up rules lay now, which follow the store.
+    const std::string& pickUp = rules->TemplateFor(r <= 50.0f ? PickUpType::Sword : PickUpType::Shield);
     if (pickUp.empty()) return nullptr;
     const glm::vec3 at = FindFloorPointFromPosition(v) + glm::vec3(0.0f, WeaponLift, 0.0f);
     return SpawnBeneath(PickUpPool, pickUp, at, true);

@@ -1,7 +1,6 @@
 #pragma once
 // The real game on a hand-laid path (a long straight unless a test lays its own), for the
 // knight's score and powers.
-#include "progression/ProgressManager.h"
 #include "support/GameFixture.h"
 #include "support/TestPath.h"
 #include "tutorial/TutorialManager.h"
@@ -30,13 +29,6 @@ protected:
         TutorialManager::SharedInstance->TutorialJumpAhead = true;
         Knight().StartClicked();
         Gestures().InitialInputTimer = 0.0f;
-    }
-    // As if the player had bought the upgrade to that level.
-    void SetUpgrade(UpgradeType type, int level) {
-        ProgressManager& pm = *ProgressManager::SharedInstance;
-        pm.GetUpgradeLevelForChainType(type);
-        for (UpgradeProgress& u : pm.ProgressStore.UpgradeLevels)
-            if (u.upgradeType == type) u.UpgradeLevel = level;
     }
 };
 

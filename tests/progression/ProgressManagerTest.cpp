@@ -53,6 +53,17 @@ TEST_F(ProgressManagerTest, WearingTheSameOutfitAgainDoesNotSave) {
     EXPECT_EQ(Reloaded().CurrentSkin, SkinTypes::ChickenSuit);
 }
 
+TEST_F(ProgressManagerTest, ACollectibleIsKeptOnceAndSavedOnlyWhenNewAndAskedTo) {
+    EXPECT_FALSE(manager->HasCollectible(CollectibleType::MingVase));
+    EXPECT_EQ(SavesDuring([&] { manager->CollectCollectible(CollectibleType::MingVase, false); }), 0);
+    EXPECT_TRUE(manager->HasCollectible(CollectibleType::MingVase));
+    EXPECT_EQ(SavesDuring([&] { manager->CollectCollectible(CollectibleType::MingVase, true); }), 0);
+    EXPECT_EQ(SavesDuring([&] { manager->CollectCollectible(CollectibleType::HolyGrail, true); }), 1);
+    EXPECT_EQ(Reloaded().Collectibles,
+              (std::vector<CollectibleType>{CollectibleType::MingVase, CollectibleType::HolyGrail}));
+    EXPECT_FALSE(manager->HasCollectible(CollectibleType::Ruvaveror));
+}
+
 TEST_F(ProgressManagerTest, SavesExactlyWhenTheOperationSaysSo) {
     manager->AddLoot(100000, false, false);
     struct Case {

@@ -10,6 +10,7 @@
 #include "knight/InputManager.h"
 #include "run/BrevarionGame.h"
 #include "run/GameMaster.h"
+#include "support/TestLoadout.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -63,6 +64,8 @@ protected:
     GameMaster& Master() { return *GameMaster::SharedInstance; }
     InputManager& Gestures() { return *InputManager::SharedInstance; }
     float Step() const { return 0.02f; }
+    // As if the player had bought the chain up to that level.
+    void SetUpgrade(UpgradeType type, int level) { SetUpgradeLevel(*ProgressManager::SharedInstance, type, level); }
 
     // One bank for every test: clips render once, when first played.
     static const SoundBank& Bank() {

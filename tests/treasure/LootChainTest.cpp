@@ -2,6 +2,7 @@
 #include "core/Log.h"
 #include "treasure/LootFixture.h"
 #include "treasure/TreasureChest.h"
+#include "treasure/pickups/PickUpRuleManager.h"
 #include "tutorial/TutorialManager.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ class LootChoiceTest : public LootChainTest, public ::testing::WithParamInterfac
 
 TEST_P(LootChoiceTest, ChestOrMimicByPathLengthOverTheirMaxTiles) {
     const ChoiceCase c = GetParam();
-    LootLinks::Current().chestLoot = 75;
+    SetUpgrade(UpgradeType::Loot, 3);  // chests worth 75
     MakeRules({{"MinTilesInTrail", 1}, {"MaxTilesInTrail", 1}, {"MinTilesBetweenTrails", 0},
                {"MaxTilesBetweenTrails", 0}, {"MimicWeightingCurve", kLinear},
                {"TreasureChestWeightingCurve", kLinear}, {"MimicMaxTiles", c.mimicMaxTiles},
@@ -195,7 +196,10 @@ TEST_F(LootChainTest, TreasureRoomsAlwaysGetTheirFirstTrailFilledWithCoinsAndChe
 
 TEST_F(LootChainTest, WithTheArmoryKeyATreasureRoomHoldsArmsAndNoCoins) {
     AddTrail("Room", 1, 1, {LanePoints(0, 10), LanePoints(1, 10), LanePoints(2, 10)});
-    LootLinks::Current() = {0, 25, true, "Test/Sword", "Test/Shield"};
+    loadout.SetTrinket(TrinketType::ArmoryKey, true);
+    PickUpRuleManager* pickUps = scene.CreateObject("PickUpRules")->AddComponent<PickUpRuleManager>();
+    pickUps->SwordPrefabs = {"Test/Sword"};
+    pickUps->ShieldPrefabs = {"Test/Shield"};
     MakeRules({{"TreasureRoomChestChance", 0.25}});
     PathTile* root = MakeTile(nullptr, TC::Straight, {});
     int swords = 0, shields = 0;
@@ -263,7 +267,7 @@ TEST_F(LootChainTest, AtLootTierZeroEveryLootIsACoin) {
     root->Spec.TotalTiles = 5000;
     PathTile* tile = MakeTile(root, TC::Straight, {"Lane1"});
     EXPECT_EQ(CountBeneath(tile, "Coin"), 5);
-    LootLinks::Current().lootTier = 3;
+    SetUpgrade(UpgradeType::Loot, 6);  // loot tier 3
     Recycle(tile);
     tile = MakeTile(root, TC::Straight, {"Lane1"});
     EXPECT_EQ(CountBeneath(tile, "GemRed"), 5);

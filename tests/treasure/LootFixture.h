@@ -7,9 +7,10 @@
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
+#include "progression/ProgressManager.h"
 #include "run/BrevarionGame.h"
+#include "support/TestLoadout.h"
 #include "treasure/Loot.h"
-#include "treasure/LootLinks.h"
 #include "treasure/LootRuleManager.h"
 
 #include <functional>
@@ -48,7 +49,6 @@ class LootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GameRandom().Seed(5);
-        LootLinks::RestoreDefaults();
         RegisterEngineComponents(library.Registry());
         RegisterGameComponents(library.Registry());
         for (const char* n : {"Coin", "GemGreen", "GemBlue", "GemRed"})
@@ -67,8 +67,6 @@ protected:
         AddTrail("Shift21", 2, 1, {LanePoints(2)});
         scene.SetTemplates(&library);
     }
-    void TearDown() override { LootLinks::RestoreDefaults(); }
-
     void AddTrail(const std::string& name, int start, int end, const std::vector<std::vector<glm::vec3>>& splines) {
         library.Add(LootRuleManager::TrailTemplatePath(name), TrailTemplate(name, start, end, splines));
     }
@@ -113,6 +111,12 @@ protected:
     }
     static glm::quat QuatFromEulerY(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
+    // As if the player had bought the chain up to that level.
+    void SetUpgrade(UpgradeType type, int level) {
+        if (!progress) progress = scene.CreateObject("Progress")->AddComponent<ProgressManager>(&progressFiles, nullptr);
+        SetUpgradeLevel(*progress, type, level);
+    }
+
     SpawnPool& LootPool() { return scene.Pools().Create(Loot::Pool); }
     // The objects beneath a tile's trail made from a template (by the template's object name).
     static int CountBeneath(const PathTile* tile, const std::string& name) {
@@ -123,9 +127,12 @@ protected:
         return n;
     }
 
+    MemoryProgressFiles progressFiles;  // outlives the scene and its progress manager
     TemplateLibrary library;
     Scene scene;
     LootRuleManager* rules = nullptr;
+    ProgressManager* progress = nullptr;
+    TestLoadout loadout;
 };
 
 }  // namespace brv::testing

@@ -6,7 +6,6 @@
 #include "support/GameFixture.h"
 #include "support/TestPath.h"
 #include "treasure/Loot.h"
-#include "treasure/LootLinks.h"
 #include "treasure/LootRuleManager.h"
 #include "tutorial/TutorialManager.h"
 
@@ -15,10 +14,6 @@ namespace {
 
 class LootInGameTest : public GameFixture {
 protected:
-    void TearDown() override {
-        LootLinks::RestoreDefaults();
-        GameFixture::TearDown();
-    }
     GameObject* SpawnLoot(const std::string& path, glm::vec3 at) {
         return GetScene().Pools().Create(Loot::Pool).Spawn(path, nullptr, at, glm::quat(1, 0, 0, 0));
     }
@@ -51,7 +46,7 @@ TEST_F(LootInGameTest, LootTakenTwiceInOneFrameCountsOnce) {
 }
 
 TEST_F(LootInGameTest, AChestIsWorthTheStoresChestLootAndBurstsOpen) {
-    LootLinks::Current().chestLoot = 50;
+    SetUpgrade(UpgradeType::Loot, 1);  // chests worth 50
     GameObject* chest = SpawnLoot("Prefabs/Treasure/Chest", Knight().CharStagePosition());
     ASSERT_NE(chest, nullptr);
     const int before = Knight().lootCollected;

@@ -4,8 +4,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
-#include "hazards/critters/CritterLinks.h"
 #include "knight/Character.h"
+#include "progression/AchievementFeed.h"
+#include "progression/Loadout.h"
 
 namespace brv {
 
@@ -15,13 +16,13 @@ void AbstractCritter::OnSpawned() {
 }
 
 void AbstractCritter::ReadSwordValues() {
-    LootValue = CritterLinks::StoreSwordLoot();
-    SwordScoreMultiplier = CritterLinks::StoreSwordMultiplier();
+    LootValue = Loadout::Current().SwordLoot();
+    SwordScoreMultiplier = Loadout::Current().SwordMultiplier();
 }
 
 void AbstractCritter::CountKill() const {
     if (Character* k = Knight()) k->CrittersKilled += 1;
-    CritterLinks::CheckCritterAchievements(1);
+    AchievementFeed::Current().CheckCritterAchievements(1);
 }
 
 void AbstractCritter::RampageResponse() {
@@ -40,7 +41,8 @@ void AbstractCritter::SwordResponse() {
     k->HitSword();
     DestroyObjects();
     k->AddDestructionScore(ScoreValue);
-    const int m = CritterLinks::ExtortionPotionEquipped() ? CritterLinks::ExtortionMultiplier() : 1;
+    const Loadout& loadout = Loadout::Current();
+    const int m = loadout.PotionEquipped(PotionTypes::Extortion) ? loadout.ExtortionMultiplier() : 1;
     k->AddLoot(LootValue * m);
     k->AddScoreMultiplier(SwordScoreMultiplier);
     k->PlayCoinBurst();
@@ -56,7 +58,7 @@ void AbstractCritter::LightningResponse() {
     k->CrittersKilled += 1;
     k->AddDestructionScore(ScoreValue);
     k->AddScoreMultiplier(2);
-    CritterLinks::CheckCritterAchievements(1);
+    AchievementFeed::Current().CheckCritterAchievements(1);
 }
 
 void AbstractCritter::FireballResponse() {
@@ -66,7 +68,7 @@ void AbstractCritter::FireballResponse() {
         k->AddScoreMultiplier(1);
     }
     CountKill();
-    CritterLinks::AddProgressToAchievement("A-28", 1, false);
+    AchievementFeed::Current().AddProgressToAchievement("A-28", 1, false);
 }
 
 void AbstractCritter::DestroyObjects() {

@@ -7,8 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "progression/ProgressManager.h"
 #include "services/AudioManager.h"
-#include "treasure/pickups/PickUpLinks.h"
+#include "ui/RunDisplayLinks.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -107,13 +108,16 @@ std::string Collectible::PickupPhrase() const {
 }
 
 void Collectible::PickupCollectible() {
-    PickUpLinks::CollectCollectible(MyType, true);
-    PickUpLinks::ShowCollectibleFanfare(PickupPhrase(), MyType);
+    if (ProgressManager* pm = ProgressManager::SharedInstance) pm->CollectCollectible(MyType, true);
+    RunDisplayLinks::ShowCollectibleFanfare(PickupPhrase(), MyType);
     if (Character* knight = Knight()) knight->CollectablesThisRun.push_back(int32_t(MyType));
     AudioManager::Play("collectible_pickup");
     AudioManager::Play("collectible_chorus");
 }
 
-bool Collectible::HasCollectible() const { return PickUpLinks::HasCollectible(MyType); }
+bool Collectible::HasCollectible() const {
+    const ProgressManager* pm = ProgressManager::SharedInstance;
+    return pm && pm->HasCollectible(MyType);
+}
 
 }  // namespace brv

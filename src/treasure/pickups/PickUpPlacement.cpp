@@ -7,9 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "knight/Character.h"
 #include "knight/KnightLinks.h"
+#include "progression/ProgressManager.h"
 #include "treasure/pickups/Collectible.h"
 #include "treasure/pickups/PickUp.h"
-#include "treasure/pickups/PickUpLinks.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 #include "treasure/pickups/PowerPickups.h"
 
@@ -128,8 +128,9 @@ const PickUpRuleManager::CollectibleEntry* PickUpRuleManager::GetRandomCollectib
     if (!tile) return nullptr;
     float r = GameRandom().Range(0.0f, 1.0f);
     const float scale = CollectibleSpamDebugMode ? 100.0f : 1.0f;
+    const ProgressManager* pm = ProgressManager::SharedInstance;
     for (const CollectibleEntry& c : collectibles) {
-        if (PickUpLinks::HasCollectible(c.MyType) || c.StartTile > tile->Spec.TotalTiles) continue;
+        if ((pm && pm->HasCollectible(c.MyType)) || c.StartTile > tile->Spec.TotalTiles) continue;
         const float q = scale * Collectible::GetChanceForType(c.MyType);
         if (r <= q) return &c;
         r -= q;

@@ -6,7 +6,7 @@
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
-#include "treasure/pickups/PickUpLinks.h"
+#include "progression/Loadout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,8 +208,8 @@ void PickUpRuleManager::CreatePrefabPoolForPrefab(const std::string& prefab) {
 }
 
 void PickUpRuleManager::BuildPickUpSpawnPool() {
-    ShieldPrefabIndex = Clamp(PickUpLinks::GetShieldVisLevel(), ShieldPrefabs.size());
-    SwordPrefabIndex = Clamp(PickUpLinks::GetSwordVisLevel(), SwordPrefabs.size());
+    ShieldPrefabIndex = Clamp(Loadout::Current().ShieldVisLevel(), ShieldPrefabs.size());
+    SwordPrefabIndex = Clamp(Loadout::Current().SwordVisLevel(), SwordPrefabs.size());
     GetScene().Pools().Create(Pool);
     if (!GetScene().Templates()) return;  // a bare scene: nothing could be made
     CreatePrefabPoolForPrefab(RampagePrefab);
@@ -257,9 +257,10 @@ int32_t PickUpRuleManager::RoundHalfToEven(double value) {
 }
 
 PickUpRuleManager::Gaps PickUpRuleManager::CurrentGaps() const {
-    const float p = PickUpLinks::PowerPotionEquipped() ? PickUpLinks::PowerPotionFactor() : 0.0f;
+    const Loadout& loadout = Loadout::Current();
+    const float p = loadout.PotionEquipped(PotionTypes::Power) ? loadout.PowerPotionFactor() : 0.0f;
     const float f = 1.0f - p;
-    const float m = PickUpLinks::GetManaFactor();
+    const float m = loadout.ManaFactor();
     Gaps g;
     g.minPU = RoundHalfToEven(f * float(MinTilesBetweenPickUp));
     g.maxPU = RoundHalfToEven(f * float(MaxTilesBetweenPickUp));

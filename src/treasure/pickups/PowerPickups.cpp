@@ -3,8 +3,8 @@
 #include "core/Random.h"
 #include "core/Rotation.h"
 #include "knight/Character.h"
+#include "progression/Loadout.h"
 #include "treasure/pickups/PickUp.h"
-#include "treasure/pickups/PickUpLinks.h"
 
 namespace brv {
 
@@ -22,13 +22,13 @@ void ArmsPickup::OnSpawned() {
 }
 
 void ArmsPickup::FixedUpdate() {
-    if (PickUpLinks::TrinketFeatureEnabled() && PickUpLinks::CrystalBallerEquipped()) CheckForManaMadPickup();
+    if (Loadout::Current().IsTrinketEquipped(TrinketType::CrystalBaller)) CheckForManaMadPickup();
 }
 
-void Shield::ReadCharges() { ShieldBlocks = PickUpLinks::GetShieldBlocks(); }
+void Shield::ReadCharges() { ShieldBlocks = Loadout::Current().ShieldBlocks(); }
 void Shield::HandleBeingPickedUp(Character& character) { character.GetShield(ShieldBlocks); }
 
-void Sword::ReadCharges() { SwordSwings = PickUpLinks::GetSwordSwings(); }
+void Sword::ReadCharges() { SwordSwings = Loadout::Current().SwordSwings(); }
 void Sword::HandleBeingPickedUp(Character& character) { character.GetSword(SwordSwings); }
 
 bool ManaCrystal::OkayForPosition(int32_t position) { return PickUp::IsFloorPosition(position); }

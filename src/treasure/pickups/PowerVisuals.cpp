@@ -5,8 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
-#include "treasure/pickups/PickUpLinks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -96,7 +96,7 @@ bool SwordCoinBurst::Configure(const nlohmann::json& f, std::string*) {
 void SwordCoinBurst::Start() {
     FaceLikeKnight(GetTransform());
     GetScene().Destroy(&Object(), Lifetime);
-    if (PickUpLinks::ExtortionPotionEquipped()) {
+    if (Loadout::Current().PotionEquipped(PotionTypes::Extortion)) {
         Play(Named<ParticleEmitter>(Object(), Gems));
         Play(Named<ParticleEmitter>(Object(), Gems2));
     }

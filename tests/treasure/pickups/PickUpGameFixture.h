@@ -3,10 +3,11 @@
 // templates and laid where a test wants them.
 #include "engine/pool/PoolManager.h"
 #include "support/GameFixture.h"
+#include "support/TestLoadout.h"
 #include "support/TestPath.h"
 #include "treasure/pickups/AbstractPickupable.h"
-#include "treasure/pickups/PickUpLinks.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/RunDisplayLinks.h"
 
 #include <string>
 
@@ -20,13 +21,8 @@ protected:
     static constexpr const char* RampageTemplate = "Prefabs/PickUps/Rampage";
 
     void SetUp() override {
-        PickUpLinks::Absent() = {};
-        PickUpLinks::LastFanfare() = {};
+        RunDisplayLinks::LastFanfare() = {};
         GameFixture::SetUp();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        PickUpLinks::Absent() = {};
     }
     void BeforeBuild() override {
         TestPath::Layout.clear();
@@ -51,6 +47,8 @@ protected:
         TutorialManager::SharedInstance->TutorialJumpAhead = true;
         Knight().StartClicked();
     }
+
+    TestLoadout loadout;
 };
 
 }  // namespace brv::testing

@@ -105,12 +105,12 @@ TEST_F(PickUpObjectTest, OnlyAHitOnItsOwnObjectTakesIt) {
 }
 
 TEST_F(PickUpObjectTest, AShieldTakenAfterAnUpgradeGivesTheUpgradedCharges) {
-    PickUpLinks::Absent().shieldBlocks = 3;
+    SetUpgrade(UpgradeType::Shield, 6);  // 3 blocks
     GameObject* shield = Lay(ShieldTemplate, {0.0f, 0.5f, 30.0f});
     EXPECT_EQ(shield->GetComponent<Shield>()->ShieldBlocks, 3);
     Pool().Despawn(shield);
-    PickUpLinks::Absent().shieldBlocks = 2;
-    PickUpLinks::Absent().swordSwings = 3;
+    SetUpgrade(UpgradeType::Shield, 3);  // 2 blocks
+    SetUpgrade(UpgradeType::Weapon, 4);  // 3 swings
     GameObject* again = Lay(ShieldTemplate, {0.0f, 0.5f, 30.0f});
     EXPECT_EQ(again, shield);  // the same pooled instance
     EXPECT_EQ(again->GetComponent<Shield>()->ShieldBlocks, 2);
@@ -133,8 +133,8 @@ TEST_F(PickUpObjectTest, ShieldsAndSwordsAreDrawnInDuringManaMadnessOnlyWithTheC
     for (const DrawIn& c : cases) {
         SCOPED_TRACE(std::string(c.templ) + (c.trinketsEnabled ? " trinkets" : "") +
                      (c.crystalBaller ? " crystal baller" : "") + (c.manaMad ? " mana mad" : ""));
-        PickUpLinks::Absent().trinketFeatureEnabled = c.trinketsEnabled;
-        PickUpLinks::Absent().crystalBallerEquipped = c.crystalBaller;
+        loadout.trinketFeatureEnabled = c.trinketsEnabled;
+        loadout.SetTrinket(TrinketType::CrystalBaller, c.crystalBaller);
         Knight().ManaMad = c.manaMad;
         const int shields = Knight().ShieldBlocks, swords = Knight().SwordBlocks;
         // Beside the standing knight, within reach, out of its path.
@@ -152,7 +152,7 @@ TEST_F(PickUpObjectTest, ShieldsAndSwordsAreDrawnInDuringManaMadnessOnlyWithTheC
 }
 
 TEST_F(PickUpObjectTest, FarFromTheKnightNothingIsDrawnIn) {
-    PickUpLinks::Absent().crystalBallerEquipped = true;
+    loadout.SetTrinket(TrinketType::CrystalBaller, true);
     Knight().ManaMad = true;
     const glm::vec3 stage = Knight().CharacterStage->transform.Position();
     GameObject* near = Lay(SwordTemplate, stage + glm::vec3(3.3f, 0.5f, 6.0f));
@@ -212,8 +212,8 @@ TEST_F(CollectibleTest, TakingItRecordsItForGoodAndCallsTheFanfare) {
     const auto& owned = ProgressManager::SharedInstance->ProgressStore.Collectibles;
     EXPECT_EQ(std::count(owned.begin(), owned.end(), CollectibleType::HolyGrail), 1);
     EXPECT_EQ(Knight().CollectablesThisRun, std::vector<int32_t>{int32_t(CollectibleType::HolyGrail)});
-    EXPECT_EQ(PickUpLinks::LastFanfare().type, CollectibleType::HolyGrail);
-    EXPECT_EQ(PickUpLinks::LastFanfare().count, 1);
+    EXPECT_EQ(RunDisplayLinks::LastFanfare().type, CollectibleType::HolyGrail);
+    EXPECT_EQ(RunDisplayLinks::LastFanfare().count, 1);
     // A second grail is not recorded twice.
     EventDispatcher::OnCollided(Lay(GrailTemplate, {0.0f, 1.8f, 30.0f}));
     EXPECT_EQ(std::count(owned.begin(), owned.end(), CollectibleType::HolyGrail), 1);

@@ -5,7 +5,6 @@
 #include "engine/pool/PoolManager.h"
 #include "support/GameFixture.h"
 #include "treasure/pickups/PickUp.h"
-#include "treasure/pickups/PickUpLinks.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 
 #include <functional>
@@ -23,14 +22,9 @@ public:
 class PickUpPoolTest : public GameFixture {
 protected:
     void SetUp() override {
-        PickUpLinks::Absent() = {};
         GameFixture::SetUp();
         rules = PickUpRuleManager::SharedInstance;
         ASSERT_NE(rules, nullptr);
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        PickUpLinks::Absent() = {};
     }
     SpawnPool* Pool() { return GetScene().Pools().Get(PickUpRuleManager::Pool); }
     std::vector<PathTile*> Tiles() {
@@ -80,8 +74,8 @@ TEST_F(PickUpPoolTest, ARebuildLeavesNoTileOrTrailHoldingADeadInstance) {
     std::vector<int> before;
     for (DespawnProbe* p : probes) before.push_back(p->despawned);
 
-    PickUpLinks::Absent().shieldVisLevel = 2;
-    PickUpLinks::Absent().swordVisLevel = 3;
+    SetUpgrade(UpgradeType::Shield, 4);  // the third look
+    SetUpgrade(UpgradeType::Weapon, 5);  // the fourth
     rules->RebuildPickUpSpawnPool();
     // The old pool is gone at once. Every instance went back to it first, and no tile's link
     // was left pointing at one that then died: the links were cleared.

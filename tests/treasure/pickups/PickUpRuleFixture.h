@@ -10,9 +10,9 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
+#include "support/TestLoadout.h"
 #include "treasure/pickups/Collectible.h"
 #include "treasure/pickups/PickUpComponents.h"
-#include "treasure/pickups/PickUpLinks.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 #include "treasure/pickups/PowerPickups.h"
 
@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         Log::SetStderrLevel(LogLevel::Error);
         GameRandom().Seed(11);
-        PickUpLinks::Absent() = {};
         RegisterPickUpComponents(library.Registry());
         for (const char* kind : {"Rampage", "Shield", "Sword", "ManaCrystal"})
             library.Add(std::string("T/") + kind, {{"name", kind}, {"components", {{{"type", kind}}}}});
@@ -42,10 +41,7 @@ protected:
         rules->SwordPrefabs = {"T/Sword"};
         rules->ManaCrystalPrefab = "T/ManaCrystal";
     }
-    void TearDown() override {
-        PickUpLinks::Absent() = {};
-        Log::SetStderrLevel(LogLevel::Info);
-    }
+    void TearDown() override { Log::SetStderrLevel(LogLevel::Info); }
     static std::string CollectibleTemplate(int i) { return "T/Collectible" + std::to_string(i); }
 
     void WithCollectibles() {
@@ -128,6 +124,7 @@ protected:
     PickUpRuleManager* rules = nullptr;
     Character* knight = nullptr;
     ProgressManager* progress = nullptr;
+    TestLoadout loadout;
 };
 
 }  // namespace brv::testing

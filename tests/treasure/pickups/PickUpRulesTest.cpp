@@ -32,8 +32,8 @@ TEST_F(PickUpRulesTest, ThePowerPotionShortensTheGapRoundingHalvesToEven) {
     };
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        PickUpLinks::Absent().powerPotionEquipped = c.potion;
-        PickUpLinks::Absent().powerPotionFactor = c.factor;
+        loadout.SetPotion(PotionTypes::Power, c.potion);
+        loadout.powerPotionFactor = c.factor;
         Gaps(c.gap, c.gap, kNever, kNever);  // no crystal is ever due
         Tables({kNever, 0, kNever, kNever}, {0, 0, 0, 0});  // shields only
         StartUp();
@@ -53,7 +53,7 @@ TEST_F(PickUpRulesTest, ThePowerPotionShortensTheGapRoundingHalvesToEven) {
 }
 
 TEST_F(PickUpRulesTest, TheManaUpgradeShortensOnlyTheCrystalGap) {
-    PickUpLinks::Absent().manaFactor = 0.3f;
+    SetUpgradeLevel(Progress(), UpgradeType::Mana, 5);  // gaps 0.3 shorter
     Gaps(10, 10, 10, 10);
     StartUp();
     const auto gaps = rules->CurrentGaps();

@@ -77,7 +77,7 @@ TEST_F(PowerVisualsTest, TheRampageGlowFadesAgainAndAgainAsItEnds) {
 TEST_F(PowerVisualsTest, TheCoinBurstLeansLikeTheKnightShowsGemsOnlyWithExtortionAndGoes) {
     for (bool extortion : {false, true}) {
         SCOPED_TRACE(extortion ? "extortion" : "no extortion");
-        PickUpLinks::Absent().extortionPotionEquipped = extortion;
+        loadout.SetPotion(PotionTypes::Extortion, extortion);
         GameObject* o = Make("Prefabs/Effects/SwordCoinBurst");
         SwordCoinBurst* burst = o->GetComponent<SwordCoinBurst>();
         const int chests = Played("treasure_chest");
