@@ -14,6 +14,8 @@ struct CommandLine {
     bool status = false;
     bool testScene = false;
     bool listClips = false;
+    bool randomSwipes = false;
+    bool bench = false;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
     std::optional<int64_t> dumpPath;
@@ -21,6 +23,9 @@ struct CommandLine {
     std::optional<std::string> scriptPath;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshotPath;
+    std::optional<std::string> recordPath;
+    std::optional<std::string> replayPath;
+    std::optional<int> fromRun;      // with a replay: show from this run on (0: the last)
     std::vector<std::string> picks;  // visualizations the path lays wherever they fit
 };
 
