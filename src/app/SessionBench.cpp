@@ -8,33 +8,63 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <numeric>
+#include <malloc.h>
 #include <string>
 
 namespace brv {
 namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kMemoryMinutes[] = {1, 10, 30};
+constexpr int kMemoryMinutes[] = {1, 10, 30, 60, 120};
+constexpr double kBinsPerMs = 1000.0;
+constexpr size_t kBins = 50'000;
 
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-double Round(double v, double unit) { return std::round(v / unit) * unit; }
+// Fixed decimals keep the record readable; dividing last gives the shortest printed form.
+double Round(double v, double perUnit) { return std::round(v * perUnit) / perUnit; }
 
 nlohmann::json Figure(double ms) {
-    return {{"ms", Round(ms, 1e-4)}, {"of_frame", Round(ms / kFrameMs, 1e-5)}};
+    return {{"ms", Round(ms, 1e4)}, {"of_frame", Round(ms / kFrameMs, 1e5)}};
 }
 
-nlohmann::json Spread(std::vector<float> ms) {
-    if (ms.empty()) return {{"count", 0}};
-    std::sort(ms.begin(), ms.end());
-    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
-    const size_t p99 = std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99));
-    return {{"count", ms.size()}, {"mean", Figure(mean)}, {"p99", Figure(ms[p99])}, {"max", Figure(ms.back())}};
-}
 }  // namespace
+
+CostHistogram::CostHistogram() : bins(kBins, 0) {}
+
+void CostHistogram::Add(double ms) {
+    const double bin = std::max(0.0, ms) * kBinsPerMs;
+    ++bins[std::min(kBins - 1, size_t(bin))];
+    ++count;
+    sum += ms;
+    max = std::max(max, ms);
+}
+
+double CostHistogram::Percentile(double fraction) const {
+    if (count == 0) return 0.0;
+    const uint64_t wanted = std::max<uint64_t>(1, uint64_t(std::ceil(double(count) * fraction)));
+    uint64_t seen = 0;
+    for (size_t i = 0; i < bins.size(); ++i) {
+        seen += bins[i];
+        if (seen >= wanted) return std::min(max, double(i + 1) / kBinsPerMs);  // the bin's upper edge
+    }
+    return max;
+}
+
+nlohmann::json CostHistogram::Report() const {
+    if (count == 0) return {{"count", 0}};
+    return {{"count", count},
+            {"mean", Figure(sum / double(count))},
+            {"p99", Figure(Percentile(0.99))},
+            {"max", Figure(max)}};
+}
+
+long HeapInUseKilobytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return long(info.uordblks / 1024 + info.hblkhd / 1024);
+}
 
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -50,15 +80,15 @@ void SessionBench::AfterFrame(Engine& engine, bool running) {
         startup = Now() - processStart;
         return;  // the first frame lays the starting path; it is start-up, not play
     }
-    const float game = float((cost.fixed + cost.update) * 1000.0);
-    frames.push_back(game);
-    if (running) runningFrames.push_back(game);
-    for (const double step : cost.fixedSteps) fixedSteps.push_back(float(step * 1000.0));
+    const double game = (cost.fixed + cost.update) * 1000.0;
+    frames.Add(game);
+    if (running) runningFrames.Add(game);
+    for (const double step : cost.fixedSteps) fixedSteps.Add(step * 1000.0);
 
     const double minutes = engine.GetScene().Time().PreciseTime() / 60.0;
     constexpr size_t samples = sizeof kMemoryMinutes / sizeof kMemoryMinutes[0];
     while (nextMemorySample < samples && minutes >= kMemoryMinutes[nextMemorySample] - 1e-9) {
-        memory.emplace_back(kMemoryMinutes[nextMemorySample], ResidentKilobytes());
+        memory.push_back({kMemoryMinutes[nextMemorySample], ResidentKilobytes(), HeapInUseKilobytes()});
         ++nextMemorySample;
     }
 }
@@ -66,13 +96,17 @@ void SessionBench::AfterFrame(Engine& engine, bool running) {
 nlohmann::json SessionBench::Report() const {
     nlohmann::json report;
     report["startup_to_first_frame"] = Figure(startup * 1000.0);
-    report["frame"] = Spread(frames);
-    report["frame_while_running"] = Spread(runningFrames);
-    report["fixed_step"] = Spread(fixedSteps);
-    nlohmann::json rss = nlohmann::json::object();
-    for (const auto& [minutes, kb] : memory) rss[std::to_string(minutes) + "_min"] = kb;
+    report["frame"] = frames.Report();
+    report["frame_while_running"] = runningFrames.Report();
+    report["fixed_step"] = fixedSteps.Report();
+    nlohmann::json rss = nlohmann::json::object(), heap = nlohmann::json::object();
+    for (const MemorySample& m : memory) {
+        rss[std::to_string(m.minutes) + "_min"] = m.residentKb;
+        heap[std::to_string(m.minutes) + "_min"] = m.heapKb;
+    }
     report["rss_kb"] = rss;
-    if (memory.size() >= 2) report["rss_growth_kb"] = memory.back().second - memory.front().second;
+    report["heap_in_use_kb"] = heap;
+    if (memory.size() >= 2) report["rss_growth_kb"] = memory.back().residentKb - memory.front().residentKb;
     return report;
 }
 
