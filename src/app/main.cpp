@@ -1,6 +1,6 @@
 // brevarion: the game in a window, or headless for tests, soak runs and benchmarks.
 #include "app/CommandLine.h"
-#include "app/RandomInput.h"
+#include "engine/input/RandomInput.h"
 #include "app/RunWatch.h"
 #include "app/SessionBench.h"
 #include "app/SessionReplay.h"

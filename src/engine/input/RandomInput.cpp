@@ -1,4 +1,4 @@
-#include "app/RandomInput.h"
+#include "engine/input/RandomInput.h"
 
 #include "core/Random.h"
 
