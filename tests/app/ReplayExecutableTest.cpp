@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,11 +46,11 @@ void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 class ExecutableReplay : public ::testing::Test {
 protected:
+    // A folder of its own, so that runs side by side never share one.
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("brv-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        std::string pattern = (fs::temp_directory_path() / "brv-replay-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
