@@ -75,7 +75,10 @@ TEST_F(ExecutableReplay, AReplayEndsWithTheSameStatusAndLeavesTheRecordsAlone) {
         EXPECT_GE(status["runs_ended"].get<int>(), 1);
         EXPECT_GT(status["lifetime_distance"].get<int>(), 0);
     }
-    EXPECT_NE(ReadFile(dir / "second.replay").find("\nfile newprogress.txt "), std::string::npos);
+    const std::string second = ReadFile(dir / "second.replay");
+    EXPECT_NE(second.find("\nfile newprogress.txt "), std::string::npos);
+    EXPECT_NE(second.find("\nfile settings.json "), std::string::npos);
+    EXPECT_EQ(second.find("\nfile SpaceHolder.dat"), std::string::npos) << "the placeholder holds nothing of the game";
 }
 
 TEST_F(ExecutableReplay, RandomSwipesOverSeveralSeedsReplayToTheSameEnd) {
