@@ -22,10 +22,20 @@ std::string UsageText() {
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --script FILE       play scripted input (see the README for the format)\n"
+           "  --random-swipes     play random taps and swipes drawn from the seed (soak runs)\n"
+           "  --record FILE       write a replay of the session to FILE (after every run and at exit)\n"
+           "  --replay FILE       play a recorded session again: its seed, clock, saved data and input;\n"
+           "                      it stops where the recording stopped and never touches the data folder;\n"
+           "                      exit code 3 when the game went another way than recorded\n"
+           "  --from-run N        with --replay in a window: skip undrawn to just before run N\n"
+           "                      (1 is the first; 'last' the last one recorded)\n"
            "  --data-dir DIR      folder for progress and settings\n"
            "                      (default $XDG_DATA_HOME/brevarion, else ~/.local/share/brevarion)\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
            "  --status            print one JSON line with the game's state on exit\n"
+           "  --bench             (headless) print one JSON line of the game's cost per frame and per\n"
+           "                      fixed step, its start-up and its resident memory after 1, 10 and 30\n"
+           "                      minutes of game time\n"
            "  --dump-path COUNT   grow the path to COUNT tiles (no knight, no pruning) and print each\n"
            "                      tile as a JSON line, in creation order\n"
            "  --list-clips        print every clip of the sound bank (\"sound NAME\" or \"voice NAME\")\n"
@@ -65,6 +75,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--test-scene") cl.testScene = true;
         else if (a == "--list-clips") cl.listClips = true;
         else if (a == "--dev-keys") cl.devKeys = true;
+        else if (a == "--random-swipes") cl.randomSwipes = true;
+        else if (a == "--bench") cl.bench = true;
         else if (a == "--seed") {
             uint64_t n;
             if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, e.g. --seed 42");
@@ -92,6 +104,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs a PNG file name");
             cl.screenshotPath = v;
+        } else if (a == "--record") {
+            if (!value(v)) return fail("--record needs a file");
+            cl.recordPath = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return fail("--replay needs a replay file");
+            cl.replayPath = v;
+        } else if (a == "--from-run") {
+            int n;
+            if (!value(v)) return fail("--from-run needs a run number or 'last'");
+            if (v == "last") n = 0;
+            else if (!ParseNumber(v, n) || n < 1) return fail("--from-run needs a run number from 1, or 'last'");
+            cl.fromRun = n;
         } else if (a == "--pick") {
             if (!value(v)) return fail("--pick needs a tile visualization name");
             cl.picks.push_back(v);
@@ -122,6 +146,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         }
     }
     if (cl.screenshotPath && cl.headless) return fail("--screenshot needs a window; drop --headless");
+    if (cl.scriptPath && cl.randomSwipes) return fail("--script and --random-swipes are two inputs; choose one");
+    if (cl.replayPath) {
+        // A replay brings its own.
+        if (cl.seed) return fail("--seed comes from the replay");
+        if (cl.scriptPath || cl.randomSwipes) return fail("the input comes from the replay; drop --script and --random-swipes");
+        if (!cl.picks.empty() || cl.testScene) return fail("--pick and --test-scene come from the replay");
+        if (cl.recordPath && *cl.recordPath == *cl.replayPath) return fail("--record would overwrite the replay");
+    }
+    if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");
+    if (cl.bench && !cl.headless) return fail("--bench measures a headless run; add --headless");
     return cl;
 }
 

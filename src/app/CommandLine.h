@@ -15,6 +15,8 @@ struct CommandLine {
     bool testScene = false;
     bool listClips = false;
     bool devKeys = false;
+    bool randomSwipes = false;
+    bool bench = false;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
     std::optional<int64_t> dumpPath;
@@ -22,6 +24,9 @@ struct CommandLine {
     std::optional<std::string> scriptPath;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshotPath;
+    std::optional<std::string> recordPath;
+    std::optional<std::string> replayPath;
+    std::optional<int> fromRun;      // with a replay: show from this run on (0: the last)
     std::vector<std::string> picks;  // visualizations the path lays wherever they fit
     // The autopilot: on with --autopilot or any of its settings; skill by name or by numbers.
     bool autopilot = false;

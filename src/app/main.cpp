@@ -2,6 +2,10 @@
 #include "app/AutopilotSetup.h"
 #include "app/CommandLine.h"
 #include "app/Fairness.h"
+#include "engine/input/RandomInput.h"
+#include "app/RunWatch.h"
+#include "app/SessionBench.h"
+#include "app/SessionReplay.h"
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
 #include "dungeon/PathMaster.h"
@@ -10,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/app/Engine.h"
+#include "engine/input/ReplayPlayer.h"
 #include "engine/io/DataFolder.h"
 #include "engine/desktop/DesktopPlatform.h"
 #include "engine/audio/BankSoundLibrary.h"
@@ -17,9 +22,12 @@
 #include "engine/desktop/OpenALAudioDevice.h"
 #include "engine/time/GameTime.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace brv;
@@ -69,16 +77,75 @@ int ListClips() {
     return 0;
 }
 
-int Run(const CommandLine& cl) {
-    const uint64_t seed = cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The starting facts of a recording: how this session was set up and the files it found.
+Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 screen,
+                      const std::vector<std::string>& picks, bool testScene, bool devKeys) {
+    Replay start;
+    start.game = BRV_VERSION;
+    start.seed = seed;
+    start.frameTime = options.fixedFrameTime;
+    start.fixedStep = options.fixedDeltaTime;
+    start.screen = screen;
+    for (const std::string& pick : picks) start.options.emplace_back("pick", pick);
+    if (testScene) start.options.emplace_back("test-scene", "");
+    if (devKeys) start.options.emplace_back("dev-keys", "");
+    if (!options.dataDir.empty()) {
+        DataFolder folder(options.dataDir);
+        start.files = SessionFiles(folder);
+    }
+    return start;
+}
+
+int Run(const CommandLine& cl, double processStart) {
+    std::string error;
+    std::unique_ptr<ReplayPlayer> player;
+    if (cl.replayPath) {
+        auto recorded = Replay::Load(*cl.replayPath, &error);
+        if (!recorded) {
+            std::fprintf(stderr, "brevarion: %s\n", error.c_str());
+            return 2;
+        }
+        if (!recorded->game.empty() && recorded->game != BRV_VERSION)
+            Log::Warning("The replay was recorded by version " + recorded->game + "; this is " + BRV_VERSION +
+                         ", so it may play differently");
+        player = std::make_unique<ReplayPlayer>(std::move(*recorded));
+    }
+    const Replay* recorded = player ? &player->Recorded() : nullptr;
+    const uint64_t seed = recorded ? recorded->seed : cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
     GameRandom().Seed(seed);
+    const std::vector<std::string> picks = recorded ? recorded->OptionValues("pick") : cl.picks;
+    const bool testScene = recorded ? recorded->HasOption("test-scene") : cl.testScene;
+    const bool devKeys = recorded ? recorded->HasOption("dev-keys") : cl.devKeys;
+    const glm::ivec2 screenSize = recorded ? recorded->screen : glm::ivec2(1280, 720);
+
+    ReplayPlayback playback;
+    if (player && cl.fromRun) {
+        const int runs = int(recorded->runs.size());
+        const int number = *cl.fromRun == 0 ? runs : *cl.fromRun;
+        const int64_t start = player->RunStartFrame(number);
+        if (start == 0) {
+            std::fprintf(stderr, "brevarion: the replay has %d run(s); there is no run %s to show\n", runs,
+                         *cl.fromRun == 0 ? "last" : std::to_string(number).c_str());
+            return 2;
+        }
+        playback.firstShownFrame = std::max<int64_t>(1, start - 2 * 60);  // a moment before it begins
+    }
+    playback.realTime = !cl.screenshotPath;
 
     std::unique_ptr<Platform> platform;
     if (cl.headless) {
-        platform = MakeNullPlatform();
+        platform = MakeNullPlatform(screenSize);
     } else {
         DesktopOptions options;
-        options.makeAudio = [] { return MakeBestAudioDevice(); };
+        options.width = screenSize.x;
+        options.height = screenSize.y;
+        // Skipping to a run would play every sound on the way at once.
+        if (playback.firstShownFrame <= 1) options.makeAudio = [] { return MakeBestAudioDevice(); };
         // The sun is a faint fill light in the dungeon; its shadows cost a second pass for little.
         options.sunShadows = false;
         std::string why;
@@ -90,13 +157,41 @@ int Run(const CommandLine& cl) {
         }
     }
 
+    // The player's own folder; a replay plays on a copy of the files it recorded instead.
+    const std::string dataDir = cl.dataDir ? *cl.dataDir : DataFolder::DefaultRoot();
     EngineOptions engineOptions;
-    engineOptions.dataDir = cl.dataDir ? *cl.dataDir : DataFolder::DefaultRoot();
-    // Screenshots and headless runs step a fixed frame, so they come out the same every time.
-    if (cl.headless || cl.screenshotPath) engineOptions.fixedFrameTime = kHeadlessFrameTime;
-    Engine engine(std::move(platform), engineOptions);
+    std::unique_ptr<ReplayDataCopy> replayData;
+    if (recorded) {
+        replayData = ReplayDataCopy::Make(*recorded, &error);
+        if (!replayData) {
+            std::fprintf(stderr, "brevarion: %s\n", error.c_str());
+            return 1;
+        }
+        engineOptions.dataDir = replayData->Path();
+        engineOptions.fixedFrameTime = recorded->frameTime;
+        engineOptions.fixedDeltaTime = recorded->fixedStep;
+    } else {
+        engineOptions.dataDir = dataDir;
+        // Screenshots and headless runs step a fixed frame, so they come out the same every time.
+        if (cl.headless || cl.screenshotPath) engineOptions.fixedFrameTime = kHeadlessFrameTime;
+    }
 
-    std::string error;
+    // The desktop game keeps its latest session, so a surprising death can be watched again.
+    const bool keepLastRun = !cl.headless && !recorded && !cl.screenshotPath && !cl.dumpPath && !dataDir.empty();
+    std::unique_ptr<SessionRecording> recording;
+    if (cl.recordPath || keepLastRun) {
+        recording = std::make_unique<SessionRecording>(
+            RecordingStart(seed, engineOptions, platform->ScreenSize(), picks, testScene, devKeys));
+        if (cl.recordPath) recording->WriteTo(*cl.recordPath);
+    }
+
+    Engine engine(std::move(platform), engineOptions);
+    if (recording) {
+        if (keepLastRun) recording->KeepIn(engine.Data(), kLastRunReplay);
+        engine.SetReplayRecorder(&recording->Recorder());
+    }
+    if (player) engine.SetReplayPlayer(player.get(), playback);
+
     if (!engine.Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error) ||
         !engine.Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", &error)) {
         std::fprintf(stderr, "brevarion: scene data: %s\n", error.c_str());
@@ -104,13 +199,14 @@ int Run(const CommandLine& cl) {
     }
     // The sounds are ours, made from recipes; rendered clips are kept in the data folder.
     SoundBank bank;
-    const std::string soundCache = engineOptions.dataDir.empty() ? "" : engineOptions.dataDir + "/sound-cache";
+    const std::string soundCache = dataDir.empty() ? "" : dataDir + "/sound-cache";
     if (!bank.Load(BRV_DATA_DIR, soundCache, &error)) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }
     BankSoundLibrary sounds(bank, engine.Audio());
     engine.SetSoundLibrary(&sounds);
+    const double plannedSeconds = cl.seconds ? *cl.seconds : cl.frames ? double(*cl.frames) * kHeadlessFrameTime : 3600.0;
     if (cl.scriptPath) {
         auto script = InputScript::Load(*cl.scriptPath, &error);
         if (!script) {
@@ -118,12 +214,14 @@ int Run(const CommandLine& cl) {
             return 2;
         }
         engine.SetInputScript(std::move(*script));
+    } else if (cl.randomSwipes) {
+        engine.SetInputScript(RandomSwipes(seed, plannedSeconds + 1.0));
     }
 
-    PathMaster::DebugPickNames = cl.picks;
-    Character::DeveloperKeys = cl.devKeys;
+    PathMaster::DebugPickNames = picks;
+    Character::DeveloperKeys = devKeys;
     std::unique_ptr<GameModule> module;
-    if (cl.testScene) module = std::make_unique<TestScene>();
+    if (testScene) module = std::make_unique<TestScene>();
     else module = std::make_unique<BrevarionGame>();
     if (!module->Build(engine, &error)) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
@@ -139,17 +237,38 @@ int Run(const CommandLine& cl) {
     }
 
     const GameTime& time = engine.GetScene().Time();
+    RunWatch runs;
+    std::optional<SessionBench> bench;
+    if (cl.bench) bench.emplace(processStart);
+    std::string divergence;
     while (engine.Frame()) {
+        const int64_t frame = engine.FrameNumber();
+        const RunWatch::Change change = runs.AfterFrame();
+        if (recording) recording->AfterFrame(frame, change);
+        if (player && change.began && divergence.empty())
+            player->CheckRun(frame, GameRandom().GetState(), &divergence);
+        if (bench) bench->AfterFrame(engine, runs.Running());
+        if (player && player->Finished(frame)) break;
         if (cl.frames && time.FrameCount() >= *cl.frames) break;
         if (cl.seconds && time.PreciseTime() >= *cl.seconds - 1e-9) break;
     }
     module->OnApplicationQuit();
 
     int rc = 0;
+    if (recording && !recording->Save(&error)) {
+        std::fprintf(stderr, "brevarion: %s\n", error.c_str());
+        rc = 1;
+    }
+    if (player && divergence.empty()) player->CheckEnd(time.FrameCount(), &divergence);
+    if (!divergence.empty()) {
+        std::fprintf(stderr, "brevarion: the replay went its own way: %s\n", divergence.c_str());
+        rc = 3;
+    }
     if (cl.screenshotPath && !engine.GetPlatform().SaveScreenshot(*cl.screenshotPath)) {
         std::fprintf(stderr, "brevarion: could not write the screenshot %s\n", cl.screenshotPath->c_str());
         rc = 1;
     }
+    if (bench) std::cout << bench->Report().dump() << std::endl;
     if (cl.status) {
         // Every key is always there; a part of the game that is not running keeps its starting value.
         nlohmann::json status = {{"game_mode", "None"}, {"knight_mode", "Hold"}, {"lane", 0},
@@ -168,6 +287,7 @@ int Run(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const double processStart = Now();
     std::string error;
     auto cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!cl) {
@@ -184,5 +304,5 @@ int main(int argc, char** argv) {
     }
     if (cl->listClips) return ListClips();
     if (cl->fairness) return RunFairness(*cl);
-    return Run(*cl);
+    return Run(*cl, processStart);
 }

@@ -1,6 +1,8 @@
 #include "engine/app/Engine.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/ReplayPlayer.h"
+#include "engine/input/ReplayRecorder.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/io/WebGet.h"
@@ -46,61 +48,96 @@ Engine::~Engine() {
     web.reset();
 }
 
+int64_t Engine::FrameNumber() const { return scene->Time().FrameCount(); }
+
 bool Engine::Frame() {
     const double frameStart = Now();
+    GameTime& time = scene->Time();
+    const int64_t frameNumber = time.FrameCount() + 1;
     double realStep;
-    if (options.fixedFrameTime) {
+    if (player) {
+        realStep = player->FrameSeconds(frameNumber);
+    } else if (options.fixedFrameTime) {
         realStep = *options.fixedFrameTime;
     } else {
         realStep = started ? frameStart - lastClock : 1.0 / 60.0;
+        // A recording keeps the real clock to the microsecond; stepping by the kept value is
+        // what lets its replay step exactly the same.
+        if (recorder && recorder->KeepsFrameTimes()) realStep = Replay::FromMicros(Replay::ToMicros(realStep));
     }
     lastClock = frameStart;
     started = true;
 
     PlatformEvents events = platform->PollEvents();
     if (events.quitRequested) quitRequested = true;
-    GameTime& time = scene->Time();
     const int steps = time.BeginFrame(realStep);
-    if (script) {
+    if (player) {
+        player->Take(frameNumber, events);
+    } else if (script) {
         std::vector<InputEvent> scripted = script->Take(time.RealtimeSinceStartup());
         events.input.insert(events.input.end(), scripted.begin(), scripted.end());
     }
-    if (inputHook) inputHook(time.RealtimeSinceStartup(), events.input);
+    // A replay already holds what a hook (the autopilot) fed in when it was recorded.
+    if (inputHook && !player) inputHook(time.RealtimeSinceStartup(), events.input);
+    if (recorder) recorder->RecordFrame(frameNumber, realStep, events);
     if (onApplicationPause) {
         if (events.focusLost) onApplicationPause(true);
         if (events.focusGained) onApplicationPause(false);
     }
     scene->GetInput().BeginFrame(events.input);
 
+    cost.fixedSteps.clear();
+    const double fixedStart = Now();
     for (int i = 0; i < steps; ++i) {
+        const double stepStart = Now();
         time.BeginFixedStep();
         scene->FixedStep();
         time.EndFixedStep();
+        cost.fixedSteps.push_back(Now() - stepStart);
     }
+    const double updateStart = Now();
+    cost.fixed = updateStart - fixedStart;
     web->Poll();
     scene->UpdateStep();
     scene->Tasks().RunFrame();
     scene->AnimateStep();
     scene->LateUpdateStep();
+    double updateEnd = Now();
+    cost.update = updateEnd - updateStart;
 
-    if (platform->HasWindow()) {
+    const bool shown = platform->HasWindow() && (!player || frameNumber >= playback.firstShownFrame);
+    double renderTime = 0.0;
+    if (shown) {
         GatherRenderFrame(*scene, frame, platform->ScreenSize());
         if (decorateFrame) decorateFrame(frame);
         if (overlayLines) platform->SetDeveloperOverlay(overlayLines());
         platform->Render(frame);
+        renderTime += Now() - updateEnd;
     }
+    const double releaseStart = Now();
     scene->Tasks().RunEndOfFrame();
     scene->ReleaseDestroyed();
     platform->Audio().Update(float(realStep));
-    if (platform->HasWindow()) {
+    cost.update += Now() - releaseStart;
+    if (shown) {
+        const double presentStart = Now();
         platform->Present();
-        // Without vsync, hold the target frame rate.
-        const int target = time.TargetFrameRate();
-        if (!options.fixedFrameTime && target > 0) {
-            const double spent = Now() - frameStart;
+        renderTime += Now() - presentStart;
+        cost.render = renderTime;
+        cost.total = Now() - frameStart;
+        const double spent = Now() - frameStart;
+        if (player) {
+            // A replay in a window is watched at the pace it was played.
+            if (playback.realTime && spent < realStep)
+                std::this_thread::sleep_for(std::chrono::duration<double>(realStep - spent));
+        } else if (const int target = time.TargetFrameRate(); !options.fixedFrameTime && target > 0) {
+            // Without vsync, hold the target frame rate.
             const double budget = 1.0 / target;
             if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }
+    } else {
+        cost.render = 0.0;
+        cost.total = Now() - frameStart;
     }
     lastFrameSeconds = Now() - frameStart;
     return !quitRequested;

@@ -8,14 +8,18 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brv {
 
 class DataFolder;
+class ReplayPlayer;
+class ReplayRecorder;
 class SoundLibrary;
 class SettingsStore;
 class WebClient;
@@ -26,6 +30,22 @@ struct EngineOptions {
     // Headless runs (and a window with this set) step the clock by exactly this much per frame.
     std::optional<double> fixedFrameTime;
     float fixedDeltaTime = 0.02f;
+};
+
+// How a replay is shown in a window.
+struct ReplayPlayback {
+    bool realTime = false;        // hold the recorded pace (else as fast as frames go)
+    int64_t firstShownFrame = 1;  // earlier frames are neither drawn nor paced
+};
+
+// What the last frame cost, by part, in seconds of the real clock (waiting for the frame
+// rate not counted).
+struct FrameCost {
+    std::vector<double> fixedSteps;  // each fixed step (logic and physics)
+    double fixed = 0.0;              // all fixed steps
+    double update = 0.0;             // updates, tasks, animation, late updates, release
+    double render = 0.0;             // gathering, drawing and presenting (0 without a window)
+    double total = 0.0;
 };
 
 class Engine {
@@ -47,6 +67,18 @@ public:
     void SetInputScript(InputScript script) { this->script = std::move(script); }
     bool ScriptFinished() const { return !script || script->Finished(); }
 
+    // Keeps what every frame receives from the platform or the script, and its time step.
+    // Not owned; null stops recording.
+    void SetReplayRecorder(ReplayRecorder* recorder) { this->recorder = recorder; }
+    // Plays a recorded session: its clock and its events replace the platform's input and
+    // the script. Not owned; null goes back to live input.
+    void SetReplayPlayer(ReplayPlayer* player, ReplayPlayback playback = {}) {
+        this->player = player;
+        this->playback = playback;
+    }
+    // Frames run so far; the frame running now while inside Frame().
+    int64_t FrameNumber() const;
+
     // Runs one frame. False once the platform or the game asked to quit.
     bool Frame();
     void RequestQuit() { quitRequested = true; }
@@ -64,6 +96,7 @@ public:
 
     const RenderFrame& LastFrame() const { return frame; }
     double LastFrameSeconds() const { return lastFrameSeconds; }
+    const FrameCost& LastFrameCost() const { return cost; }
 
 private:
     std::unique_ptr<Platform> platform;
@@ -74,6 +107,10 @@ private:
     std::unique_ptr<WebClient> web;
     std::unique_ptr<Scene> scene;
     std::optional<InputScript> script;
+    ReplayRecorder* recorder = nullptr;
+    ReplayPlayer* player = nullptr;
+    ReplayPlayback playback;
+    FrameCost cost;
     RenderFrame frame;
     bool quitRequested = false;
     bool started = false;

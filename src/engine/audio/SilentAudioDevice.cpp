@@ -47,7 +47,7 @@ void SilentAudioDevice::Play(VoiceId id, BufferId bufferId, bool loop) {
     // An empty buffer has nothing to play, looping or not.
     voice->playing = buffer && buffer->duration > 0.0f;
     if (!voice->playing) return;
-    history.push_back({buffer->name, voice->volume, voice->pitch, false, loop, id});
+    Remember({buffer->name, voice->volume, voice->pitch, false, loop, id});
 }
 
 void SilentAudioDevice::Pause(VoiceId id) {
@@ -99,7 +99,13 @@ void SilentAudioDevice::PlayOneShot(BufferId bufferId, float volume, float pitch
     pitch = audio::ClampPitch(pitch);
     if (int(oneShots.size()) >= audio::oneShotVoiceCount) oneShots.pop_front();
     oneShots.push_back({buffer->duration / pitch});
-    history.push_back({buffer->name, audio::ClampVolume(volume), pitch, true, false, 0});
+    Remember({buffer->name, audio::ClampVolume(volume), pitch, true, false, 0});
+}
+
+void SilentAudioDevice::Remember(PlayRecord record) {
+    if (history.size() >= historyLimit)
+        history.erase(history.begin(), history.begin() + std::ptrdiff_t(historyLimit / 2));
+    history.push_back(std::move(record));
 }
 
 void SilentAudioDevice::SetListener(glm::vec3 position, glm::vec3, glm::vec3) { listenerPosition = position; }

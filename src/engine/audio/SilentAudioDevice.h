@@ -1,7 +1,8 @@
 #pragma once
 // The device used headless and on machines without sound: nothing is mixed, but voices keep
 // time exactly as a real device would, so game logic that waits for a sound to end behaves the
-// same. It also remembers every play request for tests.
+// same. It also remembers the play requests for tests (the latest ones: a session of hours
+// must not grow).
 #include "engine/audio/AudioDevice.h"
 
 #include <deque>
@@ -41,7 +42,11 @@ public:
     void SetListener(glm::vec3 position, glm::vec3 forward, glm::vec3 up) override;
     void Update(float realDeltaSeconds) override;
 
-    // Every successful Play and PlayOneShot since the last ClearHistory, oldest first.
+    // Past this many records the older half is dropped.
+    static constexpr size_t historyLimit = 4096;
+
+    // Every successful Play and PlayOneShot since the last ClearHistory, oldest first (at
+    // most the latest historyLimit).
     const std::vector<PlayRecord>& History() const { return history; }
     void ClearHistory() { history.clear(); }
 
@@ -52,6 +57,8 @@ public:
     glm::vec3 ListenerPosition() const { return listenerPosition; }
 
 private:
+    void Remember(PlayRecord record);
+
     struct Buffer {
         std::string name;
         float duration = 0.0f;

@@ -38,6 +38,16 @@ TEST(SilentAudioDeviceTest, HistoryRecordsWhatWouldHavePlayed) {
     EXPECT_FALSE(device.IsPlaying(voice));  // the failed Play stopped it
 }
 
+TEST(SilentAudioDeviceTest, HistoryOfALongSessionKeepsTheLatestPlaysOnly) {
+    SilentAudioDevice device;
+    BufferId step = device.Upload(test::Tone(0.1f, 440.0f, 44100, "step"));
+    const size_t plays = SilentAudioDevice::historyLimit * 3 + 7;
+    for (size_t i = 0; i < plays; ++i) device.PlayOneShot(step, float(i % 100) / 100.0f);
+    EXPECT_LE(device.History().size(), SilentAudioDevice::historyLimit);
+    EXPECT_GE(device.History().size(), SilentAudioDevice::historyLimit / 2);
+    EXPECT_FLOAT_EQ(device.History().back().volume, float((plays - 1) % 100) / 100.0f);
+}
+
 TEST(SilentAudioDeviceTest, OneShotsShareACappedPoolAndRunOut) {
     SilentAudioDevice device;
     BufferId shortOne = device.Upload(test::Tone(0.2f));

@@ -1,0 +1,113 @@
+#include "app/SessionBench.h"
+
+#include "engine/app/Engine.h"
+#include "engine/time/GameTime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+
+namespace brv {
+namespace {
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kMemoryMinutes[] = {1, 10, 30, 60, 120};
+constexpr double kBinsPerMs = 1000.0;
+constexpr size_t kBins = 50'000;
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Fixed decimals keep the record readable; dividing last gives the shortest printed form.
+double Round(double v, double perUnit) { return std::round(v * perUnit) / perUnit; }
+
+nlohmann::json Figure(double ms) {
+    return {{"ms", Round(ms, 1e4)}, {"of_frame", Round(ms / kFrameMs, 1e5)}};
+}
+
+}  // namespace
+
+CostHistogram::CostHistogram() : bins(kBins, 0) {}
+
+void CostHistogram::Add(double ms) {
+    const double bin = std::max(0.0, ms) * kBinsPerMs;
+    ++bins[std::min(kBins - 1, size_t(bin))];
+    ++count;
+    sum += ms;
+    max = std::max(max, ms);
+}
+
+double CostHistogram::Percentile(double fraction) const {
+    if (count == 0) return 0.0;
+    const uint64_t wanted = std::max<uint64_t>(1, uint64_t(std::ceil(double(count) * fraction)));
+    uint64_t seen = 0;
+    for (size_t i = 0; i < bins.size(); ++i) {
+        seen += bins[i];
+        if (seen >= wanted) return std::min(max, double(i + 1) / kBinsPerMs);  // the bin's upper edge
+    }
+    return max;
+}
+
+nlohmann::json CostHistogram::Report() const {
+    if (count == 0) return {{"count", 0}};
+    return {{"count", count},
+            {"mean", Figure(sum / double(count))},
+            {"p99", Figure(Percentile(0.99))},
+            {"max", Figure(max)}};
+}
+
+long HeapInUseKilobytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return long(info.uordblks / 1024 + info.hblkhd / 1024);
+}
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+void SessionBench::AfterFrame(Engine& engine, bool running) {
+    const FrameCost& cost = engine.LastFrameCost();
+    if (startup < 0) {
+        startup = Now() - processStart;
+        return;  // the first frame lays the starting path; it is start-up, not play
+    }
+    const double game = (cost.fixed + cost.update) * 1000.0;
+    frames.Add(game);
+    if (running) runningFrames.Add(game);
+    for (const double step : cost.fixedSteps) fixedSteps.Add(step * 1000.0);
+
+    const double minutes = engine.GetScene().Time().PreciseTime() / 60.0;
+    constexpr size_t samples = sizeof kMemoryMinutes / sizeof kMemoryMinutes[0];
+    while (nextMemorySample < samples && minutes >= kMemoryMinutes[nextMemorySample] - 1e-9) {
+        memory.push_back({kMemoryMinutes[nextMemorySample], ResidentKilobytes(), HeapInUseKilobytes()});
+        ++nextMemorySample;
+    }
+}
+
+nlohmann::json SessionBench::Report() const {
+    nlohmann::json report;
+    report["startup_to_first_frame"] = Figure(startup * 1000.0);
+    report["frame"] = frames.Report();
+    report["frame_while_running"] = runningFrames.Report();
+    report["fixed_step"] = fixedSteps.Report();
+    nlohmann::json rss = nlohmann::json::object(), heap = nlohmann::json::object();
+    for (const MemorySample& m : memory) {
+        rss[std::to_string(m.minutes) + "_min"] = m.residentKb;
+        heap[std::to_string(m.minutes) + "_min"] = m.heapKb;
+    }
+    report["rss_kb"] = rss;
+    report["heap_in_use_kb"] = heap;
+    if (memory.size() >= 2) report["rss_growth_kb"] = memory.back().residentKb - memory.front().residentKb;
+    return report;
+}
+
+}  // namespace brv

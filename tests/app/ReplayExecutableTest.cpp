@@ -1,0 +1,171 @@
+// Replays through the brevarion executable: a recorded session played again ends the same,
+// on a copy of the saved data it started from; damaged files are refused clearly.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+// stdout, or with `errors` stderr alone; `environment` goes before the command.
+Result RunGame(const std::string& args, const fs::path& dataDir, bool errors = false,
+               const std::string& environment = "") {
+    const std::string command = environment + BRV_GAME_EXE + " --data-dir " + dataDir.string() + " " + args +
+                                (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class ExecutableReplay : public ::testing::Test {
+protected:
+    // A folder of its own, so that runs side by side never share one.
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "brv-replay-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ExecutableReplay, AReplayEndsWithTheSameStatusAndLeavesTheRecordsAlone) {
+    const std::string weave = std::string(BRV_TEST_DIR) + "/scripts/weave.txt";
+    const fs::path data = dir / "data";
+    // The second session starts from the records the first one saved: those travel in the replay.
+    for (const char* name : {"first.replay", "second.replay"}) {
+        const fs::path replay = dir / name;
+        const Result recorded = RunGame("--headless --seed 5 --seconds 120 --script " + weave + " --record " +
+                                            replay.string() + " --status",
+                                        data);
+        ASSERT_EQ(recorded.code, 0);
+        const std::string progressBefore = ReadFile(data / "newprogress.txt");
+        const Result replayed = RunGame("--headless --replay " + replay.string() + " --seconds 120 --status", data);
+        ASSERT_EQ(replayed.code, 0) << name;
+        EXPECT_EQ(replayed.out, recorded.out) << name;
+        EXPECT_EQ(ReadFile(data / "newprogress.txt"), progressBefore) << "watching a replay credited the run again";
+        const nlohmann::json status = nlohmann::json::parse(replayed.out);
+        EXPECT_GE(status["runs_ended"].get<int>(), 1);
+        EXPECT_GT(status["lifetime_distance"].get<int>(), 0);
+    }
+    const std::string second = ReadFile(dir / "second.replay");
+    EXPECT_NE(second.find("\nfile newprogress.txt "), std::string::npos);
+    EXPECT_NE(second.find("\nfile settings.json "), std::string::npos);
+    EXPECT_EQ(second.find("\nfile SpaceHolder.dat"), std::string::npos) << "the placeholder holds nothing of the game";
+}
+
+TEST_F(ExecutableReplay, RandomSwipesOverSeveralSeedsReplayToTheSameEnd) {
+    for (const int seed : {2, 11, 29}) {
+        const fs::path replay = dir / ("swipes-" + std::to_string(seed) + ".replay");
+        const fs::path data = dir / ("data-" + std::to_string(seed));
+        const Result recorded = RunGame("--headless --seed " + std::to_string(seed) +
+                                            " --seconds 150 --random-swipes --record " + replay.string() + " --status",
+                                        data);
+        ASSERT_EQ(recorded.code, 0) << seed;
+        // No length given: the replay stops where the recording stopped.
+        const Result replayed = RunGame("--headless --replay " + replay.string() + " --status", data);
+        ASSERT_EQ(replayed.code, 0) << seed;
+        EXPECT_EQ(replayed.out, recorded.out) << seed;
+        const nlohmann::json status = nlohmann::json::parse(recorded.out);
+        EXPECT_GE(status["runs_ended"].get<int>(), 2) << seed;
+        EXPECT_EQ(status["frames"], 150 * 60);
+    }
+}
+
+// The desktop game keeps its latest session in the data folder; its real clock is kept too,
+// so the replay without a window ends where the windowed session ended.
+TEST_F(ExecutableReplay, TheWindowKeepsTheLastRunAndItReplaysWithoutOne) {
+    const std::string window = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ";
+    const fs::path data = dir / "data";
+    const Result windowed = RunGame(
+        "--seconds 3 --script " + std::string(BRV_TEST_DIR) + "/scripts/weave.txt --status", data, false, window);
+    if (windowed.code == 1 && windowed.out.empty()) GTEST_SKIP() << "no window here";
+    ASSERT_EQ(windowed.code, 0);
+    const fs::path last = data / "last-run.replay";
+    ASSERT_TRUE(fs::exists(last));
+    EXPECT_NE(ReadFile(last).find("\nframe-time variable\n"), std::string::npos);
+    const Result replayed = RunGame("--headless --status --replay " + last.string(), data);
+    ASSERT_EQ(replayed.code, 0);
+    EXPECT_EQ(replayed.out, windowed.out);
+}
+
+TEST_F(ExecutableReplay, AReplayThatGoesItsOwnWaySaysSoWithCodeThree) {
+    const fs::path replay = dir / "session.replay";
+    ASSERT_EQ(RunGame("--headless --seed 3 --seconds 60 --random-swipes --record " + replay.string(), dir).code, 0);
+    std::string text = ReadFile(replay);
+    const size_t run = text.find("\nrun ");
+    ASSERT_NE(run, std::string::npos) << "the session had no run";
+    // Its first run's generator words, one digit changed.
+    const size_t word = text.find(' ', text.find(' ', run + 5) + 1) - 1;
+    text[word] = text[word] == '0' ? '1' : '0';
+    WriteFile(replay, text);
+    const Result r = RunGame("--headless --replay " + replay.string(), dir, true);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.out.find("brevarion: the replay went its own way: run 1"), std::string::npos) << r.out;
+}
+
+TEST_F(ExecutableReplay, DamagedOrForeignFilesGiveOneLineAndCodeTwo) {
+    const fs::path good = dir / "good.replay";
+    ASSERT_EQ(RunGame("--headless --seed 4 --seconds 20 --random-swipes --record " + good.string(), dir).code, 0);
+    const std::string text = ReadFile(good);
+    const std::pair<const char*, std::string> table[] = {
+        {"empty", ""},
+        {"a script", ReadFile(std::string(BRV_TEST_DIR) + "/scripts/tap.txt")},
+        {"cut short", text.substr(0, text.size() / 2)},
+        {"a later format", "brevarion-replay 9\n" + text.substr(text.find('\n') + 1)},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10)},
+        {"a bad event", text.substr(0, text.rfind("end ")) + "99 warp 1 2\n" + text.substr(text.rfind("end "))},
+    };
+    for (const auto& [what, bytes] : table) {
+        const fs::path bad = dir / "bad.replay";
+        WriteFile(bad, bytes);
+        const Result r = RunGame("--headless --status --replay " + bad.string(), dir, true);
+        EXPECT_EQ(r.code, 2) << what;
+        EXPECT_EQ(r.out.rfind("brevarion: replay " + bad.string() + ": ", 0), 0u) << what << ": " << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << what << ": " << r.out;
+    }
+    const Result missing = RunGame("--headless --replay " + (dir / "none.replay").string(), dir, true);
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.out.find("cannot read the replay"), std::string::npos);
+}
+
+TEST_F(ExecutableReplay, ChoicesThatTheReplayMakesAreRefused) {
+    const fs::path replay = dir / "r.replay";
+    ASSERT_EQ(RunGame("--headless --seed 4 --frames 30 --record " + replay.string(), dir).code, 0);
+    const std::string r = " --replay " + replay.string();
+    for (const std::string& bad : std::vector<std::string>{"--headless" + r + " --seed 3", "--headless" + r + " --random-swipes", "--headless" + r + " --pick Crates",
+          "--headless" + r + " --script x.txt", "--headless --from-run 1", "--headless --from-run 0" + r,
+          "--headless --replay", "--headless --record", "--bench", "--headless --random-swipes --script x.txt",
+          "--headless" + r + " --record " + replay.string()})
+        EXPECT_EQ(RunGame(bad, dir).code, 2) << bad;
+    EXPECT_EQ(RunGame("--headless --from-run 2" + r, dir).code, 2) << "a run the replay does not have";
+}
+
+}  // namespace
