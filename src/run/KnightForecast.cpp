@@ -7,10 +7,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
+#include "hazards/critters/Mimic.h"
 #include "knight/Character.h"
 #include "knight/TriggerVolumes.h"
 #include "run/FloorProbe.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brv {
@@ -33,6 +35,11 @@ struct Body {
 };
 constexpr Body kStanding{1.0f, 1.25f}, kSliding{0.5f, 0.75f};
 constexpr float kBodyRadius = 0.25f;
+// The bite is judged over a few frames either side of the moment it is due: the jaws close on
+// a frame of the game's, not of the forecast's.
+constexpr float kBiteSlack = 0.04f;
+
+glm::vec3 Ground(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
 KnightSnapshot KnightSnapshot::Of(const Character& knight, float slideLeft, float gravityFactor) {
@@ -86,6 +93,7 @@ struct KnightForecast::Sim {
     float moveEnd = -1.0f;
     bool moveStarted = false;
     bool moveEndsOnLanding = false;
+    std::vector<float> mimicOpenAt, mimicBiteAt;  // negative: not yet, or none
 
     glm::vec3 Stage() const { return k.root + RightOf(k.heading) * k.lateral + glm::vec3(0.0f, k.y - k.root.y, 0.0f); }
 };
@@ -100,6 +108,49 @@ void KnightForecast::Begin(const KnightSnapshot& knight, const std::vector<Route
     turnLag = lag;
     turnReady = std::move(ready);
     turnReady.resize(route.size(), -1.0f);
+    mimics = WatchMimics(route);
+}
+
+bool KnightForecast::IsMimic(const GameObject* object) const {
+    for (const MimicView& m : mimics)
+        if (m.object == object) return true;
+    return false;
+}
+
+bool KnightForecast::MeetsMimic(Sim& s, float margin, Forecast& out) const {
+    const glm::vec3 stage = s.Stage();
+    const glm::vec3 feet = Ground(stage);
+    const Body body = s.k.sliding ? kSliding : kStanding;
+    for (size_t i = 0; i < mimics.size(); ++i) {
+        const MimicView& m = mimics[i];
+        float& openAt = s.mimicOpenAt[i];
+        float& biteAt = s.mimicBiteAt[i];
+        const glm::vec3 at = Ground(m.position);
+        if (openAt < 0.0f &&
+            MathUtils::DoesPointGoNearLine(at, at + m.forward * (s.k.runSpeed * Mimic::LookAheadFactor), feet,
+                                           Mimic::ProximityDistance)) {
+            openAt = s.t;
+            biteAt = s.t + m.biteDelay;
+        }
+        // The box, raised once open, against the body's upright capsule.
+        const glm::vec3 centre = m.boxCentre + glm::vec3(0.0f, openAt >= 0.0f ? 1.0f : 0.0f, 0.0f);
+        const glm::vec3 q = m.Local(stage);
+        const float dx = std::max(0.0f, std::abs(q.x - centre.x) - m.boxHalf.x);
+        const float dz = std::max(0.0f, std::abs(q.z - centre.z) - m.boxHalf.z);
+        const float low = q.y + body.low, high = q.y + body.high;
+        const float dy = std::max({0.0f, (centre.y - m.boxHalf.y) - high, low - (centre.y + m.boxHalf.y)});
+        const float r = kBodyRadius + margin;
+        bool hit = dx * dx + dy * dy + dz * dz < r * r;
+        // The bite takes whoever is upright in front of the jaws.
+        if (!hit && biteAt >= 0.0f && std::abs(s.t - biteAt) <= kBiteSlack && !s.k.sliding)
+            hit = MathUtils::DoesPointGoNearLine(at, at + m.forward * Mimic::BiteReach, feet, Mimic::BiteWidth + margin);
+        if (hit) {
+            out.end = Forecast::End::Collision;
+            out.object = m.object;
+            return true;
+        }
+    }
+    return false;
 }
 
 const PathTile* KnightForecast::TileUnder(const Sim& s, glm::vec3 point) const {
@@ -153,9 +204,21 @@ bool KnightForecast::Sweep(Sim& s, float margin, Forecast& out) const {
     PhysicsScene& physics = scene.Physics();
     ++sweeps;
     const glm::vec3 p1 = from + glm::vec3(0.0f, body.low, 0.0f), p2 = from + glm::vec3(0.0f, body.high, 0.0f);
-    if (auto hit = physics.World().CapsuleCast(p1, p2, kBodyRadius + margin, dir, length,
-                                               LayerMask({Layers::Wall, Layers::Hazard}))) {
-        if (Collider* c = PhysicsScene::ColliderOf(hit->userData)) {
+    const uint32_t solid = LayerMask({Layers::Wall, Layers::Hazard});
+    if (auto hit = physics.World().CapsuleCast(p1, p2, kBodyRadius + margin, dir, length, solid)) {
+        Collider* c = PhysicsScene::ColliderOf(hit->userData);
+        // A mimic's box is played out on its own: it rises when the chest snaps open.
+        if (c && IsMimic(&c->Object())) {
+            c = nullptr;
+            for (const Hit& h : physics.World().CapsuleCastAll(p1, p2, kBodyRadius + margin, dir, length, solid)) {
+                Collider* other = PhysicsScene::ColliderOf(h.userData);
+                if (other && !IsMimic(&other->Object())) {
+                    c = other;
+                    break;
+                }
+            }
+        }
+        if (c) {
             out.end = Forecast::End::Collision;
             out.object = &c->Object();
             return true;
@@ -192,6 +255,13 @@ Forecast KnightForecast::Run(const ForecastPlan& plan, float horizon, float marg
     s.pressDir = plan.laneSteps > 0 ? 1 : -1;
     s.nextPressAt = plan.laneAt;
     s.verticalPending = plan.vertical != VerticalMove::None;
+    s.mimicOpenAt.assign(mimics.size(), -1.0f);
+    s.mimicBiteAt.assign(mimics.size(), -1.0f);
+    for (size_t i = 0; i < mimics.size(); ++i)
+        if (mimics[i].open) {
+            s.mimicOpenAt[i] = 0.0f;
+            s.mimicBiteAt[i] = mimics[i].biteIn;
+        }
     KnightSnapshot& k = s.k;
     const float dt = k.dt;
     // The knight on the first tile it has not entered yet counts from the root.
@@ -302,6 +372,11 @@ Forecast KnightForecast::Run(const ForecastPlan& plan, float horizon, float marg
                 k.sliding = false;
                 if (s.moveStarted && !s.moveEndsOnLanding && s.moveEnd < 0.0f) s.moveEnd = s.t;
             }
+        }
+        if (!mimics.empty() && MeetsMimic(s, margin, out)) {
+            out.time = s.t;
+            out.turnsBefore = s.turns;
+            return out;
         }
         if (s.steps % kStepsPerSweep == 0 && Sweep(s, margin, out)) {
             out.time = s.t;

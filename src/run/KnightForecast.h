@@ -3,6 +3,7 @@
 // lane shifts, turns at the corners, jumps, slides and falls, stepped the way the knight steps
 // them, with its body swept along the way against walls and hazards the way its own collision
 // check sweeps it. What it meets there is what would meet the knight.
+#include "run/MimicWatch.h"
 #include "run/RouteAhead.h"
 
 #include <glm/glm.hpp>
@@ -71,6 +72,8 @@ public:
 private:
     struct Sim;
     bool Sweep(Sim& s, float margin, Forecast& out) const;
+    bool MeetsMimic(Sim& s, float margin, Forecast& out) const;
+    bool IsMimic(const GameObject* object) const;
     bool TryTurn(Sim& s, size_t index, glm::vec3 fromStage) const;
     const PathTile* TileUnder(const Sim& s, glm::vec3 point) const;
 
@@ -79,6 +82,7 @@ private:
     KnightSnapshot start;
     std::vector<RouteStep> route;
     std::vector<float> turnReady;
+    std::vector<MimicView> mimics;
     float turnLag = 0.0f;
     mutable int sweeps = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/pool/PoolManager.h"
+#include "hazards/critters/Mimic.h"
 #include "knight/TriggerVolumes.h"
 #include "treasure/Loot.h"
 #include "treasure/pickups/PickUpRuleManager.h"
@@ -249,11 +250,69 @@ TEST_P(AutopilotHazards, GetsThroughCorridorAfterCorridor) {
 INSTANTIATE_TEST_SUITE_P(Corridors, AutopilotHazards,
                          ::testing::Values(HazardCase{"dungeon_obstacle_lowbeam_prefab", &Autopilot::Stats::slides, true},
                                            HazardCase{"dungeon_obstacle_block_prefab", &Autopilot::Stats::jumps, true},
-                                           HazardCase{"dungeon_obstacle_lanes_prefab", &Autopilot::Stats::laneShifts, false}),
+                                           HazardCase{"dungeon_obstacle_lanes_prefab", &Autopilot::Stats::laneShifts, false},
+                                           HazardCase{"dungeon_critter_mimic_prefab", &Autopilot::Stats::laneShifts, false}),
                          [](const auto& info) {
                              std::string n = info.param.visualization;
-                             return n.substr(17, n.size() - 17 - 7);  // between "dungeon_obstacle_" and "_prefab"
+                             // Between "dungeon_" and "_prefab", less an "obstacle_".
+                             n = n.substr(8, n.size() - 8 - 7);
+                             return n.rfind("obstacle_", 0) == 0 ? n.substr(9) : n;
                          });
+
+// ---- A trail of coins that ends in a mimic -------------------------------------------------
+// Jumped, its box rises into the knight and its jaws take it coming down; only a lane beside
+// it or a slide beneath the open jaws gets past.
+
+struct MimicTrailCase {
+    const char* name;
+    bool lanesBesideBlocked;  // then only a slide beneath the open jaws gets past
+};
+
+class AutopilotMimicTrail : public AutopilotLoot, public ::testing::WithParamInterface<MimicTrailCase> {
+protected:
+    static constexpr int kRow = 8;
+    static constexpr float kLane = -10.0f / 3.0f;
+    // Coins down the left lane of the tile at kRow, then a chest that bites; beside it, when
+    // asked, a wall in each of the other lanes.
+    Mimic* Lay(bool blockBeside) {
+        LayCoins(kRow, kLane);
+        for (GameObject* o : GetScene().FindAllWithTag(PathTile::Tag)) {
+            PathTile* tile = o->GetComponent<PathTile>();
+            if (!tile || std::abs(tile->Position().z - kRow * 20.0f) > 0.1f) continue;
+            GameObject* treasure = GetScene().Pools().Create(Loot::Pool).Spawn(
+                "Prefabs/Treasure/Mimic", tile->TreasureTrail.Get(), {kLane, 0.0f, 9.0f}, glm::quat(1, 0, 0, 0), nullptr);
+            if (blockBeside)
+                for (float x : {0.0f, -kLane}) {
+                    GameObject* wall = GetScene().CreateObject("Wall", o);
+                    wall->transform.SetLocalPosition({x, 3.0f, 9.0f});
+                    wall->SetLayer(Layers::Hazard);
+                    Collider* c = wall->AddComponent<Collider>();
+                    c->size = {2.6f, 6.0f, 1.0f};  // too tall to jump
+                    c->Refresh();
+                }
+            return treasure ? treasure->GetComponentInChildren<Mimic>() : nullptr;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(AutopilotMimicTrail, GetsPastTheMimicAtTheEndOfATrail) {
+    Mimic* mimic = Lay(GetParam().lanesBesideBlocked);
+    ASSERT_NE(mimic, nullptr);
+    Autopilot pilot(GetScene(), Pilot(3));
+    engine->inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
+    ASSERT_TRUE(RunUntil([&] { return Knight().TilesEntered >= kRow + 2 || Knight().IsDead(); }, 60.0));
+    EXPECT_EQ(Knight().Mode, CharacterMode::Run) << EnumName(Knight().deathType);
+    // With the lanes beside it walled, the knight went by the chest in its own lane.
+    if (GetParam().lanesBesideBlocked) {
+        EXPECT_TRUE(mimic->hasChomped);
+    }
+    engine->inputHook = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mimics, AutopilotMimicTrail,
+                         ::testing::Values(MimicTrailCase{"LanesBesideOpen", false}, MimicTrailCase{"LanesBesideBlocked", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brv::testing
