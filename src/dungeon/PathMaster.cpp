@@ -20,6 +20,7 @@
 #include "tutorial/TutorialManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace brv {
@@ -148,6 +149,20 @@ PathTile* PathMaster::GetTileByID(int32_t uniqueID) const {
     for (const TileHandle& t : AllTiles)
         if (PathTile* tile = t.Get(); tile && tile->Spec.UniqueID == uniqueID) return tile;
     return nullptr;
+}
+
+bool PathMaster::CellTaken(const glm::vec3& at) const {
+    // Levels lie 5 apart and walls stand higher than that, so a cell is one column at every level.
+    auto same = [&at](const glm::vec3& p) {
+        return std::abs(p.x - at.x) < 0.5f * PathTile::TileSize && std::abs(p.z - at.z) < 0.5f * PathTile::TileSize;
+    };
+    for (const TileHandle& t : AllTiles)
+        if (const PathTile* tile = t.Get(); tile && same(tile->Position())) return true;
+    for (const TileHandle& t : PathTileLeaves)
+        if (const PathTile* leaf = t.Get())
+            for (CardinalDirection d : leaf->ValidConnections())
+                if (!leaf->Connection(d) && same(leaf->Position() + PathTile::PositionOffsetForDirection(d))) return true;
+    return false;
 }
 
 void PathMaster::ExtendPath() {

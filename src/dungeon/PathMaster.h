@@ -66,6 +66,9 @@ public:
 
     PathTile* GetNextPathTile(const PathTile* start) const;
     PathTile* GetTileByID(int32_t uniqueID) const;
+    // Is the grid cell under `at` (x and z; any level) held by a standing tile, or claimed by
+    // an open end that will grow into it? New tiles must keep out of such cells.
+    bool CellTaken(const glm::vec3& at) const;
     void SetTilesActiveUntilTurn(PathTile* /*startTile*/, PathTile* /*lastTile*/) {}
 
     PathTile* CreateRandomTile(PathTile* attachTo, CardinalDirection backConnect);
