@@ -26,6 +26,8 @@
 namespace brv {
 namespace {
 constexpr double kRemovalDelay = 0.75;
+// An open end holds the cells it will grow into next: other branches must not race it there.
+constexpr int kClaimedAhead = 2;
 
 // Levels index the per-level lists; a level outside the three reads the nearest one.
 size_t LevelIndex(LevelAltitude altitude, size_t count) {
@@ -151,7 +153,7 @@ PathTile* PathMaster::GetTileByID(int32_t uniqueID) const {
     return nullptr;
 }
 
-bool PathMaster::CellTaken(const glm::vec3& at) const {
+bool PathMaster::CellTaken(const glm::vec3& at, const PathTile* growing, CardinalDirection growingWay) const {
     // Levels lie 5 apart and walls stand higher than that, so a cell is one column at every level.
     auto same = [&at](const glm::vec3& p) {
         return std::abs(p.x - at.x) < 0.5f * PathTile::TileSize && std::abs(p.z - at.z) < 0.5f * PathTile::TileSize;
@@ -161,7 +163,9 @@ bool PathMaster::CellTaken(const glm::vec3& at) const {
     for (const TileHandle& t : PathTileLeaves)
         if (const PathTile* leaf = t.Get())
             for (CardinalDirection d : leaf->ValidConnections())
-                if (!leaf->Connection(d) && same(leaf->Position() + PathTile::PositionOffsetForDirection(d))) return true;
+                if (!leaf->Connection(d) && !(leaf == growing && d == growingWay))
+                    for (int step = 1; step <= kClaimedAhead; ++step)
+                        if (same(leaf->Position() + float(step) * PathTile::PositionOffsetForDirection(d))) return true;
     return false;
 }
 

@@ -444,7 +444,8 @@ void PathRuleManager::KeepOffThePath(PathTile* attachTo, CardinalDirection backC
     // A way out must stay clear for the next tiles: turns are spaced, so those run straight on.
     auto clear = [&](CardinalDirection way) {
         for (int step = 1; step <= kClearTilesAhead; ++step)
-            if (master->CellTaken(at + float(step) * PathTile::PositionOffsetForDirection(way))) return false;
+            if (master->CellTaken(at + float(step) * PathTile::PositionOffsetForDirection(way), attachTo, backConnect))
+                return false;
         return true;
     };
     auto blocked = [&](TC c) {
