@@ -116,7 +116,7 @@ private:
                 if (std::getenv("BRV_OVERLAP_DEBUG")) {
                     std::printf("clash %d on %d:", f.laid, f.standing);
                     for (const PathTile* back = laid; back; back = back->Connection(PathTile::OppositeSideFromDirection(back->TileOrientation))) {
-                        std::printf(" %d:%s@%d,%d", back->Spec.UniqueID, std::string(EnumName(back->TileClass)).c_str(), Cell(*back).first, Cell(*back).second);
+                        std::printf(" %d:%s/%s%s@%d,%d", back->Spec.UniqueID, std::string(EnumName(back->TileClass)).c_str(), back->VisualizationPrefab.c_str(), back->SequenceTracker.Get() ? "[seq]" : "", Cell(*back).first, Cell(*back).second);
                         if (back == other) break;
                     }
                     std::printf("\n   standing:");
