@@ -20,11 +20,14 @@
 #include "tutorial/TutorialManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {
 constexpr double kRemovalDelay = 0.75;
+// An open end holds the cells it will grow into next: other branches must not race it there.
+constexpr int kClaimedAhead = 2;
 
 // Levels index the per-level lists; a level outside the three reads the nearest one.
 size_t LevelIndex(LevelAltitude altitude, size_t count) {
@@ -148,6 +151,22 @@ PathTile* PathMaster::GetTileByID(int32_t uniqueID) const {
     for (const TileHandle& t : AllTiles)
         if (PathTile* tile = t.Get(); tile && tile->Spec.UniqueID == uniqueID) return tile;
     return nullptr;
+}
+
+bool PathMaster::CellTaken(const glm::vec3& at, const PathTile* growing, CardinalDirection growingWay) const {
+    // Levels lie 5 apart and walls stand higher than that, so a cell is one column at every level.
+    auto same = [&at](const glm::vec3& p) {
+        return std::abs(p.x - at.x) < 0.5f * PathTile::TileSize && std::abs(p.z - at.z) < 0.5f * PathTile::TileSize;
+    };
+    for (const TileHandle& t : AllTiles)
+        if (const PathTile* tile = t.Get(); tile && same(tile->Position())) return true;
+    for (const TileHandle& t : PathTileLeaves)
+        if (const PathTile* leaf = t.Get())
+            for (CardinalDirection d : leaf->ValidConnections())
+                if (!leaf->Connection(d) && !(leaf == growing && d == growingWay))
+                    for (int step = 1; step <= kClaimedAhead; ++step)
+                        if (same(leaf->Position() + float(step) * PathTile::PositionOffsetForDirection(d))) return true;
+    return false;
 }
 
 void PathMaster::ExtendPath() {

@@ -66,6 +66,11 @@ public:
 
     PathTile* GetNextPathTile(const PathTile* start) const;
     PathTile* GetTileByID(int32_t uniqueID) const;
+    // Is the grid cell under `at` (x and z; any level) held by a standing tile, or claimed by
+    // an open end that will grow into it? New tiles must keep out of such cells. The open end
+    // `growing` is growing towards `growingWay` now: its claim there is the new tile's own.
+    bool CellTaken(const glm::vec3& at, const PathTile* growing = nullptr,
+                   CardinalDirection growingWay = CardinalDirection::North) const;
     void SetTilesActiveUntilTurn(PathTile* /*startTile*/, PathTile* /*lastTile*/) {}
 
     PathTile* CreateRandomTile(PathTile* attachTo, CardinalDirection backConnect);

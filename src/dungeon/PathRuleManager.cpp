@@ -31,6 +31,7 @@ constexpr int32_t kBaseTurnSpacing = 5;
 constexpr int32_t kFastObstacleStep = 25;
 constexpr int kFastTurnOdds = 30;  // a draw in [0, 101) above this starts or ends a burst
 constexpr int32_t kTileMetres = 20;  // a tile is 20 m long
+constexpr int kClearTilesAhead = 2;  // cells that must be free beyond a new tile, on each way out
 
 int32_t SinceClass(const PathTile* tile, GC k) {
     auto it = tile->Spec.TilesSinceClass.find(k);
@@ -427,9 +428,40 @@ TileClassification PathRuleManager::GetNextClassification(PathTile* attachTo, Ca
     }
     if (!fastTurn)
         for (GC k : allowed) AddValidClasses(k, attachTo->TileAltitude);
-
+    const bool noneAllowed = ValidClassifications.empty();
+    KeepOffThePath(attachTo, backConnect);
+    if (noneAllowed && ValidClassifications.empty()) return TC::Straight;
+    // The draw is made even when nothing is left, so the draws after it stay the same.
+    const int pick = GameRandom().Range(0, std::max(int(ValidClassifications.size()), 1));
     if (ValidClassifications.empty()) return TC::Straight;
-    return ValidClassifications[size_t(GameRandom().Range(0, int(ValidClassifications.size())))];
+    return ValidClassifications[size_t(pick)];
+}
+
+void PathRuleManager::KeepOffThePath(PathTile* attachTo, CardinalDirection backConnect) {
+    const PathMaster* master = PathMaster::SharedInstance;
+    if (!master || &master->GetScene() != &attachTo->Object().GetScene()) return;
+    const glm::vec3 at = attachTo->Position() + PathTile::PositionOffsetForDirection(backConnect);
+    // A way out must stay clear for the next tiles: turns are spaced, so those run straight on.
+    auto clear = [&](CardinalDirection way) {
+        for (int step = 1; step <= kClearTilesAhead; ++step)
+            if (master->CellTaken(at + float(step) * PathTile::PositionOffsetForDirection(way), attachTo, backConnect))
+                return false;
+        return true;
+    };
+    auto blocked = [&](TC c) {
+        for (CardinalDirection way : PathTile::ConnectionsFor(c, backConnect))
+            if (!clear(way)) return true;
+        return false;
+    };
+    std::erase_if(ValidClassifications, blocked);
+    if (clear(backConnect)) return;
+    // Straight on runs into the path and nothing left turns away: the tile must turn, whatever
+    // the spacing says.
+    for (TC c : ValidClassifications)
+        if (PathTile::ConnectionsFor(c, backConnect).front() != backConnect) return;
+    ValidClassifications.clear();
+    for (TC c : {TC::LTurn, TC::RTurn})
+        if (!blocked(c)) ValidClassifications.push_back(c);
 }
 
 TileClassification PathRuleManager::DebugOverrideClass(PathTile* attachTo, const VisualizationTemplate* v, int32_t t) {

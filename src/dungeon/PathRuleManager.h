@@ -147,6 +147,9 @@ private:
     bool StartSequence(PathTile* attachTo);
     void PutUpDistanceSign(PathTile* tile, int32_t totalTiles);
     void AddValidClass(TileClassification c);
+    // Drops the classes whose way on runs into a cell the path holds; a tile whose way straight
+    // on is taken must turn.
+    void KeepOffThePath(PathTile* attachTo, CardinalDirection backConnect);
 
     const VisualizationCatalog* catalog = nullptr;
     bool warnedTrackerTemplate = false;

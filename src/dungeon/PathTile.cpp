@@ -29,9 +29,8 @@ glm::vec3 PathTile::LaneOffset(CardinalDirection orientation, int index) {
     return LaneOffsets()[size_t(int32_t(orientation) & 3)][size_t(index)];
 }
 
-std::vector<CardinalDirection> PathTile::ValidConnections() const {
-    const CardinalDirection o = TileOrientation;
-    switch (TileClass) {
+std::vector<CardinalDirection> PathTile::ConnectionsFor(TileClassification c, CardinalDirection o) {
+    switch (c) {
         case TileClassification::TJunction: return {LeftOf(o), RightOf(o)};
         case TileClassification::LTurn: return {LeftOf(o)};
         case TileClassification::RTurn: return {RightOf(o)};

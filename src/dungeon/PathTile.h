@@ -70,7 +70,9 @@ public:
     ObjectHandle SequenceTracker;
 
     // Directions in which the path goes on from this tile.
-    std::vector<CardinalDirection> ValidConnections() const;
+    std::vector<CardinalDirection> ValidConnections() const { return ConnectionsFor(TileClass, TileOrientation); }
+    // The same for a tile of class `c` travelled through towards `o`.
+    static std::vector<CardinalDirection> ConnectionsFor(TileClassification c, CardinalDirection o);
     float VisualizationRotationAngle() const { return float(int32_t(TileOrientation)) * 90.0f; }
     glm::vec3 VisualizationRotation() const { return {0.0f, VisualizationRotationAngle(), 0.0f}; }
     GeneralTileClassification GeneralClass() const { return GeneralClassificationForClassification(TileClass); }
