@@ -15,6 +15,7 @@ namespace brv {
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, std::string* error) : fields(fields), error(error) {}
+    FieldReader(nlohmann::json&&, std::string*) = delete;  // it keeps a reference to the fields
     bool Ok() const { return ok; }
 
     void Bool(const char* key, bool& out);
