@@ -18,6 +18,8 @@ import math
 import os
 import sys
 
+from shapes import box_collider, obj, r4, vec
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, HAZARD, DEBRIS = 8, 10, 15
 CRITTER_TAG = "CritterChild"
@@ -40,16 +42,8 @@ SWORD_PHRASES = ["Sword_Smash_1", "Sword_Smash_2", "Sword_Smash_3", "Sword_Smash
 SHIELD_PHRASES = ["Shield_Smash_1", "Shield_Smash_2", "Shield_Smash_3", "Shield_Smash_4"]
 
 
-def r4(v):
-    return round(v, 4) + 0.0
-
-
-def vec(v):
-    if isinstance(v, (int, float)):
-        return [r4(v)] * 3
-    return [r4(x) for x in v]
-
-
+# Critter meshes list their texture before their placement (the shared mesh lists it after);
+# kept so the critters' file does not change with every move of the building blocks.
 def mesh(shape, size, color, texture=None, offset=None, rot=None, **extra):
     m = {"type": "MeshRenderer", "shape": shape, "size": vec(size), "color": [r4(c) for c in color]}
     if texture:
@@ -62,31 +56,10 @@ def mesh(shape, size, color, texture=None, offset=None, rot=None, **extra):
     return m
 
 
-def obj(name, pos=None, comps=None, kids=None, rot=None, layer=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if pos is not None:
-        o["position"] = vec(pos)
-    if rot is not None and any(abs(a) > 1e-9 for a in rot):
-        o["rotation"] = vec(rot)
-    if comps:
-        o["components"] = list(comps)
-    if kids:
-        o["children"] = list(kids)
-    return o
-
-
 def bone(name, pos, meshes=(), kids=(), rot=None):
     """A joint of a model: its meshes hang on children of their own, so clips turn them all."""
     parts = [obj(f"{name}_mesh{i}", None, [m]) for i, m in enumerate(meshes)]
     return obj(name, pos, None, parts + list(kids), rot=rot)
-
-
-def box_collider(size, center):
-    return {"type": "Collider", "shape": "Box", "size": vec(size), "center": vec(center)}
 
 
 def channel(bone_name, prop, keys):
