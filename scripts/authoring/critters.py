@@ -18,6 +18,9 @@ import math
 import os
 import sys
 
+import trails
+from shapes import box_collider, obj, r4, vec
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, HAZARD, DEBRIS = 8, 10, 15
 CRITTER_TAG = "CritterChild"
@@ -40,16 +43,8 @@ SWORD_PHRASES = ["Sword_Smash_1", "Sword_Smash_2", "Sword_Smash_3", "Sword_Smash
 SHIELD_PHRASES = ["Shield_Smash_1", "Shield_Smash_2", "Shield_Smash_3", "Shield_Smash_4"]
 
 
-def r4(v):
-    return round(v, 4) + 0.0
-
-
-def vec(v):
-    if isinstance(v, (int, float)):
-        return [r4(v)] * 3
-    return [r4(x) for x in v]
-
-
+# Critter meshes list their texture before their placement (the shared mesh lists it after);
+# kept so the critters' file does not change with every move of the building blocks.
 def mesh(shape, size, color, texture=None, offset=None, rot=None, **extra):
     m = {"type": "MeshRenderer", "shape": shape, "size": vec(size), "color": [r4(c) for c in color]}
     if texture:
@@ -62,31 +57,10 @@ def mesh(shape, size, color, texture=None, offset=None, rot=None, **extra):
     return m
 
 
-def obj(name, pos=None, comps=None, kids=None, rot=None, layer=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if pos is not None:
-        o["position"] = vec(pos)
-    if rot is not None and any(abs(a) > 1e-9 for a in rot):
-        o["rotation"] = vec(rot)
-    if comps:
-        o["components"] = list(comps)
-    if kids:
-        o["children"] = list(kids)
-    return o
-
-
 def bone(name, pos, meshes=(), kids=(), rot=None):
     """A joint of a model: its meshes hang on children of their own, so clips turn them all."""
     parts = [obj(f"{name}_mesh{i}", None, [m]) for i, m in enumerate(meshes)]
     return obj(name, pos, None, parts + list(kids), rot=rot)
-
-
-def box_collider(size, center):
-    return {"type": "Collider", "shape": "Box", "size": vec(size), "center": vec(center)}
 
 
 def channel(bone_name, prop, keys):
@@ -420,36 +394,13 @@ def mimic_smash():
 
 # ---------------------------------------------------------------------------------------------
 # The gork's patrol loop, for the corridors: nodes under a spline object and the mapping the
-# game would make of them (the same Catmull-Rom walk as Spline::RemapSpline).
-
-def catmull_rom(pts, t):
-    count = len(pts)
-    s = (count - 3) * t
-    a = min(int(math.floor(s)), count - 4)
-    u = s - a
-    p0, p1, p2 = pts[max(a, 0)], pts[a + 1], pts[a + 2]
-    p3 = pts[a + 3] if a + 3 < count else pts[a + 2]
-    return [0.5 * (2 * p1[i] + (p2[i] - p0[i]) * u + (2 * p0[i] - 5 * p1[i] + 4 * p2[i] - p3[i]) * u * u +
-                   (-p0[i] + 3 * p1[i] - 3 * p2[i] + p3[i]) * u * u * u) for i in range(3)]
-
-
-def spline_mapping(points, interval, samples=256):
-    control = [points[0]] + list(points) + [points[-1]]
-    mapping = [list(points[0])]
-    last = points[0]
-    for k in range(samples):
-        p = catmull_rom(control, k / samples)
-        if math.dist(last, p) >= interval:
-            mapping.append(p)
-            last = p
-    return mapping
-
+# game would make of them (trails.mapping: the same Catmull-Rom walk as Spline::RemapSpline).
 
 def patrol_spline(points, interval=1.5):
     """A "PatrolSpline" object: a closed loop when the last point repeats the first."""
     nodes = [obj(f"Node{i}", p, [{"type": "SplineNode"}]) for i, p in enumerate(points)]
     spline = {"type": "Spline", "MappingPointIntervals": interval,
-              "Mapping": [vec(p) for p in spline_mapping(points, interval)]}
+              "Mapping": [vec(p) for p in trails.mapping(points, interval)]}
     return obj("PatrolSpline", [0, 0, 0], [spline], nodes)
 
 
@@ -533,7 +484,7 @@ def check(templates, clips):
     attack = by_name["mimic_attack"]
     if not any(e["function"] == "ChompCharacter" and 0 < e["time"] < attack["length"] for e in attack["events"]):
         errors.append("mimic_attack: no ChompCharacter while it plays")
-    if len(spline_mapping(GORK_LOOP, 1.5)) < 3:
+    if len(trails.mapping(GORK_LOOP, 1.5)) < 3:
         errors.append("the gork's loop maps too few points")
     return errors
 

@@ -16,6 +16,7 @@ import math
 import os
 import sys
 import trails
+from shapes import box_collider, mesh, obj, span, vec
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, WALL = 8, 9
@@ -49,71 +50,8 @@ FLAME = [1.0, 0.72, 0.32]
 TORCH_LIGHT = [1.0, 0.62, 0.3]
 
 
-def r4(v):
-    return round(v, 4) + 0.0
-
-
-def vec(v):
-    if isinstance(v, (int, float)):
-        return [r4(v)] * 3
-    return [r4(x) for x in v]
-
-
 # ---------------------------------------------------------------------------------------------
 # Building blocks
-
-def mesh(shape, size, color, texture=None, scale=None, offset=None, rot=None, toffset=None, **extra):
-    m = {"type": "MeshRenderer", "shape": shape, "size": vec(size), "color": [r4(c) for c in color]}
-    if offset is not None:
-        m["offset"] = vec(offset)
-    if rot is not None:
-        m["meshRotation"] = vec(rot)
-    if texture:
-        m["texture"] = texture
-        # The engine reads these as three numbers (a pair is ignored); the third is unused.
-        if scale is not None:
-            m["textureScale"] = [r4(s) for s in scale] + [1.0]
-        if toffset is not None:
-            m["textureOffset"] = [r4(s) for s in toffset] + [0.0]
-    m.update(extra)
-    return m
-
-
-def obj(name, pos=None, comps=None, kids=None, rot=None, layer=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if pos is not None:
-        o["position"] = vec(pos)
-    if rot is not None and any(abs(a) > 1e-9 for a in rot):
-        o["rotation"] = vec(rot)
-    if comps:
-        o["components"] = list(comps)
-    if kids:
-        o["children"] = list(kids)
-    return o
-
-
-def collider(size, center=None):
-    c = {"type": "Collider", "shape": "Box", "size": vec(size)}
-    if center is not None:
-        c["center"] = vec(center)
-    return c
-
-
-def span(name, x0, x1, y0, y1, z0, z1, color, texture=None, scale=None, layer=None, solid=False,
-         extra_comps=(), **mesh_extra):
-    """An axis-aligned box given by its extents; with `solid` its collider matches the mesh."""
-    size = [x1 - x0, y1 - y0, z1 - z0]
-    centre = [(x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2]
-    comps = [mesh("Box", size, color, texture, scale, **mesh_extra)]
-    if solid:
-        comps.append(collider(size))
-    comps.extend(extra_comps)
-    return obj(name, centre, comps, layer=layer)
-
 
 def brick_scale(length, height):
     # The brick pattern has 4 bricks a row and 8 rows per texture repeat: bricks 1.0 x 0.45;
@@ -454,7 +392,7 @@ def straight_03():
         kids.append(span(f"Alcove{n}Lintel", lo, hi, 4.4, WALL_H, za, zb, WALL_COL, "brick", brick_scale(6, 1.8),
                          material=WALL_MATERIAL))
         kids.append(obj(f"Alcove{n}Guard", [s * (WALL_IN + 0.5), WALL_H / 2, (za + zb) / 2],
-                        [collider([1, WALL_H, zb - za])], layer=WALL))
+                        [box_collider([1, WALL_H, zb - za])], layer=WALL))
         kids.append(span(f"Alcove{n}Header", lo, hi, 4.2, 4.4, za, zb, TIMBER, "wood", [1, 2]))
         kids.append(ceiling(f"Alcove{n}Ceiling", lo, hi, za, zb))
     kids += skirting(prefix="Skirting") + cornice()
@@ -535,7 +473,7 @@ def turn_tile(name, exits, viz_fields, torches, crest_side):
             label = ("S" if cz < 0 else "N") + ("W" if cx < 0 else "E")
             kids.append(obj(f"Corner{label}", [x, WALL_H / 2, z], [
                 mesh("Box", [1, WALL_H, 1], WALL_COL, "brick", brick_scale(1, WALL_H), material=WALL_MATERIAL),
-                collider([1, WALL_H, 1])], layer=WALL))
+                box_collider([1, WALL_H, 1])], layer=WALL))
             kids.append(obj(f"Column{label}", [x, 0, z], [
                 mesh("Cylinder", [1.5, WALL_H, 1.5], PILLAR_COL, "stone", [1.5, 1.2], offset=[0, WALL_H / 2, 0]),
                 mesh("Box", [1.9, 0.5, 1.9], TRIM, "stone", [0.4, 0.1], offset=[0, 0.25, 0]),
@@ -626,7 +564,7 @@ def stairs(name, direction):
     mid = (0.0, rise / 2, 0.0)
     kids = []
     slope = obj("StairSlope", [mid[0] - 0.5 * normal[0], mid[1] - 0.5 * normal[1], mid[2] - 0.5 * normal[2]],
-                [collider([2 * WALL_IN + 2, 1.0, length])],
+                [box_collider([2 * WALL_IN + 2, 1.0, length])],
                 rot=[-s * angle, 0, 0], layer=FLOOR)
     kids.append(slope)
     steps = 16
@@ -654,7 +592,7 @@ def stairs(name, direction):
             mesh("Ramp", [1, 5, TILE], WALL_COL, "brick", brick_scale(TILE, 5), rot=up_rot, material=WALL_MATERIAL)]))
         kids.append(obj(f"Wall{n}Lower", [xc, band0 - 2.5, 0], [
             mesh("Ramp", [1, 5, TILE], WALL_COL, "brick", brick_scale(TILE, 5), rot=low_rot, material=WALL_MATERIAL)]))
-        kids.append(obj(f"Wall{n}Guard", [xc, (lo + hi + WALL_H) / 2, 0], [collider([1, hi - lo + WALL_H, TILE])],
+        kids.append(obj(f"Wall{n}Guard", [xc, (lo + hi + WALL_H) / 2, 0], [box_collider([1, hi - lo + WALL_H, TILE])],
                         layer=WALL))
         # Handrail along the slope.
         kids.append(obj(f"Handrail{n}", [sx * (WALL_IN - 0.2), rise / 2 + 1.1, 0], [
@@ -973,7 +911,7 @@ def slotted_wall(side, prefix, slots, z0=-HALF, z1=HALF):
     housing behind each, and one layer-9 guard the full length keeps the wall fatal."""
     s = side
     x0, x1 = sorted((s * WALL_IN, s * (WALL_IN + 1)))
-    kids = [obj(f"{prefix}Guard", [s * (WALL_IN + 0.5), WALL_H / 2, (z0 + z1) / 2], [collider([1, WALL_H, z1 - z0])],
+    kids = [obj(f"{prefix}Guard", [s * (WALL_IN + 0.5), WALL_H / 2, (z0 + z1) / 2], [box_collider([1, WALL_H, z1 - z0])],
                 layer=WALL)]
     # Split along z at every slot edge; within each z band, cut out the slots' heights.
     cuts = sorted({z0, z1, *[v for sl in slots for v in sl[:2]]})
@@ -1202,7 +1140,7 @@ def starting_area():
     # The back chamber, behind the knight: the room's main body is its back wall.
     kids.append(obj("MainMesh", [0, room_h / 2, back + 0.5], [
         mesh("Box", [2 * room_w + 2, room_h, 1.0], WALL_COL, "brick", brick_scale(2 * room_w + 2, room_h),
-             material=WALL_MATERIAL), collider([2 * room_w + 2, room_h, 1.0])], layer=WALL))
+             material=WALL_MATERIAL), box_collider([2 * room_w + 2, room_h, 1.0])], layer=WALL))
     kids.append(floor_slab("ChamberFloor", -room_w - 1, room_w + 1, back, front))
     for n, s in (("Left", -1), ("Right", 1)):
         x0, x1 = sorted((s * room_w, s * (room_w + 1)))

@@ -18,6 +18,8 @@ import math
 import os
 import sys
 
+from shapes import box_collider, light, mesh, obj, particles, r4, sphere_collider
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 PICKUP = 11
 SHAPES = {"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Ramp", "Wedge"}
@@ -43,30 +45,8 @@ FOLDER = "Prefabs/PickUps/"
 EFFECTS = "Prefabs/Effects/"
 
 
-def r4(v):
-    return round(v, 4) + 0.0
-
-
-def vec(v):
-    if isinstance(v, (int, float)):
-        return [r4(v)] * 3
-    return [r4(x) for x in v]
-
-
 # ---------------------------------------------------------------------------------------------
 # Building blocks
-
-def mesh(shape, size, color, texture=None, offset=None, rot=None, **extra):
-    m = {"type": "MeshRenderer", "shape": shape, "size": vec(size), "color": [r4(c) for c in color]}
-    if offset is not None:
-        m["offset"] = vec(offset)
-    if rot is not None:
-        m["meshRotation"] = vec(rot)
-    if texture:
-        m["texture"] = texture
-    m.update(extra)
-    return m
-
 
 def sheen(color, amount=0.18):
     """A little light of its own, so a pick-up reads in the dark between torches."""
@@ -77,51 +57,6 @@ def glowing(shape, size, color, offset=None, rot=None, alpha=1.0, emissive=None)
     """An unlit shape that carries its own light: glows, rays, crystals."""
     return mesh(shape, size, list(color[:3]) + [alpha], offset=offset, rot=rot, unlit=True, castsShadow=False,
                 emissive=emissive if emissive is not None else list(color[:3]))
-
-
-def obj(name, pos=None, comps=None, kids=None, rot=None, layer=None, scale=None):
-    o = {"name": name}
-    if layer is not None:
-        o["layer"] = layer
-    if pos is not None:
-        o["position"] = vec(pos)
-    if rot is not None and any(abs(a) > 1e-9 for a in rot):
-        o["rotation"] = vec(rot)
-    if scale is not None:
-        o["scale"] = vec(scale)
-    if comps:
-        o["components"] = list(comps)
-    if kids:
-        o["children"] = list(kids)
-    return o
-
-
-def particles(rate, lifetime, speed, spread, gravity, size, color, burst=None, play=True):
-    """A looping emitter, or with `burst` seconds a single burst."""
-    p = {"type": "ParticleEmitter", "rate": rate, "lifetime": lifetime, "speed": speed, "spread": spread,
-         "gravity": gravity, "size": size, "color": [r4(c) for c in color], "playOnAwake": play}
-    if burst is not None:
-        p["looping"] = False
-        p["duration"] = burst
-    return p
-
-
-def light(color, intensity, rng):
-    return {"type": "Light", "kind": "Point", "color": [r4(c) for c in color], "intensity": intensity, "range": rng}
-
-
-def sphere_collider(radius, center=None):
-    c = {"type": "Collider", "shape": "Sphere", "radius": radius}
-    if center is not None:
-        c["center"] = vec(center)
-    return c
-
-
-def box_collider(size, center=None):
-    c = {"type": "Collider", "shape": "Box", "size": vec(size)}
-    if center is not None:
-        c["center"] = vec(center)
-    return c
 
 
 def pickup(name, kind, fields, collider, kids):

@@ -24,7 +24,8 @@ one; ochre stripes on the floor come before every trap."""
 import math
 
 import dungeon as d
-from dungeon import HALF, HAZARD_LAYER, IRON, LANE, TIMBER, TRIGGER_LAYER, WALL_H, WALL_IN, mesh, obj, span
+from dungeon import HALF, HAZARD_LAYER, IRON, LANE, TIMBER, TRIGGER_LAYER, WALL_H, WALL_IN
+from shapes import box_collider, mesh, obj, span, vec
 
 STEEL = [0.78, 0.79, 0.83]
 EDGE = [0.7, 0.7, 0.74]
@@ -50,20 +51,13 @@ def trap_fields(kind, **fields):
     return comp
 
 
-def box_hit(size, center=None):
-    c = {"type": "Collider", "shape": "Box", "size": d.vec(size)}
-    if center is not None:
-        c["center"] = d.vec(center)
-    return c
-
-
 def sound(clip, loop=False, volume=1.0):
     return {"type": "AudioSource", "clip": clip, "loop": loop, "positional": True, "volume": volume}
 
 
 def tween(start, path, duration, loops=-1, **kw):
     """A position tween from `start` through `path`, equal time per leg; repeated points hold."""
-    t = {"type": "Tween", "property": "position", "from": d.vec(start), "path": [d.vec(p) for p in path],
+    t = {"type": "Tween", "property": "position", "from": vec(start), "path": [vec(p) for p in path],
          "duration": duration, "loops": loops}
     t.update(kw)
     return t
@@ -126,7 +120,7 @@ def spike_group(z):
             spikes.append(mesh("Wedge", [0.34, 1.3, 0.34], EDGE, "metal", offset=[x, 0.65, dz],
                                rot=[0, 90 if (i + row) % 2 else 0, 0], emissive=EDGE_GLOW))
     base = mesh("Box", [10.6, 0.2, 1.3], IRON, "metal", [4, 0.5], offset=[0, -0.1, 0])
-    return obj("trap_spikes_prefab", [0, 0, z], [base] + spikes + [box_hit([10.6, 1.3, 1.2], [0, 0.65, 0])],
+    return obj("trap_spikes_prefab", [0, 0, z], [base] + spikes + [box_collider([10.6, 1.3, 1.2], [0, 0.65, 0])],
                layer=HAZARD_LAYER)
 
 
@@ -163,7 +157,7 @@ def pendulum():
         mesh("Wedge", [0.1, 0.35, 2.6], EDGE, "metal", offset=[0, -0.32, 0], rot=[0, 90, 180], emissive=EDGE_GLOW),
         mesh("Box", [2.2, 0.3, 0.24], IRON, "metal", offset=[0, 0.5, 0]),
         mesh("Sphere", [0.5, 0.5, 0.5], IRON, "metal", offset=[0, 0.6, 0]),
-        box_hit([2.6, 1.0, 0.3], [0, 0.0, 0])], layer=HAZARD_LAYER)
+        box_collider([2.6, 1.0, 0.3], [0, 0.0, 0])], layer=HAZARD_LAYER)
     arm = obj("PendulumArm", [0, 0, 0], [
         mesh("Cylinder", [0.22, BLADE_DROP - 0.6, 0.22], IRON, "metal", offset=[0, -(BLADE_DROP - 0.6) / 2, 0]),
         mesh("Sphere", [0.7, 0.7, 0.7], IRON, "metal")])
@@ -244,7 +238,7 @@ def blade_holder(name, z):
     # Out in 0.8 s, held out 1.6 s, back in 0.8 s, resting in the wall 0.8 s.
     move = tween(start, [out, out, out, start, start], 4.0)
     return obj(name, start, arm + [
-        box_hit([ARM + 1.0, 0.3, 2.0], [-(ARM - 1.0) / 2, 0, 0]),
+        box_collider([ARM + 1.0, 0.3, 2.0], [-(ARM - 1.0) / 2, 0, 0]),
         {"type": "WallBladeContainer", "Sparks": "Sparks"}, {"type": "WallBladesAutoPlay"}, smashable(),
         sound("trap_wall_blades", volume=0.8), move], [saw_disc(), sparks], layer=HAZARD_LAYER,
         tag="MutualDestruction")  # a lane crosses several arms: smashing one brings all down
@@ -297,7 +291,7 @@ def press_wall(name, side):
     shut = [shut_x, 0, 0]
     move = tween([open_x, 0, 0], [shut, shut, shut, shut, [open_x, 0, 0]], 4.0, loops=0)
     return obj(name, [open_x, 0, 0], comps + studs + [
-        box_hit([thick, WALL_H, length], [0, WALL_H / 2, 0]), {"type": "WallPressAutoPlay"}, smashable(), move],
+        box_collider([thick, WALL_H, length], [0, WALL_H / 2, 0]), {"type": "WallPressAutoPlay"}, smashable(), move],
         layer=HAZARD_LAYER, tag="MutualDestruction")
 
 
@@ -400,7 +394,7 @@ def battering_ram():
              rot=[0, 0, 90]),
         mesh("Cylinder", [1.6, 0.7, 1.6], IRON, "metal", offset=[-0.35, 0, 0], rot=[0, 0, 90]),
         mesh("Sphere", [1.1, 1.1, 1.1], [0.34, 0.34, 0.37], "metal", offset=[0.05, 0, 0])] + bands + [
-        box_hit([RAM_LENGTH + 0.6, 1.3, 1.3], [-(RAM_LENGTH - 0.6) / 2, 0, 0]),
+        box_collider([RAM_LENGTH + 0.6, 1.3, 1.3], [-(RAM_LENGTH - 0.6) / 2, 0, 0]),
         {"type": "BatteringRam"}, {"type": "TweenResumer"}, smashable(), sound("trap_ram"), move],
         layer=HAZARD_LAYER)
 
@@ -445,7 +439,7 @@ def portcullis_gate():
     teeth = [mesh("Wedge", [0.22, 0.22, 0.22], EDGE, "metal", offset=[x, lo - 0.1, 0], rot=[0, 0, 180],
                   emissive=EDGE_GLOW) for x in (-4.8, -3.6, -2.4, -1.2, 0.0, 1.2, 2.4, 3.6, 4.8)]
     return obj("trap_portcullis_gate", [0, 8, 0], bars + rails + teeth + [
-        box_hit([10.4, hi - lo, 0.3], [0, (lo + hi) / 2, 0]), {"type": "PortcullisMove", "MoveTime": 3},
+        box_collider([10.4, hi - lo, 0.3], [0, (lo + hi) / 2, 0]), {"type": "PortcullisMove", "MoveTime": 3},
         smashable(), sound("trap_portcullis"), {"type": "PlayTriggerSound"}], layer=HAZARD_LAYER)
 
 

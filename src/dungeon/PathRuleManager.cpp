@@ -9,6 +9,7 @@
 #include "dungeon/VisualizationCatalog.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "tutorial/TutorialManager.h"
 
@@ -47,126 +48,45 @@ bool IsHazard(TC c) { return c == TC::Trap || c == TC::Obstacle || c == TC::Crit
 bool MayCluster(GC k) { return k == GC::Trap || k == GC::Obstacle || k == GC::LevelChange || k == GC::Critter; }
 bool IsJunction(TC c) { return c == TC::TJunction || c == TC::LeftT || c == TC::RightT; }
 
-// Checked reading of the authored fields: a wrong type is an authoring mistake to report,
-// not something to guess around.
-class FieldReader {
-public:
-    FieldReader(const nlohmann::json& fields, std::string* error) : f(fields), error(error) {}
-    bool Ok() const { return ok; }
+bool ReadClass(const nlohmann::json& v, GC& out) {
+    std::optional<GC> c;
+    if (v.is_string()) c = EnumFromName<GC>(v.get<std::string>());
+    else if (v.is_number_integer()) c = GC(v.get<int32_t>());
+    if (!c || int32_t(*c) < 0 || int32_t(*c) >= int32_t(GC::GeneralTileClassCount)) return false;
+    out = *c;
+    return true;
+}
 
-    void Bool(const char* key, bool& out) {
-        if (const auto* v = Get(key)) v->is_boolean() ? void(out = v->get<bool>()) : Fail(key, "true or false");
-    }
-    void Int(const char* key, int32_t& out) {
-        if (const auto* v = Get(key)) v->is_number_integer() ? void(out = v->get<int32_t>()) : Fail(key, "a whole number");
-    }
-    void Float(const char* key, float& out) {
-        if (const auto* v = Get(key)) v->is_number() ? void(out = v->get<float>()) : Fail(key, "a number");
-    }
-    void String(const char* key, std::string& out) {
-        if (const auto* v = Get(key)) v->is_string() ? void(out = v->get<std::string>()) : Fail(key, "a text");
-    }
-    void Strings(const char* key, std::vector<std::string>& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        if (!v->is_array()) return Fail(key, "a list of names");
-        out.clear();
-        for (const auto& e : *v) {
-            if (!e.is_string()) return Fail(key, "a list of names");
-            out.push_back(e.get<std::string>());
-        }
-    }
-    void Ints(const char* key, std::vector<int32_t>& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        if (!v->is_array()) return Fail(key, "a list of whole numbers");
-        out.clear();
-        for (const auto& e : *v) {
-            if (!e.is_number_integer()) return Fail(key, "a list of whole numbers");
-            out.push_back(e.get<int32_t>());
-        }
-    }
-    void Classes(const char* key, std::vector<GC>& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        if (!v->is_array()) return Fail(key, "a list of general classes");
-        out.clear();
-        for (const auto& e : *v) {
-            GC c;
-            if (!Class(e, c)) return Fail(key, "a list of general classes");
-            out.push_back(c);
-        }
-    }
-    void Curve(const char* key, AuthoredCurve& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        if (!v->is_array()) return Fail(key, "a list of keys [time, value] or [time, value, in, out]");
-        std::vector<CurveKey> keys;
-        for (const auto& k : *v) {
-            const bool shaped = k.is_array() && (k.size() == 2 || k.size() == 4) &&
-                                std::all_of(k.begin(), k.end(), [](const nlohmann::json& n) { return n.is_number(); });
-            if (!shaped) return Fail(key, "a list of keys [time, value] or [time, value, in, out]");
-            if (k.size() == 2) keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-            else keys.emplace_back(k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
-        }
-        out = AuthoredCurve(std::move(keys));
-    }
-    void SpacingRows(const char* key, std::vector<TilesBetweenClassDefinition>& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        const char* shape = "a list of {classA, classB, TilesBetween}";
-        if (!v->is_array()) return Fail(key, shape);
-        out.clear();
-        for (const auto& row : *v) {
-            TilesBetweenClassDefinition d;
-            if (!row.is_object() || !row.contains("classA") || !row.contains("classB") ||
-                !Class(row["classA"], d.classA) || !Class(row["classB"], d.classB) ||
-                !row.value("TilesBetween", nlohmann::json()).is_number_integer())
-                return Fail(key, shape);
-            d.TilesBetween = row["TilesBetween"].get<int32_t>();
-            out.push_back(d);
-        }
-    }
-    void Sequences(const char* key, std::vector<PathSequence>& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        if (!v->is_array()) return Fail(key, "a list of path sequences");
-        out.clear();
-        for (const auto& s : *v) {
-            PathSequence sequence;
-            std::string why;
-            if (!sequence.ReadJson(s, &why)) {
-                ok = false;
-                if (error) *error = why;
-                return;
-            }
-            out.push_back(std::move(sequence));
-        }
-    }
+void ReadClasses(FieldReader& r, const char* key, std::vector<GC>& out) {
+    r.List(key, out, "a list of general classes", ReadClass);
+}
 
-private:
-    const nlohmann::json* Get(const char* key) const {
-        if (!ok) return nullptr;
-        auto it = f.find(key);
-        return it == f.end() ? nullptr : &*it;
-    }
-    void Fail(const char* key, const char* shape) {
-        ok = false;
-        if (error) *error = std::string(key) + " must be " + shape;
-    }
-    static bool Class(const nlohmann::json& v, GC& out) {
-        std::optional<GC> c;
-        if (v.is_string()) c = EnumFromName<GC>(v.get<std::string>());
-        else if (v.is_number_integer()) c = GC(v.get<int32_t>());
-        if (!c || int32_t(*c) < 0 || int32_t(*c) >= int32_t(GC::GeneralTileClassCount)) return false;
-        out = *c;
-        return true;
-    }
+void ReadSpacingRows(FieldReader& r, const char* key, std::vector<TilesBetweenClassDefinition>& out) {
+    r.List(key, out, "a list of {classA, classB, TilesBetween}",
+           [](const nlohmann::json& row, TilesBetweenClassDefinition& d) {
+               if (!row.is_object() || !row.contains("classA") || !row.contains("classB") ||
+                   !ReadClass(row["classA"], d.classA) || !ReadClass(row["classB"], d.classB) ||
+                   !row.value("TilesBetween", nlohmann::json()).is_number_integer())
+                   return false;
+               d.TilesBetween = row["TilesBetween"].get<int32_t>();
+               return true;
+           });
+}
 
-    const nlohmann::json& f;
-    std::string* error;
-    bool ok = true;
-};
+// A sequence reports its own mistake, which is passed on as it is.
+void ReadSequences(FieldReader& r, const char* key, std::vector<PathSequence>& out) {
+    const nlohmann::json* v = r.Find(key);
+    if (!v) return;
+    if (!v->is_array()) return r.Fail(key, "a list of path sequences");
+    std::vector<PathSequence> sequences;
+    for (const auto& s : *v) {
+        PathSequence sequence;
+        std::string why;
+        if (!sequence.ReadJson(s, &why)) return r.Require(false, why);
+        sequences.push_back(std::move(sequence));
+    }
+    out = std::move(sequences);
+}
 }  // namespace
 
 bool PathRuleManager::Configure(const nlohmann::json& f, std::string* error) {
@@ -177,12 +97,12 @@ bool PathRuleManager::Configure(const nlohmann::json& f, std::string* error) {
     r.Int("MaxTilesBetweenFastTurnMode", MaxTilesBetweenFastTurnMode);
     r.Int("MinTileDistanceForFastTurnMode", MinTileDistanceForFastTurnMode);
     r.Int("MaxTileDistanceForFastTurnMode", MaxTileDistanceForFastTurnMode);
-    r.Classes("TilesUntilTileClassKeys_s", TilesUntilTileClassKeys_s);
+    ReadClasses(r, "TilesUntilTileClassKeys_s", TilesUntilTileClassKeys_s);
     r.Ints("TilesUntilTileClassValues_s", TilesUntilTileClassValues_s);
-    r.SpacingRows("TilesBetweenClasses_s", TilesBetweenClasses_s);
+    ReadSpacingRows(r, "TilesBetweenClasses_s", TilesBetweenClasses_s);
     r.Strings("VizPrefabs", VizPrefabNames);
     r.Float("PathSequenceChance", PathSequenceChance);
-    r.Sequences("PathSequences", PathSequences);
+    ReadSequences(r, "PathSequences", PathSequences);
     r.String("TrackerPrefab", TrackerPrefab);
     r.Int("TreasureRoomMin", TreasureRoomMin);
     r.Int("TreasureRoomMax", TreasureRoomMax);

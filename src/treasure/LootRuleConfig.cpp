@@ -1,6 +1,8 @@
 // Reading and checking the loot rules' authored values.
 #include "treasure/LootRuleManager.h"
 
+#include "engine/templates/FieldReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,68 +10,7 @@
 namespace brv {
 namespace {
 
-// Checked reading: a wrong type is an authoring mistake to report, not something to guess around.
-class Reader {
-public:
-    Reader(const nlohmann::json& fields, std::string* error) : f(fields), error(error) {}
-    bool Ok() const { return ok; }
-
-    void Int(const char* key, int32_t& out) {
-        if (const auto* v = Get(key)) v->is_number_integer() ? void(out = v->get<int32_t>()) : Fail(key, "a whole number");
-    }
-    void Float(const char* key, float& out) {
-        if (const auto* v = Get(key)) v->is_number() ? void(out = v->get<float>()) : Fail(key, "a number");
-    }
-    void String(const char* key, std::string& out) {
-        if (const auto* v = Get(key)) v->is_string() ? void(out = v->get<std::string>()) : Fail(key, "a template name");
-    }
-    void Strings(const char* key, std::vector<std::string>& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        if (!v->is_array() || !std::all_of(v->begin(), v->end(), [](const auto& e) { return e.is_string(); }))
-            return Fail(key, "a list of template names");
-        out.clear();
-        for (const auto& e : *v) out.push_back(e.get<std::string>());
-    }
-    void Curve(const char* key, AuthoredCurve& out) {
-        const auto* v = Get(key);
-        if (!v) return;
-        const char* shape = "a list of keys [time, value] or [time, value, in, out]";
-        if (!v->is_array() || v->empty()) return Fail(key, shape);
-        std::vector<CurveKey> keys;
-        for (const auto& k : *v) {
-            const bool good = k.is_array() && (k.size() == 2 || k.size() == 4) &&
-                              std::all_of(k.begin(), k.end(), [](const auto& n) { return n.is_number(); });
-            if (!good) return Fail(key, shape);
-            if (k.size() == 2) keys.emplace_back(k[0].get<float>(), k[1].get<float>());
-            else keys.emplace_back(k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
-        }
-        out = AuthoredCurve(std::move(keys));
-    }
-    // A rule the values together must keep.
-    void Require(bool holds, const std::string& why) {
-        if (ok && !holds) {
-            ok = false;
-            if (error) *error = why;
-        }
-    }
-
-private:
-    const nlohmann::json* Get(const char* key) const {
-        if (!ok) return nullptr;
-        auto it = f.find(key);
-        return it == f.end() ? nullptr : &*it;
-    }
-    void Fail(const char* key, const char* shape) {
-        ok = false;
-        if (error) *error = std::string(key) + " must be " + shape;
-    }
-    const nlohmann::json& f;
-    std::string* error;
-    bool ok = true;
-};
-
-void RequireRange(Reader& r, const char* name, int32_t min, int32_t max) {
+void RequireRange(FieldReader& r, const char* name, int32_t min, int32_t max) {
     const std::string lo = std::string(name) + "MinTiles", hi = std::string(name) + "MaxTiles";
     r.Require(min >= 0, lo + " must not be negative");
     // The gem's curve is read at (tiles - min) / (max - min).
@@ -80,15 +21,15 @@ void RequireRange(Reader& r, const char* name, int32_t min, int32_t max) {
 }  // namespace
 
 bool LootRuleManager::Configure(const nlohmann::json& f, std::string* error) {
-    Reader r(f, error);
-    r.Strings("LootPrefabs", LootPrefabs);
-    r.String("ChestPrefab", ChestPrefab);
-    r.String("MimicPrefab", MimicPrefab);
-    r.Curve("MimicWeightingCurve", MimicWeightingCurve);
-    r.Curve("TreasureChestWeightingCurve", TreasureChestWeightingCurve);
-    r.Curve("GreenGemWeightingCurve", GreenGemWeightingCurve);
-    r.Curve("BlueGemWeightingCurve", BlueGemWeightingCurve);
-    r.Curve("RedGemWeightingCurve", RedGemWeightingCurve);
+    FieldReader r(f, error);
+    r.Strings("LootPrefabs", LootPrefabs, "a list of template names");
+    r.String("ChestPrefab", ChestPrefab, "a template name");
+    r.String("MimicPrefab", MimicPrefab, "a template name");
+    r.Curve("MimicWeightingCurve", MimicWeightingCurve, false);
+    r.Curve("TreasureChestWeightingCurve", TreasureChestWeightingCurve, false);
+    r.Curve("GreenGemWeightingCurve", GreenGemWeightingCurve, false);
+    r.Curve("BlueGemWeightingCurve", BlueGemWeightingCurve, false);
+    r.Curve("RedGemWeightingCurve", RedGemWeightingCurve, false);
     r.Int("MimicMaxTiles", MimicMaxTiles);
     r.Int("ChestMaxTiles", ChestMaxTiles);
     r.Int("GreenGemMinTiles", GreenGemMinTiles);

@@ -5,6 +5,7 @@
 #include "dungeon/PathTile.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "progression/Loadout.h"
 
@@ -18,71 +19,18 @@ namespace {
 constexpr int32_t kFirstKind = int32_t(PickUpType::Rampage);
 constexpr int32_t kLastKind = int32_t(PickUpType::ManaCrystal);
 
-// Checked reading of the authored fields: a wrong type is an authoring mistake to report.
-class Fields {
-public:
-    Fields(const nlohmann::json& f, std::string* error) : f(f), error(error) {}
-    bool Ok() const { return ok; }
-    template <class T>
-    void Get(const char* key, T& out, bool (nlohmann::json::*is)() const noexcept, const char* shape) {
-        if (!ok) return;
-        auto it = f.find(key);
-        if (it == f.end()) return;
-        if (!((*it).*is)()) return Fail(key, shape);
-        out = it->get<T>();
-    }
-    void Int(const char* key, int32_t& out) { Get(key, out, &nlohmann::json::is_number_integer, "a whole number"); }
-    void Bool(const char* key, bool& out) { Get(key, out, &nlohmann::json::is_boolean, "true or false"); }
-    void String(const char* key, std::string& out) { Get(key, out, &nlohmann::json::is_string, "a template name"); }
-    void Strings(const char* key, std::vector<std::string>& out) {
-        List(key, out, "a list of template names", [](const nlohmann::json& e, std::string& v) {
-            if (!e.is_string()) return false;
-            v = e.get<std::string>();
-            return true;
-        });
-    }
-    void Ints(const char* key, std::vector<int32_t>& out) {
-        List(key, out, "a list of whole numbers", [](const nlohmann::json& e, int32_t& v) {
-            if (!e.is_number_integer()) return false;
-            v = e.get<int32_t>();
-            return true;
-        });
-    }
-    void Kinds(const char* key, std::vector<PickUpType>& out) {
-        List(key, out, "a list of pick-up kinds (Rampage, Shield, Sword, ManaCrystal)",
-             [](const nlohmann::json& e, PickUpType& v) {
-                 std::optional<PickUpType> k;
-                 if (e.is_string()) k = EnumFromName<PickUpType>(e.get<std::string>());
-                 else if (e.is_number_integer()) k = PickUpType(e.get<int32_t>());
-                 if (!k || int32_t(*k) < kFirstKind || int32_t(*k) > kLastKind) return false;
-                 v = *k;
-                 return true;
-             });
-    }
+bool ReadKind(const nlohmann::json& e, PickUpType& v) {
+    std::optional<PickUpType> k;
+    if (e.is_string()) k = EnumFromName<PickUpType>(e.get<std::string>());
+    else if (e.is_number_integer()) k = PickUpType(e.get<int32_t>());
+    if (!k || int32_t(*k) < kFirstKind || int32_t(*k) > kLastKind) return false;
+    v = *k;
+    return true;
+}
 
-private:
-    template <class T, class Read>
-    void List(const char* key, std::vector<T>& out, const char* shape, Read read) {
-        if (!ok) return;
-        auto it = f.find(key);
-        if (it == f.end()) return;
-        if (!it->is_array()) return Fail(key, shape);
-        std::vector<T> values;
-        for (const auto& e : *it) {
-            T v{};
-            if (!read(e, v)) return Fail(key, shape);
-            values.push_back(v);
-        }
-        out = std::move(values);
-    }
-    void Fail(const char* key, const char* shape) {
-        ok = false;
-        if (error) *error = std::string(key) + " must be " + shape;
-    }
-    const nlohmann::json& f;
-    std::string* error;
-    bool ok = true;
-};
+void ReadKinds(FieldReader& r, const char* key, std::vector<PickUpType>& out) {
+    r.List(key, out, "a list of pick-up kinds (Rampage, Shield, Sword, ManaCrystal)", ReadKind);
+}
 
 void FillTable(std::map<PickUpType, int32_t>& table, const std::vector<PickUpType>& keys,
                const std::vector<int32_t>& values) {
@@ -116,22 +64,22 @@ int32_t Clamp(int32_t index, size_t count) { return count == 0 ? 0 : std::clamp(
 }  // namespace
 
 bool PickUpRuleManager::Configure(const nlohmann::json& f, std::string* error) {
-    Fields r(f, error);
-    r.String("RampagePrefab", RampagePrefab);
-    r.Strings("ShieldPrefabs", ShieldPrefabs);
-    r.Strings("SwordPrefabs", SwordPrefabs);
-    r.String("ManaCrystalPrefab", ManaCrystalPrefab);
+    FieldReader r(f, error);
+    r.String("RampagePrefab", RampagePrefab, "a template name");
+    r.Strings("ShieldPrefabs", ShieldPrefabs, "a list of template names");
+    r.Strings("SwordPrefabs", SwordPrefabs, "a list of template names");
+    r.String("ManaCrystalPrefab", ManaCrystalPrefab, "a template name");
     r.Int("MinTilesBetweenPickUp", MinTilesBetweenPickUp);
     r.Int("MaxTilesBetweenPickUp", MaxTilesBetweenPickUp);
     r.Int("MinTilesBetweenMana", MinTilesBetweenMana);
     r.Int("MaxTilesBetweenMana", MaxTilesBetweenMana);
     r.Bool("CollectibleSpamDebugMode", CollectibleSpamDebugMode);
     r.Int("CollectibleMinTiles", CollectibleMinTiles);
-    r.Kinds("TilesUntilPickupTypeKeys_s", TilesUntilPickupTypeKeys_s);
+    ReadKinds(r, "TilesUntilPickupTypeKeys_s", TilesUntilPickupTypeKeys_s);
     r.Ints("TilesUntilPickupTypeValues_s", TilesUntilPickupTypeValues_s);
-    r.Kinds("TilesBetweenPickupTypeKeys_s", TilesBetweenPickupTypeKeys_s);
+    ReadKinds(r, "TilesBetweenPickupTypeKeys_s", TilesBetweenPickupTypeKeys_s);
     r.Ints("TilesBetweenPickupTypeValues_s", TilesBetweenPickupTypeValues_s);
-    r.Strings("Collectibles", Collectibles);
+    r.Strings("Collectibles", Collectibles, "a list of template names");
     if (!r.Ok()) return false;
     if (TilesUntilPickupTypeKeys_s.size() != TilesUntilPickupTypeValues_s.size() ||
         TilesBetweenPickupTypeKeys_s.size() != TilesBetweenPickupTypeValues_s.size()) {
