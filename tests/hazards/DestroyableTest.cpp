@@ -2,6 +2,7 @@
 #include "engine/pool/PoolManager.h"
 #include "hazards/AbstractObstacle.h"
 #include "support/GameFixture.h"
+#include "support/HazardPath.h"
 #include "tutorial/TutorialManager.h"
 
 namespace brv::testing {
@@ -11,25 +12,7 @@ namespace {
 class DestroyableTest : public GameFixture {
 protected:
     PathTile* Lay(const char* obstacle) {
-        PathMaster* master = PathMaster::SharedInstance;
-        master->DestroyAllTiles();
-        PathTile* tile = master->CreatePathTile(TileClassification::Straight, nullptr, CardinalDirection::North);
-        master->RootPathTileLink = tile;
-        PathTile* hazard = nullptr;
-        for (int i = 1; i < 8; ++i) {
-            tile = master->CreatePathTile(i == 3 ? TileClassification::Obstacle : TileClassification::Straight, tile,
-                                          CardinalDirection::North);
-            if (i != 3) continue;
-            hazard = tile;
-            if (TileVisualization* old = tile->Visualization.Get()) {
-                old->Clean();
-                GetScene().Pools().Get(PathMaster::VisualizationPool)->Despawn(&old->Object());
-            }
-            master->AddVisualizationToTile(tile, master->Catalog().Find(obstacle), nullptr);
-        }
-        master->PathTileLeaves.clear();
-        Knight().Reset();
-        TutorialManager::SharedInstance->TutorialJumpAhead = true;
+        PathTile* hazard = LayHazardPath(GetScene(), TileClassification::Obstacle, obstacle);
         Knight().StartClicked();
         return hazard;
     }

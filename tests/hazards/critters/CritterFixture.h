@@ -12,6 +12,7 @@
 #include "hazards/critters/Mimic.h"
 #include "knight/CharacterCollision.h"
 #include "support/GameFixture.h"
+#include "support/HazardPath.h"
 #include "tutorial/TutorialManager.h"
 
 #include <string>
@@ -66,28 +67,8 @@ protected:
     // A straight path whose fourth tile (centre z = 60) is the given critter corridor; the
     // knight stands at the start, ready to run. Returns the corridor's visualization.
     GameObject* LayCorridor(const char* visualization) {
-        PathMaster* master = PathMaster::SharedInstance;
-        master->DestroyAllTiles();
-        PathTile* tile = master->CreatePathTile(TileClassification::Straight, nullptr, CardinalDirection::North);
-        master->RootPathTileLink = tile;
-        GameObject* viz = nullptr;
-        for (int i = 1; i < 8; ++i) {
-            tile = master->CreatePathTile(i == 3 ? TileClassification::Critter : TileClassification::Straight, tile,
-                                          CardinalDirection::North);
-            if (i != 3) continue;
-            if (TileVisualization* old = tile->Visualization.Get()) {
-                old->Clean();
-                GetScene().Pools().Get(PathMaster::VisualizationPool)->Despawn(&old->Object());
-            }
-            master->AddVisualizationToTile(tile, master->Catalog().Find(visualization), nullptr);
-            viz = &tile->Visualization->Object();
-        }
-        // Only the hazard under test: no pick-up may hand the knight a power on the way.
-        if (PickUpRuleManager* pickups = PickUpRuleManager::SharedInstance) pickups->ReturnAllPickUps();
-        master->PathTileLeaves.clear();
-        Knight().Reset();
-        TutorialManager::SharedInstance->TutorialJumpAhead = true;
-        return viz;
+        PathTile* tile = LayHazardPath(GetScene(), TileClassification::Critter, visualization);
+        return tile && tile->Visualization ? &tile->Visualization->Object() : nullptr;
     }
 
     void ResetCounters() {

@@ -3,6 +3,7 @@
 #include "engine/pool/PoolManager.h"
 #include "hazards/traps/Pendulum.h"
 #include "support/GameFixture.h"
+#include "support/HazardPath.h"
 #include "tutorial/TutorialManager.h"
 
 #include <cmath>
@@ -16,29 +17,7 @@ namespace {
 class TrapCorridorTest : public GameFixture {
 protected:
     PathTile* Lay(const char* trap) {
-        PathMaster* master = PathMaster::SharedInstance;
-        master->DestroyAllTiles();
-        PathTile* tile = master->CreatePathTile(TileClassification::Straight, nullptr, CardinalDirection::North);
-        master->RootPathTileLink = tile;
-        PathTile* hazard = nullptr;
-        for (int i = 1; i < 8; ++i) {
-            tile = master->CreatePathTile(i == 3 ? TileClassification::Trap : TileClassification::Straight, tile,
-                                          CardinalDirection::North);
-            if (i != 3) continue;
-            hazard = tile;
-            if (TileVisualization* old = tile->Visualization.Get()) {
-                old->Clean();
-                GetScene().Pools().Get(PathMaster::VisualizationPool)->Despawn(&old->Object());
-            }
-            const VisualizationTemplate* viz = master->Catalog().Find(trap);
-            EXPECT_NE(viz, nullptr) << trap;
-            master->AddVisualizationToTile(tile, viz, nullptr);
-        }
-        // Only the hazard under test: no pick-up may hand the knight a power on the way.
-        if (PickUpRuleManager* pickups = PickUpRuleManager::SharedInstance) pickups->ReturnAllPickUps();
-        master->PathTileLeaves.clear();
-        Knight().Reset();
-        TutorialManager::SharedInstance->TutorialJumpAhead = true;
+        PathTile* hazard = LayHazardPath(GetScene(), TileClassification::Trap, trap);
         Knight().StartClicked();
         Gestures().InitialInputTimer = 0.0f;
         return hazard;
