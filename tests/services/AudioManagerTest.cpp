@@ -6,6 +6,7 @@
 #include "engine/time/GameTime.h"
 #include "services/AudioManager.h"
 #include "services/SoundTriggers.h"
+#include "support/OneSecondClips.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "knight/CharTrigger.h"
@@ -18,23 +19,7 @@ namespace brv {
 namespace {
 
 // Every name is a one-second clip on the silent device.
-class FakeLibrary : public SoundLibrary {
-public:
-    explicit FakeLibrary(AudioDevice& d) : device(d) {}
-    BufferId Find(std::string_view name) override {
-        auto it = ids.find(std::string(name));
-        if (it != ids.end()) return it->second;
-        SoundBuffer b;
-        b.name = std::string(name);
-        b.samples.assign(44100, 100);
-        return ids[b.name] = device.Upload(b);
-    }
-    float ClipLength(std::string_view) override { return 1.0f; }
-
-private:
-    AudioDevice& device;
-    std::map<std::string, BufferId> ids;
-};
+using FakeLibrary = testing::OneSecondClips;
 
 class AudioManagerTest : public ::testing::Test {
 protected:

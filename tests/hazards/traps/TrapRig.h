@@ -12,29 +12,14 @@
 #include "engine/time/TaskScheduler.h"
 #include "hazards/traps/TrapComponents.h"
 #include "services/SoundTriggers.h"
+#include "support/OneSecondClips.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
 namespace brv::traptest {
 
-class OneSecondClips : public SoundLibrary {
-public:
-    explicit OneSecondClips(AudioDevice& d) : device(d) {}
-    BufferId Find(std::string_view name) override {
-        auto it = ids.find(std::string(name));
-        if (it != ids.end()) return it->second;
-        SoundBuffer b;
-        b.name = std::string(name);
-        b.samples.assign(44100, 100);
-        return ids[b.name] = device.Upload(b);
-    }
-    float ClipLength(std::string_view) override { return 1.0f; }
-
-private:
-    AudioDevice& device;
-    std::map<std::string, BufferId> ids;
-};
+using brv::testing::OneSecondClips;
 
 class TrapRig : public ::testing::Test {
 protected:
