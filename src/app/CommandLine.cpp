@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/SameFile.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -20,7 +22,8 @@ std::string UsageText() {
            "  --headless          no window, no sound device (the same game, for tests and soak runs)\n"
            "  --seed N            seed of the game's random draws\n"
            "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of game time\n"
+           "  --seconds S         stop after S seconds on the frame clock (which scripts use; it runs on\n"
+           "                      while the game is paused)\n"
            "  --script FILE       play scripted input (see the README for the format)\n"
            "  --random-swipes     play random taps and swipes drawn from the seed (soak runs)\n"
            "  --record FILE       write a replay of the session to FILE (after every run and at exit)\n"
@@ -56,14 +59,20 @@ std::string UsageText() {
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
     CommandLine cl;
+    std::string optionForValue;  // an option found where a value belongs
     auto fail = [&](const std::string& why) {
-        if (error) *error = why;
+        if (error) *error = optionForValue.empty() ? why : why + " (not the option '" + optionForValue + "')";
         return std::nullopt;
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // "--data-dir --frames 1" forgot the folder; "./--x" still names a file "--x".
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            if (args[i + 1].rfind("--", 0) == 0) {
+                optionForValue = args[i + 1];
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -152,7 +161,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (cl.seed) return fail("--seed comes from the replay");
         if (cl.scriptPath || cl.randomSwipes) return fail("the input comes from the replay; drop --script and --random-swipes");
         if (!cl.picks.empty() || cl.testScene) return fail("--pick and --test-scene come from the replay");
-        if (cl.recordPath && *cl.recordPath == *cl.replayPath) return fail("--record would overwrite the replay");
+        if (cl.recordPath && IsSameFile(*cl.recordPath, *cl.replayPath)) return fail("--record would overwrite the replay");
     }
     if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");
     if (cl.bench && !cl.headless) return fail("--bench measures a headless run; add --headless");

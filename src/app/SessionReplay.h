@@ -46,19 +46,30 @@ private:
 };
 
 // A fresh folder under the system temp folder holding a replay's files; removed with
-// everything in it when this goes.
+// everything in it when this goes. Its name carries the pid of the game that made it
+// ("brevarion-replay-<pid>-XXXXXX"), so a folder left by a killed game is known as such.
 class ReplayDataCopy {
 public:
-    static std::unique_ptr<ReplayDataCopy> Make(const Replay& replay, std::string* error);
+    // `playerData` is the player's data folder (may be empty): its rendered sound cache is
+    // copied in, so that the replay reads it but writes only into its own copy.
+    static std::unique_ptr<ReplayDataCopy> Make(const Replay& replay, const std::string& playerData,
+                                                std::string* error);
     ~ReplayDataCopy();
     ReplayDataCopy(const ReplayDataCopy&) = delete;
     ReplayDataCopy& operator=(const ReplayDataCopy&) = delete;
 
     const std::string& Path() const { return path; }
+    std::string SoundCache() const { return path + "/" + kSoundCacheFolder; }
+
+    static constexpr const char* kSoundCacheFolder = "sound-cache";
 
 private:
     explicit ReplayDataCopy(std::string path) : path(std::move(path)) {}
     std::string path;
 };
+
+// Removes the replay folders in the system temp folder that this user's games made and whose
+// game is gone (killed before it could clean up). Returns how many.
+int RemoveStaleReplayCopies();
 
 }  // namespace brv

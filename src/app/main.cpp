@@ -161,8 +161,9 @@ int Run(const CommandLine& cl, double processStart) {
     const std::string dataDir = cl.dataDir ? *cl.dataDir : DataFolder::DefaultRoot();
     EngineOptions engineOptions;
     std::unique_ptr<ReplayDataCopy> replayData;
+    RemoveStaleReplayCopies();  // of replays that were killed
     if (recorded) {
-        replayData = ReplayDataCopy::Make(*recorded, &error);
+        replayData = ReplayDataCopy::Make(*recorded, dataDir, &error);
         if (!replayData) {
             std::fprintf(stderr, "brevarion: %s\n", error.c_str());
             return 1;
@@ -199,7 +200,7 @@ int Run(const CommandLine& cl, double processStart) {
     }
     // The sounds are ours, made from recipes; rendered clips are kept in the data folder.
     SoundBank bank;
-    const std::string soundCache = dataDir.empty() ? "" : dataDir + "/sound-cache";
+    const std::string soundCache = replayData ? replayData->SoundCache() : dataDir.empty() ? "" : dataDir + "/sound-cache";
     if (!bank.Load(BRV_DATA_DIR, soundCache, &error)) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
@@ -250,7 +251,9 @@ int Run(const CommandLine& cl, double processStart) {
         if (bench) bench->AfterFrame(engine, runs.Running());
         if (player && player->Finished(frame)) break;
         if (cl.frames && time.FrameCount() >= *cl.frames) break;
-        if (cl.seconds && time.PreciseTime() >= *cl.seconds - 1e-9) break;
+        // The frame clock, as scripts are timed (game time stands still while the game is
+        // paused); the tolerance covers the rounding of hours of summed 1/60 s frames.
+        if (cl.seconds && time.RealtimeSinceStartup() >= *cl.seconds - 1e-6) break;
     }
     module->OnApplicationQuit();
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -135,25 +136,120 @@ TEST_F(ExecutableReplay, DamagedOrForeignFilesGiveOneLineAndCodeTwo) {
     const fs::path good = dir / "good.replay";
     ASSERT_EQ(RunGame("--headless --seed 4 --seconds 20 --random-swipes --record " + good.string(), dir).code, 0);
     const std::string text = ReadFile(good);
-    const std::pair<const char*, std::string> table[] = {
-        {"empty", ""},
-        {"a script", ReadFile(std::string(BRV_TEST_DIR) + "/scripts/tap.txt")},
-        {"cut short", text.substr(0, text.size() / 2)},
-        {"a later format", "brevarion-replay 9\n" + text.substr(text.find('\n') + 1)},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10)},
-        {"a bad event", text.substr(0, text.rfind("end ")) + "99 warp 1 2\n" + text.substr(text.rfind("end "))},
+    const std::string body = text.substr(text.find('\n') + 1);
+    auto replaced = [&](const std::string& line, const std::string& by) {
+        const size_t at = text.find("\n" + line + " ") + 1;
+        return text.substr(0, at) + by + text.substr(text.find('\n', at));
     };
-    for (const auto& [what, bytes] : table) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string says;  // after the file's name
+    };
+    const Case table[] = {
+        {"empty", "", ""},
+        {"a script", ReadFile(std::string(BRV_TEST_DIR) + "/scripts/tap.txt"), ""},
+        {"cut short", text.substr(0, text.size() / 2), ""},
+        {"a later format", "brevarion-replay 9\n" + body, ""},
+        {"an older format", "brevarion-replay 1\n" + body,
+         "line 1: the replay was recorded in replay format 1; this game plays format 2"},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), ""},
+        {"a bad event", text.substr(0, text.rfind("end ")) + "99 warp 1 2\n" + text.substr(text.rfind("end ")), ""},
+        // 0.0001 s steps under 1 s frames: thousands of physics steps a frame.
+        {"a tiny fixed step", replaced("fixed-step", "fixed-step 0.0001"), "line 5: the fixed step"},
+        {"one-second frames", replaced("frame-time", "frame-time 1"), "line 4: the frame time"},
+    };
+    for (const Case& c : table) {
         const fs::path bad = dir / "bad.replay";
-        WriteFile(bad, bytes);
+        WriteFile(bad, c.bytes);
         const Result r = RunGame("--headless --status --replay " + bad.string(), dir, true);
-        EXPECT_EQ(r.code, 2) << what;
-        EXPECT_EQ(r.out.rfind("brevarion: replay " + bad.string() + ": ", 0), 0u) << what << ": " << r.out;
-        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << what << ": " << r.out;
+        EXPECT_EQ(r.code, 2) << c.what;
+        EXPECT_EQ(r.out.rfind("brevarion: replay " + bad.string() + ": " + c.says, 0), 0u) << c.what << ": " << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << c.what << ": " << r.out;
     }
     const Result missing = RunGame("--headless --replay " + (dir / "none.replay").string(), dir, true);
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.out.find("cannot read the replay"), std::string::npos);
+}
+
+// However the path is spelt, a recording never lands on the replay it plays.
+TEST_F(ExecutableReplay, RecordingOntoThePlayedReplayIsRefusedHoweverItIsSpelt) {
+    const fs::path replay = dir / "r.replay";
+    ASSERT_EQ(RunGame("--headless --seed 4 --frames 30 --record " + replay.string(), dir).code, 0);
+    const std::string before = ReadFile(replay);
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(replay, dir / "link.replay");
+    fs::create_hard_link(replay, dir / "hard.replay");
+    fs::create_directory_symlink(dir, dir / "again");
+    const std::pair<std::string, std::string> table[] = {  // the replay, then the recording
+        {replay.string(), replay.string()},
+        {replay.string(), (dir / "." / "r.replay").string()},
+        {replay.string(), (dir / "sub" / ".." / "r.replay").string()},
+        {replay.string(), "r.replay"},  // relative to the folder the game runs in
+        {"r.replay", replay.string()},
+        {replay.string(), (dir / "link.replay").string()},
+        {(dir / "link.replay").string(), replay.string()},
+        {replay.string(), (dir / "hard.replay").string()},
+        {replay.string(), (dir / "again" / "r.replay").string()},
+    };
+    for (const auto& [played, recorded] : table) {
+        const Result r = RunGame("--headless --replay " + played + " --record " + recorded, dir, true,
+                                 "cd " + dir.string() + " && ");
+        EXPECT_EQ(r.code, 2) << played << " / " << recorded << ": " << r.out;
+        EXPECT_NE(r.out.find("--record would overwrite the replay"), std::string::npos) << r.out;
+        EXPECT_EQ(ReadFile(replay), before) << played << " / " << recorded;
+    }
+    // Another file beside it is fine.
+    EXPECT_EQ(RunGame("--headless --replay " + replay.string() + " --record " + (dir / "copy.replay").string(), dir).code, 0);
+}
+
+// A replay writes nothing into the player's folder, not even rendered sounds, and leaves
+// nothing in the temp folder; folders that killed replays left there are cleared at start-up.
+TEST_F(ExecutableReplay, AReplayLeavesNoTraceAndClearsWhatKilledOnesLeft) {
+    const fs::path data = dir / "data", temp = dir / "tmp";
+    fs::create_directories(temp);
+    const std::string env = "TMPDIR=" + temp.string() + " ";
+    const fs::path replay = dir / "r.replay";
+    ASSERT_EQ(RunGame("--headless --seed 6 --seconds 20 --random-swipes --record " + replay.string(), data, false, env).code, 0);
+    fs::remove_all(data / "sound-cache");
+    const auto before = fs::last_write_time(data);
+
+    // A process that is gone, for the name of a folder it left.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+    fs::create_directories(dir / "elsewhere");
+    WriteFile(dir / "elsewhere" / "keep.txt", "kept");
+    const std::pair<std::string, bool> table[] = {  // a folder's name, and whether it goes
+        {"brevarion-replay-" + dead + "-aB3dE9", true},
+        {"brevarion-replay-" + alive + "-aB3dE9", false},  // its game still runs
+        {"brevarion-replay-aB3dE9", false},                // not named by a game
+        {"brevarion-replay-" + dead + "-aB3dE9x", false},
+        {"brevarion-replays-" + dead + "-aB3dE9", false},
+        {"brevarion-replay-" + dead + "-linked", false},    // a link to a folder, not ours
+    };
+    for (const auto& [name, goes] : table) {
+        if (name.find("linked") != std::string::npos) {
+            fs::create_directory_symlink(dir / "elsewhere", temp / name);
+            continue;
+        }
+        fs::create_directories(temp / name);
+        WriteFile(temp / name / "newprogress.txt", "left");
+    }
+
+    const Result replayed = RunGame("--headless --replay " + replay.string(), data, false, env);
+    EXPECT_EQ(replayed.code, 0);
+    EXPECT_FALSE(fs::exists(data / "sound-cache")) << "the replay rendered sounds into the player's folder";
+    EXPECT_EQ(fs::last_write_time(data), before);
+    for (const auto& [name, goes] : table) EXPECT_NE(fs::exists(fs::symlink_status(temp / name)), goes) << name;
+    EXPECT_EQ(ReadFile(dir / "elsewhere" / "keep.txt"), "kept");
+    for (const fs::directory_entry& e : fs::directory_iterator(temp)) {
+        bool planted = false;
+        for (const auto& [name, goes] : table) planted = planted || e.path().filename() == name;
+        EXPECT_TRUE(planted) << "left behind: " << e.path();
+    }
 }
 
 TEST_F(ExecutableReplay, ChoicesThatTheReplayMakesAreRefused) {

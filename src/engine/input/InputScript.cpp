@@ -1,6 +1,9 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/input/KeyNames.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -19,12 +22,19 @@ InputEvent Make(InputEvent::Kind kind, glm::vec2 position = {}, std::string key 
 }  // namespace
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string* error) {
+    return ParseFrom(text, {}, SIZE_MAX, error);
+}
+
+std::optional<InputScript> InputScript::ParseFrom(const std::string& text, const std::string& source, size_t maxEvents,
+                                                  std::string* error) {
     InputScript script;
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
     auto fail = [&](const std::string& why) {
-        if (error) *error = "input script line " + std::to_string(lineNumber) + ": " + why;
+        if (error)
+            *error = "input script " + (source.empty() ? std::string() : source + " ") + "line " +
+                     std::to_string(lineNumber) + ": " + why;
         return std::nullopt;
     };
     while (std::getline(lines, line)) {
@@ -83,6 +93,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         } else if (command == "key" || command == "keydown" || command == "keyup") {
             std::string key;
             if (!(words >> key)) return fail(command + " needs a key name");
+            if (!IsKeyName(key)) {
+                const std::string meant = KeyNameIgnoringCase(key);
+                return fail("unknown key '" + key + "'" + (meant.empty() ? " (see the README for key names)"
+                                                                          : " (the key is called '" + meant + "')"));
+            }
             if (command != "keyup") add(t, Make(InputEvent::Kind::KeyDown, {}, key));
             if (command == "key") add(t + kPressLength, Make(InputEvent::Kind::KeyUp, {}, key));
             if (command == "keyup") add(t, Make(InputEvent::Kind::KeyUp, {}, key));
@@ -91,6 +106,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         }
         std::string extra;
         if (words.clear(), words >> extra) return fail("unexpected '" + extra + "'");
+        if (script.events.size() > maxEvents)
+            return fail("more than " + std::to_string(maxEvents) + " events; a script this long is a mistake");
     }
     std::stable_sort(script.events.begin(), script.events.end(),
                      [](const TimedInputEvent& a, const TimedInputEvent& b) { return a.time < b.time; });
@@ -103,9 +120,20 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         if (error) *error = "cannot read input script " + path;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), error);
+    // Read one byte past the limit, so a huge file (or an endless one) is never taken in whole.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (in.bad()) {
+        if (error) *error = "cannot read input script " + path;
+        return std::nullopt;
+    }
+    if (text.size() > kMaxBytes) {
+        if (error) *error = "input script " + path + " is larger than " + std::to_string(kMaxBytes >> 20) +
+                            " MB; a script is a short text of timed events";
+        return std::nullopt;
+    }
+    return ParseFrom(text, path, kMaxEvents, error);
 }
 
 std::vector<InputEvent> InputScript::Take(double now) {

@@ -29,8 +29,15 @@ struct TimedInputEvent {
 
 class InputScript {
 public:
-    // nullopt with `error` naming the line when the text does not parse.
+    // A script file larger than these is refused rather than taken in.
+    static constexpr size_t kMaxBytes = 1 << 20;
+    static constexpr size_t kMaxEvents = 100'000;
+
+    // nullopt with `error` naming the line when the text does not parse or names a key the
+    // engine does not know. Any length (generated scripts run as long as the session).
     static std::optional<InputScript> Parse(const std::string& text, std::string* error);
+    // As Parse, the error naming the file and the line; refuses a file over kMaxBytes unread
+    // and one of more than kMaxEvents events.
     static std::optional<InputScript> Load(const std::string& path, std::string* error);
 
     // Events due by `now` that were not handed out yet, in time order.
@@ -39,6 +46,9 @@ public:
     const std::vector<TimedInputEvent>& Events() const { return events; }
 
 private:
+    static std::optional<InputScript> ParseFrom(const std::string& text, const std::string& source, size_t maxEvents,
+                                                std::string* error);
+
     std::vector<TimedInputEvent> events;
     size_t next = 0;
 };

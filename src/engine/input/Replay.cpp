@@ -4,17 +4,32 @@
 #include "engine/io/DataFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace brv {
 namespace {
 
 constexpr int64_t kMaxFrames = int64_t(1) << 40;
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(size_t(n));
+    }
+    return true;
+}
 constexpr size_t kDtPerLine = 30;
 
 struct KindName {
@@ -211,14 +226,17 @@ Parser::Outcome Parser::Header(const std::vector<std::string_view>& w) {
             replay.frameTime.reset();
         } else {
             double t = 0;
-            if (!ParseNumber(w[1], t) || t <= 0 || t > 1)
-                return bad("the frame time must be seconds in (0, 1] or 'variable'");
+            if (!ParseNumber(w[1], t) || t < Replay::kMinFrameTime || t > Replay::kMaxFrameTime)
+                return bad("the frame time must be seconds from " + Number(Replay::kMinFrameTime) + " to " +
+                           Number(Replay::kMaxFrameTime) + ", or 'variable'");
             replay.frameTime = t;
         }
     } else if (key == "fixed-step") {
         if (auto o = wrong(seenFixedStep, 2)) return *o;
         float step = 0;
-        if (!ParseNumber(w[1], step) || step < 0.0001f || step > 1) return bad("the fixed step must be seconds in (0, 1]");
+        if (!ParseNumber(w[1], step) || step < Replay::kMinFixedStep || step > Replay::kMaxFixedStep)
+            return bad("the fixed step must be seconds from " + Number(Replay::kMinFixedStep) + " to " +
+                       Number(Replay::kMaxFixedStep));
         replay.fixedStep = step;
     } else if (key == "screen") {
         if (auto o = wrong(seenScreen, 3)) return *o;
@@ -334,8 +352,10 @@ bool Parser::FirstLine(std::string_view line) {
     const std::string expected = std::string(Replay::magic) + " " + std::to_string(Replay::version);
     const std::vector<std::string_view> w = Words(line);
     int found = 0;
+    // Another format draws the game's random numbers differently: it would not play the same.
     if (w.size() == 2 && w[0] == Replay::magic && ParseNumber(w[1], found) && found != Replay::version)
-        return Fail("a replay of format " + std::to_string(found) + "; this game reads format " + std::to_string(Replay::version));
+        return Fail("the replay was recorded in replay format " + std::to_string(found) + "; this game plays format " +
+                    std::to_string(Replay::version));
     if (line != expected) {
         lineNumber = 0;
         return Fail("not a brevarion replay (its first line is not '" + expected + "')");
@@ -481,15 +501,23 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string* error) 
 
 bool Replay::Save(const std::string& path, std::string* error) const {
     const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << ToText();
-        out.flush();
-        if (!out) {
-            if (error) *error = "cannot write the replay " + path;
-            std::remove(temporary.c_str());
-            return false;
-        }
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = "cannot write the replay " + path + ": " + why;
+        return false;
+    };
+    // A file of our own, new: whatever sits at the name (a link someone laid there, a leftover
+    // of a killed session) is never written through. Unlinking a link leaves what it points to.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) fd = ::open(temporary.c_str(), kFlags, 0644);
+    if (fd < 0) return refuse(std::string("cannot create ") + temporary + ": " + std::strerror(errno));
+    const std::string text = ToText();
+    bool written = WriteAll(fd, text);
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        const int why = errno;
+        ::unlink(temporary.c_str());
+        return refuse(std::strerror(why));
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         if (error) *error = "cannot write the replay " + path;

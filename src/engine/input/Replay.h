@@ -3,11 +3,12 @@
 // files it started from, the executable's choices) and every event the engine received, by
 // frame. Stored as small versioned text, one item a line:
 //
-//   brevarion-replay 1
+//   brevarion-replay 2
 //   game 1.5.42                      the version that recorded it
 //   seed 5
-//   frame-time 0.016666666666666666  fixed seconds a frame, or "variable" (then "dt" lines)
-//   fixed-step 0.02
+//   frame-time 0.016666666666666666  fixed seconds a frame (0.001 to 0.1), or "variable"
+//                                    (then "dt" lines)
+//   fixed-step 0.02                  seconds of a physics step (0.005 to 0.05)
 //   screen 1280 720
 //   option pick Crates               choices of the executable (free names and values)
 //   file newprogress.txt AAEC...     a file of the data folder as the session found it (base64)
@@ -55,7 +56,11 @@ struct ReplayFile {
 
 struct Replay {
     static constexpr std::string_view magic = "brevarion-replay";
-    static constexpr int version = 1;
+    // 2: the run's random draws changed; a replay of format 1 would play another game.
+    static constexpr int version = 2;
+    // Sane clocks: a tiny step under long frames would run thousands of physics steps a frame.
+    static constexpr double kMinFrameTime = 0.001, kMaxFrameTime = 0.1;
+    static constexpr float kMinFixedStep = 0.005f, kMaxFixedStep = 0.05f;
 
     std::string game;  // the version that recorded it
     uint64_t seed = 1;

@@ -1,4 +1,5 @@
 #include "engine/desktop/SdlInput.h"
+#include "engine/input/KeyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,12 @@ TEST(SdlInputTest, KeysHaveTheNamesScriptsUse) {
         {SDLK_CAPSLOCK, ""},        {SDLK_PRINTSCREEN, ""},
     };
     for (const auto& [key, name] : table) EXPECT_EQ(SdlKeyName(key), name) << SDL_GetKeyName(key);
+    // ... and every name the window gives is one a script may use.
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_LEFT, SDLK_RIGHT, SDLK_UP,
+                            SDLK_DOWN, SDLK_TAB, SDLK_BACKSPACE, SDLK_DELETE, SDLK_HOME, SDLK_END, SDLK_PAGEUP,
+                            SDLK_PAGEDOWN, SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT,
+                            SDLK_a, SDLK_q, SDLK_z, SDLK_0, SDLK_5, SDLK_9, SDLK_F1, SDLK_F7, SDLK_F12})
+        EXPECT_TRUE(IsKeyName(SdlKeyName(key))) << SDL_GetKeyName(key);
 }
 
 TEST(SdlInputTest, KeyEventsDropRepeatsAndUnnamedKeys) {

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace brv {
@@ -68,7 +72,7 @@ void ExpectSameEvent(const ReplayEvent& a, const ReplayEvent& b) {
 TEST(Replay, TextReadsBackToTheSameSession) {
     const Replay original = Sample();
     const std::string text = original.ToText();
-    EXPECT_EQ(text.rfind("brevarion-replay 1\n", 0), 0u);
+    EXPECT_EQ(text.rfind("brevarion-replay 2\n", 0), 0u);
     std::string error;
     auto back = Replay::Parse(text, &error);
     ASSERT_TRUE(back) << error << "\n" << text;
@@ -102,8 +106,36 @@ TEST(Replay, FixedFramesKeepTheirExactStep) {
     EXPECT_EQ(back->FrameSeconds(2), 1.0 / 60.0);
 }
 
+// Whatever lies at the temporary name beside the replay is replaced, never written through:
+// a link there could point at any file of the user's.
+TEST(Replay, SavingNeverWritesThroughWhatLiesAtItsTemporaryName) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "brv-replay-save-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path replay = dir / "r.replay", part = dir / "r.replay.part", victim = dir / "victim.txt";
+    enum class Lying { Nothing, ALinkToAFile, ALinkToNowhere, ALeftover };
+    for (const Lying lying : {Lying::Nothing, Lying::ALinkToAFile, Lying::ALinkToNowhere, Lying::ALeftover}) {
+        std::ofstream(victim, std::ios::binary | std::ios::trunc) << "precious";
+        fs::remove(part);
+        if (lying == Lying::ALinkToAFile) fs::create_symlink(victim, part);
+        if (lying == Lying::ALinkToNowhere) fs::create_symlink(dir / "made-through-a-link", part);
+        if (lying == Lying::ALeftover) std::ofstream(part, std::ios::binary) << "half a replay";
+        std::string error;
+        ASSERT_TRUE(Sample().Save(replay.string(), &error)) << int(lying) << ": " << error;
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious") << int(lying);
+        EXPECT_FALSE(fs::exists(dir / "made-through-a-link")) << int(lying);
+        EXPECT_FALSE(fs::is_symlink(replay)) << int(lying);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(part))) << int(lying);
+        std::ifstream saved(replay, std::ios::binary);
+        EXPECT_TRUE(Replay::Parse(std::string(std::istreambuf_iterator<char>(saved), {}), &error)) << error;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Replay, DamagedOrForeignTextIsRefusedSayingWhere) {
-    const std::string head = "brevarion-replay 1\nseed 5\nframe-time 0.016666666666666666\n";
+    const std::string head = "brevarion-replay 2\nseed 5\nframe-time 0.016666666666666666\n";
     struct Case {
         std::string text;
         const char* says;
@@ -112,18 +144,24 @@ TEST(Replay, DamagedOrForeignTextIsRefusedSayingWhere) {
         {"", "empty"},
         {"0.5 tap 640 360\n1.0 key Space\n", "not a brevarion replay"},
         {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "not a brevarion replay"},
-        {"brevarion-replay 2\nseed 1\n", "format 2"},
-        {"brevarion-replay 1", "no 'seed' line"},
-        {"brevarion-replay 1\nframe-time 0.02\nend 0\n", "no 'seed' line"},
-        {"brevarion-replay 1\nseed 5\nend 0\n", "no 'frame-time' line"},
+        {"brevarion-replay 1\nseed 1\n", "line 1: the replay was recorded in replay format 1; this game plays format 2"},
+        {"brevarion-replay 3\nseed 1\n", "line 1: the replay was recorded in replay format 3; this game plays format 2"},
+        {"brevarion-replay 2", "no 'seed' line"},
+        {"brevarion-replay 2\nframe-time 0.02\nend 0\n", "no 'seed' line"},
+        {"brevarion-replay 2\nseed 5\nend 0\n", "no 'frame-time' line"},
         {head, "cut short"},
         {head + "1 keydown Space\n", "cut short"},
         {head + "seed 6\nend 0\n", "line 4: a second 'seed'"},
         {head + "seed\nend 0\n", "line 4"},
-        {"brevarion-replay 1\nseed -1\nframe-time 0.02\nend 0\n", "line 2: the seed"},
-        {"brevarion-replay 1\nseed 1\nframe-time 0\nend 0\n", "line 3: the frame time"},
-        {"brevarion-replay 1\nseed 1\nframe-time nan\nend 0\n", "line 3: the frame time"},
+        {"brevarion-replay 2\nseed -1\nframe-time 0.02\nend 0\n", "line 2: the seed"},
+        {"brevarion-replay 2\nseed 1\nframe-time 0\nend 0\n", "line 3: the frame time"},
+        {"brevarion-replay 2\nseed 1\nframe-time nan\nend 0\n", "line 3: the frame time"},
         {head + "fixed-step 0\nend 0\n", "line 4: the fixed step"},
+        // Clocks out of their sane ranges: 0.0001 s steps under 1 s frames are thousands a frame.
+        {head + "fixed-step 0.0001\nend 0\n", "line 4: the fixed step must be seconds from 0.005 to 0.05"},
+        {head + "fixed-step 0.5\nend 0\n", "line 4: the fixed step"},
+        {"brevarion-replay 2\nseed 1\nframe-time 1\nend 0\n", "line 3: the frame time must be seconds from 0.001 to 0.1"},
+        {"brevarion-replay 2\nseed 1\nframe-time 0.0001\nend 0\n", "line 3: the frame time"},
         {head + "screen 0 720\nend 0\n", "line 4: the screen"},
         {head + "file ../etc/passwd AAAA\nend 0\n", "line 4: '../etc/passwd' is not a plain file name"},
         {head + "file a.txt AAA\nend 0\n", "line 4: the bytes of a.txt are not base64"},
@@ -145,9 +183,9 @@ TEST(Replay, DamagedOrForeignTextIsRefusedSayingWhere) {
         {head + "run 2 00000000 00000000 00000000 00000000\nrun 1 00000000 00000000 00000000 00000000\nend 2\n",
          "line 5: the runs go back in time"},
         {head + "dt 1 16667\nend 1\n", "line 4: frame times in a replay of fixed frames"},
-        {"brevarion-replay 1\nseed 1\nframe-time variable\ndt 1 16667\nend 2\n", "frame times for 1 of 2 frames"},
-        {"brevarion-replay 1\nseed 1\nframe-time variable\ndt 2 16667\nend 1\n", "line 4: frame times for frame 2"},
-        {"brevarion-replay 1\nseed 1\nframe-time variable\ndt 1 -5\nend 1\n", "line 4: a frame time"},
+        {"brevarion-replay 2\nseed 1\nframe-time variable\ndt 1 16667\nend 2\n", "frame times for 1 of 2 frames"},
+        {"brevarion-replay 2\nseed 1\nframe-time variable\ndt 2 16667\nend 1\n", "line 4: frame times for frame 2"},
+        {"brevarion-replay 2\nseed 1\nframe-time variable\ndt 1 -5\nend 1\n", "line 4: a frame time"},
         {head + "1 keydown Space\nscreen 640 480\nend 1\n", "line 5: 'screen' after the events began"},
         {head + "end 0\n1 keydown Space\n", "line 5: a line after 'end'"},
         {head + "end 0\nend 0\n", "line 5: a line after 'end'"},
@@ -164,7 +202,7 @@ TEST(Replay, DamagedOrForeignTextIsRefusedSayingWhere) {
 
 TEST(Replay, CommentsBlankLinesAndWindowsLineEndsAreFine) {
     std::string error;
-    auto r = Replay::Parse("brevarion-replay 1\r\n# made by hand\r\nseed 3\r\n\r\nframe-time 0.02\r\n"
+    auto r = Replay::Parse("brevarion-replay 2\r\n# made by hand\r\nseed 3\r\n\r\nframe-time 0.02\r\n"
                            "  1   keydown   A  \r\nend 1\r\n",
                            &error);
     ASSERT_TRUE(r) << error;
