@@ -51,7 +51,9 @@ bool ReadValue(int fd, int32_t& value) {
         const int32_t next = manager.ProgressStore.CurrentLoot + 1;
         if (::write(announce, &next, sizeof next) != sizeof next) ::_exit(2);
         manager.ProgressStore = RecordFor(next);
+        // The kill may land anywhere in the worker's write, which this waits for.
         manager.Save();
+        manager.FlushSaves();
     }
     ::_exit(0);
 }
@@ -70,7 +72,7 @@ TEST(ProgressCrashTest, KilledWhileSavingLeavesThePreviousOrTheNewRecord) {
         ProgressManager first(&files, &settings);
         first.StartUp();
         first.ProgressStore = RecordFor(1);
-        ASSERT_TRUE(first.Save());
+        ASSERT_TRUE(first.Save() && first.FlushSaves());
     }
 
     RandomGenerator moments(20240501);

@@ -39,11 +39,11 @@ TEST_F(ProgressFileSafetyTest, SaveThenLoadGivesBackEveryField) {
     for (const Progress& record : {withDate, emptyLists, Progress()}) {
         auto manager = StartManager();
         manager->ProgressStore = record;
-        ASSERT_TRUE(manager->Save());
+        ASSERT_TRUE(SaveNow(*manager));
         EXPECT_EQ(Reloaded(), record);
-        // The save replaced the main file; no side file stays behind.
-        EXPECT_TRUE(folder.Exists(mainName));
-        EXPECT_FALSE(folder.Exists(sideName));
+        // Both files hold the record: the side file stays as the second copy.
+        EXPECT_EQ(Read(mainName), FileOf(record));
+        EXPECT_EQ(Read(sideName), FileOf(record));
     }
     EXPECT_FALSE(log.ContainsSubstring("DECRYPT FAIL"));
 }
@@ -51,7 +51,7 @@ TEST_F(ProgressFileSafetyTest, SaveThenLoadGivesBackEveryField) {
 TEST_F(ProgressFileSafetyTest, FileHoldsTheScrambledPaddedRecordWithTwoCheckValues) {
     auto manager = StartManager();
     manager->ProgressStore = FullProgress();
-    ASSERT_TRUE(manager->Save());
+    ASSERT_TRUE(SaveNow(*manager));
     const std::string file = *Read(mainName);
     const std::string xml = recordxml::WriteRecord(FullProgress());
     const std::string payload = recordxml::PadToBufferCapacity(xml);
@@ -84,7 +84,7 @@ TEST_F(ProgressFileSafetyTest, LoadFallsBackToTheSideFileAndKeepsWhatItCannotRea
     } cases[] = {
         {"both good: the main file wins", good, side, Expect::Main, false, false, nullptr},
         {"only the main file", good, std::nullopt, Expect::Main, false, false, nullptr},
-        {"main missing (died before the rename)", std::nullopt, side, Expect::Side, false, false, nullptr},
+        {"main missing (died before it was first written)", std::nullopt, side, Expect::Side, false, false, nullptr},
         {"main 3 bytes", std::string("\x01\x02\x03", 3), side, Expect::Side, true, false, "DECRYPT FAIL"},
         {"main empty", std::string(), side, Expect::Side, true, false, "DECRYPT FAIL"},
         {"main's last 4 bytes changed", lastFourChanged, side, Expect::Side, true, false, "DECRYPT FAIL"},
@@ -127,7 +127,7 @@ TEST_F(ProgressFileSafetyTest, LoadFallsBackToTheSideFileAndKeepsWhatItCannotRea
         // A record taken from the side file is put back in the main file at once.
         if (c.expect == Expect::Side) {
             EXPECT_EQ(Read(mainName), FileOf(SideProgress()));
-            EXPECT_FALSE(folder.Exists(sideName));
+            EXPECT_EQ(Read(sideName), FileOf(SideProgress()));
         }
         // Whatever happened, the game starts from it next time too.
         EXPECT_EQ(Reloaded(), got);
@@ -163,13 +163,13 @@ TEST_F(ProgressFileSafetyTest, AFailureAtAnyStepOfASaveKeepsThePreviousProgress)
         for (const std::string& name : folder.List()) ASSERT_TRUE(folder.Delete(name));
         auto manager = StartManager();
         manager->ProgressStore = FullProgress();
-        ASSERT_TRUE(manager->Save());
+        ASSERT_TRUE(SaveNow(*manager));
 
         manager->AddLoot(1000, true, false);
         manager->UnlockSkin(SkinTypes::DreadKnight);
         files.failAt = c.step;
         log.Clear();
-        EXPECT_FALSE(manager->Save());
+        EXPECT_FALSE(SaveNow(*manager));
         files.failAt = Step::None;
         EXPECT_TRUE(log.ContainsSubstring(c.logLine));
         EXPECT_EQ(manager->GetCurrentLoot(), FullProgress().CurrentLoot + 1000);  // memory unchanged
@@ -179,7 +179,7 @@ TEST_F(ProgressFileSafetyTest, AFailureAtAnyStepOfASaveKeepsThePreviousProgress)
         EXPECT_FALSE(log.ContainsSubstring("DECRYPT FAIL"));
 
         // The next save that works brings the file up to date.
-        ASSERT_TRUE(manager->Save());
+        ASSERT_TRUE(SaveNow(*manager));
         EXPECT_EQ(Reloaded(), manager->ProgressStore);
     }
 }
@@ -190,7 +190,7 @@ TEST_F(ProgressFileSafetyTest, FirstSaveFailingLeavesNoProgressRatherThanBrokenP
         auto manager = StartManager();
         manager->AddLoot(50, true, false);
         files.failAt = step;
-        EXPECT_FALSE(manager->Save());
+        EXPECT_FALSE(SaveNow(*manager));
         files.failAt = FaultyFiles::Step::None;
         EXPECT_FALSE(folder.Exists(mainName));
         EXPECT_EQ(Reloaded(), Progress());  // and the broken side file was moved aside, not trusted
