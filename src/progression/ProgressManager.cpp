@@ -375,7 +375,8 @@ ProgressWriter::Outcome ProgressManager::WriteSave(const std::string& bytes, con
         for (size_t i = 0; i < stuckDamaged.size();) {
             const std::string name = stuckDamaged[i];
             stuckDamaged.erase(stuckDamaged.begin() + std::ptrdiff_t(i));
-            if (!MoveAside(name)) return failed("Save Exception: ", "the unreadable file " + files->Describe(name) + " is in the way");
+            if (!MoveAside(name))
+                return failed("Save Exception: ", "the unreadable file " + files->Describe(name) + " is in the way");
         }
         files->Delete(placeholderName);
         std::string error;
