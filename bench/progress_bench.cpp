@@ -95,7 +95,7 @@ void BM_ProgressSaveToDisk(benchmark::State& state) {
     manager.ProgressStore = FullRecord();
     for (auto _ : state) {
         manager.ProgressStore.CurrentLoot++;
-        if (!manager.Save()) state.SkipWithError("save failed");
+        if (!manager.Save() || !manager.FlushSaves()) state.SkipWithError("save failed");
     }
     Log::SetStderrEnabled(true);
 }
@@ -111,6 +111,7 @@ void BM_ProgressLoadFromDisk(benchmark::State& state) {
     manager.StartUp();
     manager.ProgressStore = FullRecord();
     manager.Save();
+    manager.FlushSaves();
     for (auto _ : state) {
         manager.Load();
         if (manager.ProgressStore.AchievementProgresses.size() != 42) state.SkipWithError("load failed");

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace brv {
 namespace {
+// Saves write their log lines from a worker thread, so every line goes out under one lock.
 struct LogState {
+    std::mutex mutex;
     std::vector<MemoryLogSink*> sinks;
     LogLevel stderrLevel = LogLevel::Info;
     bool stderrEnabled = true;
@@ -26,6 +29,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
+    const std::lock_guard lock(state.mutex);
     if (state.stderrEnabled && level >= state.stderrLevel) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
     }
@@ -34,13 +38,27 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::SetStderrLevel(LogLevel minimum) { State().stderrLevel = minimum; }
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+void Log::SetStderrLevel(LogLevel minimum) {
+    const std::lock_guard lock(State().mutex);
+    State().stderrLevel = minimum;
+}
+void Log::SetStderrEnabled(bool enabled) {
+    const std::lock_guard lock(State().mutex);
+    State().stderrEnabled = enabled;
+}
 
-MemoryLogSink::MemoryLogSink() { State().sinks.push_back(this); }
+MemoryLogSink::MemoryLogSink() {
+    const std::lock_guard lock(State().mutex);
+    State().sinks.push_back(this);
+}
 MemoryLogSink::~MemoryLogSink() {
+    const std::lock_guard lock(State().mutex);
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), this), sinks.end());
+}
+void MemoryLogSink::Clear() {
+    const std::lock_guard lock(State().mutex);
+    lines.clear();
 }
 bool MemoryLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
 bool MemoryLogSink::ContainsSubstring(std::string_view text) const {

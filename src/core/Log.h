@@ -1,5 +1,6 @@
 #pragma once
-// The diagnostic log: plain text lines at three levels, to stderr and to any sinks.
+// The diagnostic log: plain text lines at three levels, to stderr and to any sinks. Safe to
+// write from any thread.
 // Tests attach a MemoryLogSink to check the lines the game is meant to write.
 #include <functional>
 #include <string>
@@ -26,7 +27,8 @@ void SetStderrLevel(LogLevel minimum);
 void SetStderrEnabled(bool enabled);
 }  // namespace Log
 
-// Keeps every line written while it lives.
+// Keeps every line written while it lives. Lines may arrive from any thread; read them once
+// the writers are done (a test waits for the saves first).
 class MemoryLogSink {
 public:
     MemoryLogSink();
@@ -38,7 +40,7 @@ public:
     bool Contains(std::string_view text) const;  // some line equals text
     bool ContainsSubstring(std::string_view text) const;
     int Count(std::string_view text) const;      // lines equal to text
-    void Clear() { lines.clear(); }
+    void Clear();
 
 private:
     friend void Log::Write(LogLevel, std::string_view);

@@ -96,7 +96,7 @@ void Character::ProcessEndGame() {
     Loadout::Current().ClearTrinketPotionsUsed();
     // The loot booster: every run's loot gains half again.
     const int boost = lootCollected / 2;
-    pm->AddLoot(boost, true, true);
+    pm->AddLoot(boost, true, false);  // saved once, with everything else, below
     pm->UpdateRecords(Score, int(distanceTraveled), lootCollected, CrittersKilled, ObstaclesSmashed);
     AchievementFeed::Current().ReportAchievements();
     JustFinishedARun = true;

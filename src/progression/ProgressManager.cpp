@@ -35,6 +35,7 @@ ProgressManager::ProgressManager(ProgressFiles* filesToUse, SettingsStore* setti
 }
 
 ProgressManager::~ProgressManager() {
+    writer.Finish();
     if (SharedInstance == this) SharedInstance = nullptr;
 }
 
@@ -56,6 +57,12 @@ void ProgressManager::Awake() {
         if (services.data) {
             ownFiles = std::make_unique<FolderProgressFiles>(*services.data);
             files = ownFiles.get();
+            // Two copies on one folder would each save over the other's progress.
+            if (services.data->Lock() == DataFolder::LockState::Busy) {
+                Log::Warning("Another copy of the game is using " + services.data->Root() +
+                             "; this copy will not save progress");
+                StopSaving("another copy of the game is using " + services.data->Root(), false);
+            }
         }
         if (services.settings) settings = services.settings;
     }
@@ -63,21 +70,21 @@ void ProgressManager::Awake() {
 }
 
 void ProgressManager::OnDestroy() {
+    writer.Finish();
     if (SharedInstance == this) SharedInstance = nullptr;
 }
 
 void ProgressManager::StartUp() {
     SharedInstance = this;
     Load();
-    if (files && !WritePlaceholderFile() && OnFileAccessProblem) {
-        OnFileAccessProblem("File Access Problem",
-                            "Caution, unable to write files.  This means your game progress can't be saved!  "
-                            "Reason: cannot write " +
-                                files->Describe(placeholderName));
-    }
+    if (!files || !savingStopped.empty()) return;
+    writer.Wait();
+    std::string error;
+    if (!WritePlaceholder(&error)) TellFileAccessProblem(error);
 }
 
 void ProgressManager::Update() {
+    ReportFailedSave();
     if (ClearCollectibles) {
         ProgressStore.Collectibles.clear();
         ClearCollectibles = false;
@@ -259,19 +266,41 @@ bool ProgressManager::MoveAside(const std::string& name) {
     return false;
 }
 
+void ProgressManager::StopSaving(const std::string& reason, bool tellPlayer) {
+    if (savingStopped.empty()) savingStopped = reason;
+    if (tellPlayer) TellFileAccessProblem(reason);
+}
+
+void ProgressManager::TellFileAccessProblem(const std::string& reason) {
+    if (toldPlayer) return;
+    toldPlayer = true;
+    const std::string text =
+        "Caution, unable to write files.  This means your game progress can't be saved!  Reason: " + reason;
+    Log::Error("File Access Problem: " + text);
+    if (OnFileAccessProblem) OnFileAccessProblem("File Access Problem", text);
+}
+
+void ProgressManager::ReportFailedSave() {
+    if (std::optional<std::string> failure = writer.TakeFailure()) TellFileAccessProblem(*failure);
+}
+
 ProgressManager::ReadOutcome ProgressManager::TryLoadFile(const std::string& name) {
     if (!files->Exists(name)) return ReadOutcome::Missing;
-    std::optional<std::string> bytes = files->ReadAll(name);
+    std::string whyNot;
+    std::optional<std::string> bytes = files->ReadAll(name, &whyNot);
     if (!bytes) {
-        Log::Error("Load Exception: cannot read " + files->Describe(name));
-        MoveAside(name);
-        return ReadOutcome::Unreadable;
+        if (whyNot.empty()) return ReadOutcome::Missing;  // gone since
+        // Not damage: the record may be fine, so it stays, and nothing is saved over it.
+        Log::Error("Load Exception: " + whyNot);
+        Log::Error("Progress will not be saved while " + files->Describe(name) + " cannot be read");
+        StopSaving(whyNot, true);
+        return ReadOutcome::CannotOpen;
     }
     progressfile::Decoded decoded = progressfile::Decode(*bytes);
     if (decoded.failure == progressfile::Failure::CheckValue) Log::Warning("DECRYPT FAIL");
     if (decoded.failure == progressfile::Failure::Xml) Log::Warning("Load Deserialize Exception: " + decoded.error);
     if (!decoded.progress) {
-        MoveAside(name);
+        if (savingStopped.empty()) MoveAside(name);  // a copy that may not save renames nothing either
         return ReadOutcome::Unreadable;
     }
     Adopt(std::move(*decoded.progress));
@@ -279,6 +308,7 @@ ProgressManager::ReadOutcome ProgressManager::TryLoadFile(const std::string& nam
 }
 
 void ProgressManager::Load() {
+    writer.Wait();
     Initialize();
     stuckDamaged.clear();
     if (!files) {
@@ -286,13 +316,21 @@ void ProgressManager::Load() {
         return;
     }
     try {
-        const ReadOutcome main = TryLoadFile(SaveDataPath);
-        if (main == ReadOutcome::Loaded) return;
         const std::string side = SideFileName();
+        const ReadOutcome main = TryLoadFile(SaveDataPath);
+        if (main == ReadOutcome::Loaded) {
+            // The next save writes the side file first; it must not go over one we cannot open.
+            std::string whyNot;
+            if (files->Exists(side) && !files->ReadAll(side, &whyNot) && !whyNot.empty()) {
+                Log::Error("Load Exception: " + whyNot);
+                StopSaving(whyNot, true);
+            }
+            return;
+        }
         const ReadOutcome alt = TryLoadFile(side);
         if (alt == ReadOutcome::Loaded) {
             Log::Warning("Progress restored from the side file " + files->Describe(side));
-            Save();  // puts it back in the main file
+            Save();  // puts it back in the main file (not while a file cannot be opened)
             return;
         }
         if (main == ReadOutcome::Missing && alt == ReadOutcome::Missing) {
@@ -307,41 +345,54 @@ void ProgressManager::Load() {
 }
 
 bool ProgressManager::Save() {
-    if (!files) return false;
+    if (!files || !savingStopped.empty()) return false;
     try {
-        for (size_t i = 0; i < stuckDamaged.size();) {
-            const std::string name = stuckDamaged[i];
-            stuckDamaged.erase(stuckDamaged.begin() + std::ptrdiff_t(i));
-            if (!MoveAside(name)) {
-                Log::Error("Save Exception: the unreadable file " + files->Describe(name) + " is in the way");
-                return false;
-            }
-        }
-        DeletePlaceholderFile();
-        const progressfile::Encoded encoded = progressfile::Encode(ProgressStore);
+        progressfile::Encoded encoded = progressfile::Encode(ProgressStore);
         Log::Info("Stream Length: " + std::to_string(encoded.xmlLength));
-
-        const std::string side = SideFileName();
-        if (!files->WriteDurable(side, encoded.bytes)) {
-            Log::Error("Save Exception: cannot write " + files->Describe(side));
-            return false;
-        }
-        // Only a side file known to hold exactly these bytes may become the main file.
-        const std::optional<std::string> written = files->ReadAll(side);
-        if (!written || *written != encoded.bytes) {
-            Log::Error("Save Exception: " + files->Describe(side) + " does not read back as written");
-            return false;
-        }
-        if (!files->Rename(side, SaveDataPath)) {
-            Log::Error("Copy Exception: cannot replace " + files->Describe(SaveDataPath) + " with " +
-                       files->Describe(side));
-            return false;
-        }
-        WritePlaceholderFile();
+        writer.Submit([this, bytes = std::move(encoded.bytes), main = SaveDataPath, side = SideFileName()] {
+            return WriteSave(bytes, main, side);
+        });
         return true;
     } catch (const std::exception& e) {
         Log::Error(std::string("Save Exception: ") + e.what());
         return false;
+    }
+}
+
+bool ProgressManager::FlushSaves() {
+    const ProgressWriter::Outcome outcome = writer.Wait();
+    ReportFailedSave();
+    return files && savingStopped.empty() && outcome.ok;
+}
+
+ProgressWriter::Outcome ProgressManager::WriteSave(const std::string& bytes, const std::string& mainName,
+                                                   const std::string& sideName) {
+    auto failed = [](const char* kind, std::string error) {
+        Log::Error(kind + error);
+        return ProgressWriter::Outcome{false, std::move(error)};
+    };
+    try {
+        for (size_t i = 0; i < stuckDamaged.size();) {
+            const std::string name = stuckDamaged[i];
+            stuckDamaged.erase(stuckDamaged.begin() + std::ptrdiff_t(i));
+            if (!MoveAside(name))
+                return failed("Save Exception: ", "the unreadable file " + files->Describe(name) + " is in the way");
+        }
+        files->Delete(placeholderName);
+        std::string error;
+        // The side file first, whole and flushed, so one good copy exists while the main one is
+        // replaced; it stays as the second copy.
+        if (!files->WriteDurable(sideName, bytes, &error))
+            return failed("Save Exception: ", error.empty() ? "cannot write " + files->Describe(sideName) : error);
+        const std::optional<std::string> written = files->ReadAll(sideName);
+        if (!written || *written != bytes)
+            return failed("Save Exception: ", files->Describe(sideName) + " does not read back as written");
+        if (!files->WriteDurable(mainName, bytes, &error))
+            return failed("Copy Exception: ", error.empty() ? "cannot replace " + files->Describe(mainName) : error);
+        WritePlaceholder(nullptr);
+        return {};
+    } catch (const std::exception& e) {
+        return failed("Save Exception: ", e.what());
     }
 }
 
@@ -369,18 +420,27 @@ void ProgressManager::ResetProgress() {
 }
 
 bool ProgressManager::WritePlaceholderFile() {
+    writer.Wait();
+    return WritePlaceholder(nullptr);
+}
+
+bool ProgressManager::WritePlaceholder(std::string* error) {
     if (!files) return false;
     if (std::optional<std::string> existing = files->ReadAll(placeholderName);
         existing && existing->size() == placeholderSize)
         return true;
-    if (files->Write(placeholderName, std::string(placeholderSize, '\0'))) return true;
+    std::string why;
+    if (files->Write(placeholderName, std::string(placeholderSize, '\0'), &why)) return true;
     // A short one would pass for the reserve next time.
     files->Delete(placeholderName);
-    Log::Error("Dummy Save Exception: cannot write " + files->Describe(placeholderName));
+    if (why.empty()) why = "cannot write " + files->Describe(placeholderName);
+    Log::Error("Dummy Save Exception: " + why);
+    if (error) *error = why;
     return false;
 }
 
 void ProgressManager::DeletePlaceholderFile() {
+    writer.Wait();
     if (files) files->Delete(placeholderName);
 }
 

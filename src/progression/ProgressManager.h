@@ -3,13 +3,19 @@
 // matter, and is the only way other parts read or change it. Operations that change the
 // record take a trailing doSave flag and write the file only when it is set.
 //
-// A save writes the side file ("ALT_" + the file name) durably, reads it back to check it, and
-// only then renames it over the main file, so the main file always holds a complete record.
-// A load that finds the main file missing or unreadable tries the side file; a file that
-// cannot be read is moved aside (".damaged-N"), never overwritten.
+// The record is kept in two files, each a whole copy: a save writes the side file ("ALT_" +
+// the file name) durably and reads it back to check it, and only then replaces the main file
+// (through a temporary file and an atomic rename). So at any moment at least one of them holds
+// a complete record. A load takes the main file, else the side file, else starts fresh; a file
+// that does not verify is moved aside (".damaged-N"), never overwritten. A file that is there
+// but cannot be opened is left alone, and nothing is saved over it while the game runs.
+//
+// The record is encoded on the caller's thread; writing and flushing happen on a worker
+// (ProgressWriter), so a save never stalls a frame. FlushSaves() waits for them.
 #include "engine/scene/Component.h"
 #include "progression/Progress.h"
 #include "progression/ProgressFiles.h"
+#include "progression/ProgressWriter.h"
 
 #include <functional>
 #include <memory>
@@ -41,7 +47,9 @@ public:
     // Hooks the game connects to the other managers; each may stay empty.
     // The analytics event of a finished tutorial.
     std::function<void(std::string_view event)> OnAnalyticsEvent;
-    // The "File Access Problem" dialog (header, text) when files cannot be written at start-up.
+    // The "File Access Problem" dialog (header, text): at most once per game run, the first time
+    // the progress cannot be saved (the placeholder at start-up, a failed save, or a file that
+    // cannot be opened). Called on the main thread.
     std::function<void(std::string_view header, std::string_view text)> OnFileAccessProblem;
     // During ResetProgress, after the record is fresh: reset the tutorial manager, the path,
     // the store's cached upgrades, the potions, the outfit, the trinkets and the pick-up pool.
@@ -59,7 +67,9 @@ public:
     void OnDestroy() override;
 
     // What Awake does once the files are known: become the shared instance, Load(), and make
-    // sure the placeholder exists. Call it yourself when the manager is not in a scene.
+    // sure the placeholder exists. Call it yourself when the manager is not in a scene. In a
+    // scene, Awake first locks the data folder: when another copy of the game holds it, this one
+    // loads but never saves.
     void StartUp();
 
     // ---- record access
@@ -123,16 +133,23 @@ public:
     // ---- persistence
     // A fresh record, then the user id.
     void Initialize();
+    // Waits for the saves still being written, then loads.
     void Load();
-    // True when the main file now holds the record.
+    // Encodes the record now and has it written in the background. False when this manager
+    // cannot save at all (no folder, another copy of the game owns it, or a file that cannot be
+    // opened must not be saved over).
     bool Save();
+    // Waits until every save asked for is written (quitting does it too). True when the newest
+    // one is in the main file.
+    bool FlushSaves();
     // Takes a record from its XML payload (zero bytes after the root allowed). False, and the
     // record unchanged, when it does not read.
     bool DeserializeProgress(std::string_view bytes);
     // Everything fresh except the loot the player owns (current, highest and lifetime all set
     // to it) and the user id; one save at the end.
     void ResetProgress();
-    // Creates the placeholder when it is missing; false when that failed.
+    // Creates the placeholder when it is missing; false when that failed. Both wait for the
+    // saves in flight first.
     bool WritePlaceholderFile();
     void DeletePlaceholderFile();
 
@@ -140,12 +157,23 @@ public:
     ProgressFiles* Files() const { return files; }
 
 private:
-    // How one file went: read, absent, or unreadable (and then moved aside).
-    enum class ReadOutcome { Loaded, Missing, Unreadable };
+    // How one file went: read, absent, damaged (and then moved aside), or there but not
+    // openable (left where it is).
+    enum class ReadOutcome { Loaded, Missing, Unreadable, CannotOpen };
     ReadOutcome TryLoadFile(const std::string& name);
     bool MoveAside(const std::string& name);
     void Adopt(Progress&& progress);
     void SaveIf(bool doSave);
+    // Saving stops for this run; the player hears why.
+    void StopSaving(const std::string& reason, bool tellPlayer);
+    // The dialog and its log line, once per run.
+    void TellFileAccessProblem(const std::string& reason);
+    // Tells the player about a failed background save, once.
+    void ReportFailedSave();
+    // Runs on the worker: every file step of one save.
+    ProgressWriter::Outcome WriteSave(const std::string& bytes, const std::string& mainName,
+                                      const std::string& sideName);
+    bool WritePlaceholder(std::string* error);
     UpgradeProgress& UpgradeEntry(UpgradeType type);
     PotionInventory& PotionEntry(PotionTypes kind);
 
@@ -156,8 +184,14 @@ private:
     SettingsStore* settings = nullptr;
     bool injected = false;
     // Unreadable files that could not be moved aside: a save tries again first and does not
-    // write over them while that fails.
+    // write over them while that fails. Touched by the worker; Load waits for it first.
     std::vector<std::string> stuckDamaged;
+    // Why this run must not save (another copy owns the folder, a file we cannot open); empty
+    // while saving is allowed.
+    std::string savingStopped;
+    bool toldPlayer = false;
+    // Last: it waits for the worker before anything the worker uses goes away.
+    ProgressWriter writer;
 };
 
 }  // namespace brv

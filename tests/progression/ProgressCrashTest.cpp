@@ -7,6 +7,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/io/TempFolder.h"
+#include "progression/ProgressFiles.h"
 #include "ProgressTestSupport.h"
 
 #include <cerrno>
@@ -51,7 +52,9 @@ bool ReadValue(int fd, int32_t& value) {
         const int32_t next = manager.ProgressStore.CurrentLoot + 1;
         if (::write(announce, &next, sizeof next) != sizeof next) ::_exit(2);
         manager.ProgressStore = RecordFor(next);
+        // The kill may land anywhere in the worker's write, which this waits for.
         manager.Save();
+        manager.FlushSaves();
     }
     ::_exit(0);
 }
@@ -70,7 +73,7 @@ TEST(ProgressCrashTest, KilledWhileSavingLeavesThePreviousOrTheNewRecord) {
         ProgressManager first(&files, &settings);
         first.StartUp();
         first.ProgressStore = RecordFor(1);
-        ASSERT_TRUE(first.Save());
+        ASSERT_TRUE(first.Save() && first.FlushSaves());
     }
 
     RandomGenerator moments(20240501);
@@ -109,6 +112,86 @@ TEST(ProgressCrashTest, KilledWhileSavingLeavesThePreviousOrTheNewRecord) {
     }
     // Not a pass condition (it depends on timing), but worth seeing when the test is tuned.
     ::testing::Test::RecordProperty("KilledMidSave", killedMidSave);
+}
+
+// Passes everything through until its lives run out; from then on nothing reaches the disk, as
+// if the process had died right there.
+class DyingFiles : public ProgressFiles {
+public:
+    explicit DyingFiles(ProgressFiles& inner) : inner(inner) {}
+    void DieAfter(int steps) {
+        lives = steps;
+        used = 0;
+    }
+
+    bool Exists(std::string_view name) const override { return inner.Exists(name); }
+    std::optional<std::string> ReadAll(std::string_view name, std::string* whyNot = nullptr) const override {
+        return inner.ReadAll(name, whyNot);
+    }
+    bool Write(std::string_view name, std::string_view bytes, std::string* error = nullptr) override {
+        return Alive() && inner.Write(name, bytes, error);
+    }
+    bool WriteDurable(std::string_view name, std::string_view bytes, std::string* error = nullptr) override {
+        return Alive() && inner.WriteDurable(name, bytes, error);
+    }
+    bool Rename(std::string_view from, std::string_view to) override { return Alive() && inner.Rename(from, to); }
+    bool Delete(std::string_view name) override { return Alive() && inner.Delete(name); }
+    std::string Describe(std::string_view name) const override { return inner.Describe(name); }
+
+    int used = 0;
+
+private:
+    bool Alive() {
+        if (lives == 0) return false;
+        --lives;
+        ++used;
+        return true;
+    }
+    ProgressFiles& inner;
+    int lives = -1;  // never dies
+};
+
+// The same, step by step: the game dies after each file operation of a save in turn.
+TEST(ProgressCrashTest, DyingAfterAnyStepOfASaveLeavesThePreviousOrTheNewRecord) {
+    Log::SetStderrEnabled(false);
+    struct Restore {
+        ~Restore() { Log::SetStderrEnabled(true); }
+    } restore;
+    int stepsOfAWholeSave = -1;
+    for (int lives = 0; stepsOfAWholeSave < 0 || lives <= stepsOfAWholeSave; ++lives) {
+        SCOPED_TRACE("dies after " + std::to_string(lives) + " steps");
+        ASSERT_LT(lives, 50);
+        test::TempFolder temp;
+        DataFolder folder(temp.Sub("data"));
+        FolderProgressFiles disk(folder);
+        SettingsStore settings;
+        {
+            ProgressManager earlier(&disk, &settings);
+            earlier.StartUp();
+            for (int loot : {1, 2}) {
+                earlier.ProgressStore = RecordFor(loot);
+                ASSERT_TRUE(earlier.Save() && earlier.FlushSaves());
+            }
+        }
+        DyingFiles dying(disk);
+        {
+            ProgressManager last(&dying, &settings);
+            last.StartUp();
+            dying.DieAfter(lives);
+            last.ProgressStore = RecordFor(3);
+            const bool saved = last.Save() && last.FlushSaves();
+            if (saved && stepsOfAWholeSave < 0) stepsOfAWholeSave = dying.used;
+        }
+        MemoryLogSink log;
+        ProgressManager next(&disk, &settings);
+        next.StartUp();
+        const int loot = next.ProgressStore.CurrentLoot;
+        ASSERT_TRUE(loot == 2 || loot == 3) << "loaded " << loot;
+        EXPECT_EQ(next.ProgressStore, RecordFor(loot));
+        if (lives >= stepsOfAWholeSave && stepsOfAWholeSave >= 0) EXPECT_EQ(loot, 3);
+        EXPECT_FALSE(log.ContainsSubstring("DECRYPT FAIL"));
+        EXPECT_FALSE(log.Contains("No progress found!"));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // A progress manager on a fresh temporary data folder, its saves counted by a file double.
+// Saves are written in the background; what a test reads back waits for them first.
 #include "core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SettingsStore.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace brv::test {
 
@@ -19,15 +21,29 @@ protected:
     void TearDown() override { Log::SetStderrEnabled(true); }
 
     // A manager started up the way the game starts it, on the same files and settings.
-    std::unique_ptr<ProgressManager> StartManager() {
-        auto manager = std::make_unique<ProgressManager>(&files, &settings);
+    std::shared_ptr<ProgressManager> StartManager() {
+        auto manager = std::make_shared<ProgressManager>(&files, &settings);
         manager->StartUp();
+        started.push_back(manager);
         return manager;
     }
+    // Every save asked for so far is on disk (or has failed).
+    void FlushAll() {
+        for (const std::weak_ptr<ProgressManager>& weak : started)
+            if (auto manager = weak.lock()) manager->FlushSaves();
+    }
+    // A save that is written before it answers: true when it reached the main file.
+    static bool SaveNow(ProgressManager& manager) { return manager.Save() && manager.FlushSaves(); }
     // What the next start-up would load.
-    Progress Reloaded() { return StartManager()->ProgressStore; }
+    Progress Reloaded() {
+        FlushAll();
+        return StartManager()->ProgressStore;
+    }
 
-    std::optional<std::string> Read(std::string_view name) const { return folder.ReadAll(name); }
+    std::optional<std::string> Read(std::string_view name) {
+        FlushAll();
+        return folder.ReadAll(name);
+    }
     void Put(std::string_view name, std::string_view bytes) { ASSERT_TRUE(folder.Write(name, bytes)); }
     static std::string FileOf(const Progress& progress) { return progressfile::Encode(progress).bytes; }
 
@@ -40,6 +56,7 @@ protected:
     FaultyFiles files{disk};
     SettingsStore settings;  // in memory
     MemoryLogSink log;
+    std::vector<std::weak_ptr<ProgressManager>> started;
 };
 
 }  // namespace brv::test

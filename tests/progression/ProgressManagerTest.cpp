@@ -22,11 +22,13 @@ protected:
         manager = StartManager();
     }
     int SavesDuring(const std::function<void()>& operation) {
-        const int before = files.durableWrites;
+        FlushAll();
+        const int before = files.saves;
         operation();
-        return files.durableWrites - before;
+        FlushAll();
+        return files.saves - before;
     }
-    std::unique_ptr<ProgressManager> manager;
+    std::shared_ptr<ProgressManager> manager;
 };
 
 TEST_F(ProgressManagerTest, SensitivityIsStoredButInputAlwaysGetsThreeQuarters) {
@@ -201,8 +203,10 @@ TEST_F(ProgressManagerTest, ResetKeepsTheOwnedLootAndTheUserIdAndNothingElse) {
         seenByHook = manager->ProgressStore;
         manager->Save();  // another manager saving in the middle of the reset
     };
+    FlushAll();
     const int writesBefore = files.durableWrites;
     manager->ResetProgress();
+    FlushAll();
 
     Progress expected;
     expected.CurrentLoot = expected.HighestLoot = expected.LifetimeLoot = 5000;
@@ -225,12 +229,12 @@ TEST_F(ProgressManagerTest, PlaceholderIsMadeAtStartUpAndAfterEverySave) {
     const std::string reserve(ProgressManager::placeholderSize, '\0');
     EXPECT_EQ(Read("SpaceHolder.dat"), reserve);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(manager->Save());
+        ASSERT_TRUE(SaveNow(*manager));
         EXPECT_EQ(Read("SpaceHolder.dat"), reserve) << "after save " << i;
     }
     // A short one left by a full disk is not taken for the reserve.
     Put("SpaceHolder.dat", "tiny");
-    ASSERT_TRUE(manager->Save());
+    ASSERT_TRUE(SaveNow(*manager));
     EXPECT_EQ(Read("SpaceHolder.dat"), reserve);
 }
 
@@ -255,14 +259,14 @@ TEST_F(ProgressManagerTest, UnwritablePlaceholderAtStartUpWarnsThePlayer) {
 
 TEST_F(ProgressManagerTest, SaveLogsTheLengthOfTheRecordText) {
     log.Clear();
-    ASSERT_TRUE(manager->Save());
+    ASSERT_TRUE(SaveNow(*manager));
     const size_t length = recordxml::WriteRecord(manager->ProgressStore).size();
     EXPECT_TRUE(log.Contains("Stream Length: " + std::to_string(length)));
 }
 
 TEST_F(ProgressManagerTest, WorksAsAComponentOfABareScene) {
     manager->ProgressStore = FullProgress();
-    ASSERT_TRUE(manager->Save());
+    ASSERT_TRUE(SaveNow(*manager));
     manager.reset();
     EXPECT_EQ(ProgressManager::SharedInstance, nullptr);
 

@@ -5,6 +5,7 @@
 #include "progression/ProgressFiles.h"
 #include "progression/ProgressManager.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ public:
         WriteSide,    // the write breaks off: half the bytes are in the side file
         FlushSide,    // every byte written, but the disk never confirmed them
         CorruptSide,  // reported fine, but the side file holds other bytes
-        ReplaceMain,  // the side file cannot be renamed over the main file
+        ReplaceMain,  // the main file cannot be replaced
         Placeholder,  // the placeholder cannot be written
     };
 
@@ -66,22 +67,34 @@ public:
 
     Step failAt = Step::None;
     std::string sideName = "ALT_newprogress.txt";
+    std::string mainName = "newprogress.txt";
+    // Files that are there but cannot be opened (no permission), whatever they hold.
+    std::set<std::string, std::less<>> cannotOpen;
     int durableWrites = 0;
+    int saves = 0;                     // durable writes of the side file: one per save
     std::vector<std::string> written;  // bytes of every durable write
 
     bool Exists(std::string_view name) const override { return inner.Exists(name); }
-    std::optional<std::string> ReadAll(std::string_view name) const override { return inner.ReadAll(name); }
-    bool Write(std::string_view name, std::string_view bytes) override {
+    std::optional<std::string> ReadAll(std::string_view name, std::string* whyNot = nullptr) const override {
+        if (cannotOpen.count(name) && inner.Exists(name)) {
+            if (whyNot) *whyNot = "cannot open \"" + inner.Describe(name) + "\": Permission denied";
+            return std::nullopt;
+        }
+        return inner.ReadAll(name, whyNot);
+    }
+    bool Write(std::string_view name, std::string_view bytes, std::string* error = nullptr) override {
         if (failAt == Step::Placeholder && name == ProgressManager::placeholderName) {
             inner.Write(name, bytes.substr(0, bytes.size() / 3));  // a short, useless one
             return false;
         }
-        return inner.Write(name, bytes);
+        return inner.Write(name, bytes, error);
     }
-    bool WriteDurable(std::string_view name, std::string_view bytes) override {
+    bool WriteDurable(std::string_view name, std::string_view bytes, std::string* error = nullptr) override {
         ++durableWrites;
         written.emplace_back(bytes);
+        if (failAt == Step::ReplaceMain && name == mainName) return false;
         if (name == sideName) {
+            ++saves;
             switch (failAt) {
                 case Step::OpenSide: return false;
                 case Step::WriteSide: inner.Write(name, bytes.substr(0, bytes.size() / 2)); return false;
@@ -89,17 +102,14 @@ public:
                 case Step::CorruptSide: {
                     std::string bad(bytes);
                     bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0x40);
-                    return inner.WriteDurable(name, bad);
+                    return inner.WriteDurable(name, bad, error);
                 }
                 default: break;
             }
         }
-        return inner.WriteDurable(name, bytes);
+        return inner.WriteDurable(name, bytes, error);
     }
-    bool Rename(std::string_view from, std::string_view to) override {
-        if (failAt == Step::ReplaceMain && from == sideName) return false;
-        return inner.Rename(from, to);
-    }
+    bool Rename(std::string_view from, std::string_view to) override { return inner.Rename(from, to); }
     bool Delete(std::string_view name) override { return inner.Delete(name); }
     std::string Describe(std::string_view name) const override { return inner.Describe(name); }
 

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,20 @@ std::string Printable(std::string_view text) {
 
 std::string Reason() { return std::strerror(errno); }
 
+// One of WriteDurable's temporaries: the prefix, a valid target name, '-' and mkostemp's six.
+bool IsTemporaryName(std::string_view name) {
+    constexpr size_t suffix = 7;
+    if (!name.starts_with(tempPrefix) || name.size() <= tempPrefix.size() + suffix) return false;
+    if (name[name.size() - suffix] != '-') return false;
+    return DataFolder::IsValidName(name.substr(tempPrefix.size(), name.size() - tempPrefix.size() - suffix));
+}
+
+// Logs the failure and hands the same text to the caller when it asked for it.
+void Fail(std::string* error, const std::string& text) {
+    Log::Warning("DataFolder: " + text);
+    if (error) *error = text;
+}
+
 bool WriteFully(int fd, std::string_view bytes) {
     const char* data = bytes.data();
     size_t left = bytes.size();
@@ -59,6 +74,54 @@ DataFolder::DataFolder(std::string rootPath) : root(std::move(rootPath)) {
     std::error_code error;
     std::filesystem::create_directories(root, error);
     if (error) Log::Error("DataFolder: cannot create \"" + Printable(root) + "\": " + error.message());
+}
+
+DataFolder::~DataFolder() {
+    if (lockFd >= 0) ::close(lockFd);
+}
+
+DataFolder::LockState DataFolder::Lock() {
+    if (lockState != LockState::NotTaken) return lockState;
+    const std::string path = PathOf(lockName);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A lock file made by someone else may only be readable; flock works on that too.
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        Log::Warning("DataFolder: cannot make the lock file \"" + Printable(path) + "\": " + Reason());
+        return lockState = LockState::Unavailable;
+    }
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        if (!busy) Log::Warning("DataFolder: cannot lock \"" + Printable(path) + "\": " + Reason());
+        ::close(fd);
+        return lockState = busy ? LockState::Busy : LockState::Unavailable;
+    }
+    lockFd = fd;
+    lockState = LockState::Held;
+    RemoveLeftoverTemporaries();
+    return lockState;
+}
+
+int DataFolder::RemoveLeftoverTemporaries() {
+    DIR* folder = ::opendir(root.c_str());
+    if (!folder) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!IsTemporaryName(entry->d_name)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) {
+            ++removed;
+            Log::Info("DataFolder: removed the leftover temporary file \"" + Printable(PathOf(entry->d_name)) + "\"");
+        }
+    }
+    ::closedir(folder);
+    return removed;
 }
 
 std::string DataFolder::DefaultRoot() {
@@ -111,19 +174,23 @@ bool DataFolder::Exists(std::string_view name) const {
     return ::stat(PathOf(name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> DataFolder::ReadAll(std::string_view name) const {
-    if (!CheckName(name, "ReadAll")) return std::nullopt;
+std::optional<std::string> DataFolder::ReadAll(std::string_view name, std::string* whyNot) const {
+    if (whyNot) whyNot->clear();
+    if (!CheckName(name, "ReadAll")) {
+        if (whyNot) *whyNot = "refused file name \"" + Printable(name) + "\"";
+        return std::nullopt;
+    }
     const std::string path = PathOf(name);
     // O_NONBLOCK so a stray pipe of that name cannot stall us; fstat below turns it away.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A missing file is an ordinary answer, not a problem worth a log line.
-        if (errno != ENOENT) Log::Warning("DataFolder: cannot open \"" + Printable(path) + "\": " + Reason());
+        if (errno != ENOENT) Fail(whyNot, "cannot open \"" + Printable(path) + "\": " + Reason());
         return std::nullopt;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        Log::Warning("DataFolder: \"" + Printable(path) + "\" is not a regular file");
+        Fail(whyNot, "\"" + Printable(path) + "\" is not a regular file");
         ::close(fd);
         return std::nullopt;
     }
@@ -134,7 +201,7 @@ std::optional<std::string> DataFolder::ReadAll(std::string_view name) const {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            Log::Warning("DataFolder: cannot read \"" + Printable(path) + "\": " + Reason());
+            Fail(whyNot, "cannot read \"" + Printable(path) + "\": " + Reason());
             ::close(fd);
             return std::nullopt;
         }
@@ -145,31 +212,37 @@ std::optional<std::string> DataFolder::ReadAll(std::string_view name) const {
     return bytes;
 }
 
-bool DataFolder::Write(std::string_view name, std::string_view bytes) {
-    if (!CheckName(name, "Write")) return false;
+bool DataFolder::Write(std::string_view name, std::string_view bytes, std::string* error) {
+    if (!CheckName(name, "Write")) {
+        if (error) *error = "refused file name \"" + Printable(name) + "\"";
+        return false;
+    }
     const std::string path = PathOf(name);
     // O_NOFOLLOW: a planted link must not redirect the write out of the folder.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Warning("DataFolder: cannot create \"" + Printable(path) + "\": " + Reason());
+        Fail(error, "cannot create \"" + Printable(path) + "\": " + Reason());
         return false;
     }
     bool ok = WriteFully(fd, bytes);
-    if (!ok) Log::Warning("DataFolder: cannot write \"" + Printable(path) + "\": " + Reason());
+    if (!ok) Fail(error, "cannot write \"" + Printable(path) + "\": " + Reason());
     if (::close(fd) != 0 && ok) {
-        Log::Warning("DataFolder: cannot finish \"" + Printable(path) + "\": " + Reason());
+        Fail(error, "cannot finish \"" + Printable(path) + "\": " + Reason());
         ok = false;
     }
     return ok;
 }
 
-bool DataFolder::WriteDurable(std::string_view name, std::string_view bytes) {
-    if (!CheckName(name, "WriteDurable")) return false;
+bool DataFolder::WriteDurable(std::string_view name, std::string_view bytes, std::string* error) {
+    if (!CheckName(name, "WriteDurable")) {
+        if (error) *error = "refused file name \"" + Printable(name) + "\"";
+        return false;
+    }
     const std::string path = PathOf(name);
     std::string temp = PathOf(std::string(tempPrefix) + std::string(name) + "-XXXXXX");
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Log::Warning("DataFolder: cannot create a temporary file for \"" + Printable(path) + "\": " + Reason());
+        Fail(error, "cannot create a temporary file for \"" + Printable(path) + "\": " + Reason());
         return false;
     }
     const char* failed = nullptr;
@@ -187,7 +260,7 @@ bool DataFolder::WriteDurable(std::string_view name, std::string_view bytes) {
     }
     if (failed) {
         ::unlink(temp.c_str());
-        Log::Warning(std::string("DataFolder: cannot ") + failed + " \"" + Printable(path) + "\": " + reason);
+        Fail(error, std::string("cannot ") + failed + " \"" + Printable(path) + "\": " + reason);
         return false;
     }
     // Without this the rename itself may be lost on power failure.
@@ -213,12 +286,14 @@ bool DataFolder::Delete(std::string_view name) {
     return false;
 }
 
-bool DataFolder::Rename(std::string_view from, std::string_view to) {
-    if (!CheckName(from, "Rename") || !CheckName(to, "Rename")) return false;
+bool DataFolder::Rename(std::string_view from, std::string_view to, std::string* error) {
+    if (!CheckName(from, "Rename") || !CheckName(to, "Rename")) {
+        if (error) *error = "refused file name";
+        return false;
+    }
     const std::string fromPath = PathOf(from), toPath = PathOf(to);
     if (::rename(fromPath.c_str(), toPath.c_str()) != 0) {
-        Log::Warning("DataFolder: cannot rename \"" + Printable(fromPath) + "\" to \"" + Printable(toPath) +
-                     "\": " + Reason());
+        Fail(error, "cannot rename \"" + Printable(fromPath) + "\" to \"" + Printable(toPath) + "\": " + Reason());
         return false;
     }
     SyncFolder();
@@ -234,7 +309,7 @@ std::vector<std::string> DataFolder::List() const {
     }
     while (const dirent* entry = ::readdir(folder)) {
         std::string_view name = entry->d_name;
-        if (!IsValidName(name) || name.starts_with(tempPrefix)) continue;
+        if (!IsValidName(name) || name.starts_with(tempPrefix) || name == lockName) continue;
         struct stat info {};
         if (::fstatat(::dirfd(folder), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
             names.emplace_back(name);
