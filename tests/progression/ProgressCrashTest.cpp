@@ -188,7 +188,9 @@ TEST(ProgressCrashTest, DyingAfterAnyStepOfASaveLeavesThePreviousOrTheNewRecord)
         const int loot = next.ProgressStore.CurrentLoot;
         ASSERT_TRUE(loot == 2 || loot == 3) << "loaded " << loot;
         EXPECT_EQ(next.ProgressStore, RecordFor(loot));
-        if (lives >= stepsOfAWholeSave && stepsOfAWholeSave >= 0) EXPECT_EQ(loot, 3);
+        if (lives >= stepsOfAWholeSave && stepsOfAWholeSave >= 0) {
+            EXPECT_EQ(loot, 3);
+        }
         EXPECT_FALSE(log.ContainsSubstring("DECRYPT FAIL"));
         EXPECT_FALSE(log.Contains("No progress found!"));
     }

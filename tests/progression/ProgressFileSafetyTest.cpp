@@ -216,8 +216,12 @@ TEST_F(ProgressFileSafetyTest, AFileThatCannotBeOpenedIsKeptAndNeverSavedOver) {
         manager->Update();
         EXPECT_EQ(files.durableWrites, 0);
         EXPECT_EQ(folder.List(), before);  // nothing moved aside, no placeholder either
-        if (c.main) EXPECT_EQ(Read(mainName), c.main);
-        if (c.side) EXPECT_EQ(Read(sideName), c.side);
+        if (c.main) {
+            EXPECT_EQ(Read(mainName), c.main);
+        }
+        if (c.side) {
+            EXPECT_EQ(Read(sideName), c.side);
+        }
 
         ASSERT_EQ(told.size(), 1u);
         EXPECT_TRUE(told[0].starts_with("Caution, unable to write files.  This means your game progress can't be "
