@@ -294,6 +294,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brevarion: %s\n%s", error.c_str(), UsageText().c_str());
         return 2;
     }
+    if (cl->verbose) Log::SetStderrLevel(LogLevel::Info);
     if (cl->help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace brv {
 namespace {
 struct LogState {
+    std::mutex mutex;
     std::vector<MemoryLogSink*> sinks;
-    LogLevel stderrLevel = LogLevel::Info;
+    LogLevel stderrLevel = LogLevel::Warning;
     bool stderrEnabled = true;
 };
 LogState& State() {
@@ -24,21 +26,33 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) { Write(level, text, text); }
+void Log::Write(LogLevel level, std::string_view text, std::string_view console) {
     LogState& state = State();
+    std::lock_guard lock(state.mutex);
     if (state.stderrEnabled && level >= state.stderrLevel) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(console.size()), console.data());
     }
     for (MemoryLogSink* sink : state.sinks) sink->lines.push_back({level, std::string(text)});
 }
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::SetStderrLevel(LogLevel minimum) { State().stderrLevel = minimum; }
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+void Log::SetStderrLevel(LogLevel minimum) {
+    std::lock_guard lock(State().mutex);
+    State().stderrLevel = minimum;
+}
+void Log::SetStderrEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().stderrEnabled = enabled;
+}
 
-MemoryLogSink::MemoryLogSink() { State().sinks.push_back(this); }
+MemoryLogSink::MemoryLogSink() {
+    std::lock_guard lock(State().mutex);
+    State().sinks.push_back(this);
+}
 MemoryLogSink::~MemoryLogSink() {
+    std::lock_guard lock(State().mutex);
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), this), sinks.end());
 }
