@@ -239,7 +239,16 @@ int Run(const CommandLine& cl, double processStart) {
     const GameTime& time = engine.GetScene().Time();
     RunWatch runs;
     std::optional<SessionBench> bench;
-    if (cl.bench) bench.emplace(processStart);
+    if (cl.bench) {
+        bench.emplace(processStart);
+        bench->describe = [&] {
+            const nlohmann::json s = module->Status();
+            nlohmann::json during = nlohmann::json::object();
+            for (const char* key : {"game_mode", "knight_mode", "tiles_entered", "distance", "runs_ended"})
+                if (s.contains(key)) during[key] = s[key];
+            return during;
+        };
+    }
     std::string divergence;
     while (engine.Frame()) {
         const int64_t frame = engine.FrameNumber();
