@@ -204,6 +204,11 @@ int Run(const CommandLine& cl, double processStart) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }
+    // Every clip is ready before the first frame, so no frame waits on synthesis.
+    const double soundStart = Now();
+    const size_t fromCache = bank.RenderAll(SoundBank::DefaultRenderThreads());
+    Log::Info("Sound bank: " + std::to_string(bank.Count()) + " clips ready (" + std::to_string(fromCache) +
+              " from the cache) in " + std::to_string(int((Now() - soundStart) * 1000.0)) + " ms");
     BankSoundLibrary sounds(bank, engine.Audio());
     engine.SetSoundLibrary(&sounds);
     const double plannedSeconds = cl.seconds ? *cl.seconds : cl.frames ? double(*cl.frames) * kHeadlessFrameTime : 3600.0;
