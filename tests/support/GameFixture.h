@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         engine.reset();
         sounds.reset();
-        Log::SetStderrLevel(LogLevel::Info);
+        Log::SetStderrLevel(LogLevel::Warning);
     }
     // Room for a test to register or replace components before the scene is made.
     virtual void BeforeBuild() {}
