@@ -33,6 +33,7 @@ struct PlayedGame {
         GameRandom().Seed(1);
         std::string error;
         bank.Load(BRV_DATA_DIR, "", &error);
+        bank.RenderAll(SoundBank::DefaultRenderThreads());
         EngineOptions options;
         options.fixedFrameTime = 1.0 / 60.0;
         engine = std::make_unique<Engine>(MakeNullPlatform(), options);

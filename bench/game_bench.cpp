@@ -45,6 +45,7 @@ struct Session {
         engine->Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error);
         engine->Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", &error);
         bank.Load(BRV_DATA_DIR, options.dataDir + "/sound-cache", &error);
+        bank.RenderAll(SoundBank::DefaultRenderThreads());  // as the game does before its first frame
         sounds = std::make_unique<BankSoundLibrary>(bank, engine->Audio());
         engine->SetSoundLibrary(sounds.get());
         if (seconds > 0) engine->SetInputScript(RandomSwipes(seed, seconds));
@@ -57,7 +58,7 @@ struct Session {
 };
 
 void BM_GameStartUpToFirstFrame(benchmark::State& state) {
-    { Session warm(1); warm.engine->Frame(); }  // renders the sound clips into the cache once
+    { Session warm(1); warm.engine->Frame(); }  // renders the sound bank into the cache once
     for (auto _ : state) {
         auto session = std::make_unique<Session>(1);
         session->engine->Frame();

@@ -32,7 +32,18 @@ void BM_RenderWholeBank(benchmark::State& state) {
     }
     state.counters["clips"] = double(Bank().Count());
 }
-BENCHMARK(BM_RenderWholeBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderWholeBank)->Unit(benchmark::kMillisecond)->UseRealTime();  // on one worker thread
+
+// As the game readies it before its first frame with an empty cache: on a small pool.
+void BM_RenderWholeBankPooled(benchmark::State& state) {
+    for (auto _ : state) {
+        brv::SoundBank bank;
+        bank.Load(BRV_DATA_DIR, "", nullptr);
+        benchmark::DoNotOptimize(bank.RenderAll(brv::SoundBank::DefaultRenderThreads()));
+    }
+    state.counters["threads"] = double(brv::SoundBank::DefaultRenderThreads());
+}
+BENCHMARK(BM_RenderWholeBankPooled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadWholeBankFromCache(benchmark::State& state) {
     const std::string cache = (std::filesystem::temp_directory_path() / "brv-synth-bench-cache").string();

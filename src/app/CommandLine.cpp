@@ -19,6 +19,8 @@ std::string UsageText() {
     return "usage: brevarion [options]\n"
            "  --help              show this text\n"
            "  --version           print the game's version\n"
+           "  --verbose           also show the log's information lines on stderr (by default only\n"
+           "                      warnings and errors)\n"
            "  --headless          no window, no sound device (the same game, for tests and soak runs)\n"
            "  --seed N            seed of the game's random draws\n"
            "  --frames N          stop after N frames\n"
@@ -86,6 +88,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--dev-keys") cl.devKeys = true;
         else if (a == "--random-swipes") cl.randomSwipes = true;
         else if (a == "--bench") cl.bench = true;
+        else if (a == "--verbose") cl.verbose = true;
         else if (a == "--seed") {
             uint64_t n;
             if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, e.g. --seed 42");

@@ -17,6 +17,7 @@ struct CommandLine {
     bool devKeys = false;
     bool randomSwipes = false;
     bool bench = false;
+    bool verbose = false;  // the log's information lines on stderr too
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
     std::optional<int64_t> dumpPath;

@@ -88,6 +88,7 @@ int RunFairness(const CommandLine& cl) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }
+    bank.RenderAll(SoundBank::DefaultRenderThreads());  // before the children fork: they share it
     // Seeds are shared out among child processes; each sends its tally back as one JSON text.
     const int jobs = int(std::clamp<int64_t>(std::min<int64_t>(seeds, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
     struct Child {

@@ -85,7 +85,14 @@ void SessionBench::AfterFrame(Engine& engine, bool running) {
     if (running) runningFrames.Add(game);
     for (const double step : cost.fixedSteps) fixedSteps.Add(step * 1000.0);
 
-    const double minutes = engine.GetScene().Time().PreciseTime() / 60.0;
+    const double now = engine.GetScene().Time().PreciseTime();
+    if (running && !wasRunning) ++runsBegun;
+    if (!running && wasRunning) lastRunEnd = now;
+    wasRunning = running;
+    if (running && runsBegun == 1) Consider(firstRun, engine, game);
+    if (lastRunEnd >= 0.0 && now - lastRunEnd <= kRunEndSeconds) Consider(runEnd, engine, game);
+
+    const double minutes = now / 60.0;
     constexpr size_t samples = sizeof kMemoryMinutes / sizeof kMemoryMinutes[0];
     while (nextMemorySample < samples && minutes >= kMemoryMinutes[nextMemorySample] - 1e-9) {
         memory.push_back({kMemoryMinutes[nextMemorySample], ResidentKilobytes(), HeapInUseKilobytes()});
@@ -93,11 +100,39 @@ void SessionBench::AfterFrame(Engine& engine, bool running) {
     }
 }
 
+void SessionBench::Consider(LongestFrame& longest, Engine& engine, double ms) {
+    ++longest.count;
+    if (ms <= longest.ms) return;
+    const FrameCost& cost = engine.LastFrameCost();
+    longest.ms = ms;
+    longest.fixedMs = cost.fixed * 1000.0;
+    longest.updateMs = cost.update * 1000.0;
+    longest.fixedSteps = cost.fixedSteps.size();
+    longest.frame = engine.FrameNumber();
+    longest.gameTime = engine.GetScene().Time().PreciseTime();
+    longest.during = describe ? describe() : nlohmann::json();
+}
+
+nlohmann::json SessionBench::LongestFrame::Report() const {
+    if (count == 0) return {{"count", 0}};
+    nlohmann::json longest = Figure(ms);
+    longest["frame"] = frame;
+    longest["game_time"] = Round(gameTime, 1e3);
+    longest["fixed_steps"] = Figure(fixedMs);
+    longest["fixed_steps"]["count"] = fixedSteps;
+    longest["updates"] = Figure(updateMs);
+    if (!during.is_null()) longest["game"] = during;
+    return {{"count", count}, {"max", longest}};
+}
+
 nlohmann::json SessionBench::Report() const {
     nlohmann::json report;
     report["startup_to_first_frame"] = Figure(startup * 1000.0);
     report["frame"] = frames.Report();
     report["frame_while_running"] = runningFrames.Report();
+    report["first_run"] = firstRun.Report();
+    report["run_end"] = runEnd.Report();
+    report["run_end"]["seconds_after_end"] = kRunEndSeconds;
     report["fixed_step"] = fixedSteps.Report();
     nlohmann::json rss = nlohmann::json::object(), heap = nlohmann::json::object();
     for (const MemorySample& m : memory) {

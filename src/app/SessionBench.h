@@ -1,11 +1,13 @@
 #pragma once
 // The performance record of one headless session: the game's own cost per frame and per
 // fixed step (logic and physics; nothing is drawn headless), start-up to the end of the first
-// frame, and memory after 1, 10 and 30 minutes of game time. Every time is also
-// given as a share of the 1/60 s frame.
+// frame, the longest frame of the first run and of the seconds after each run's end, and
+// memory after 1, 10 and 30 minutes of game time. Every time is also given as a share of
+// the 1/60 s frame.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace brv {
@@ -42,10 +44,31 @@ public:
     void AfterFrame(Engine& engine, bool running);
     nlohmann::json Report() const;
 
+    // What the game was doing, asked for when a frame becomes one of the longest reported.
+    std::function<nlohmann::json()> describe;
+
+    // After a run's end: the death count-down, the return to the menu and its progress save.
+    static constexpr double kRunEndSeconds = 6.0;
+
 private:
+    // The longest frame of a stretch of the session, and where it was.
+    struct LongestFrame {
+        uint64_t count = 0;
+        double ms = -1.0, fixedMs = 0.0, updateMs = 0.0, gameTime = 0.0;
+        int64_t frame = 0;
+        size_t fixedSteps = 0;
+        nlohmann::json during;
+        nlohmann::json Report() const;
+    };
+    void Consider(LongestFrame& longest, Engine& engine, double ms);
+
     double processStart;
     double startup = -1.0;
     CostHistogram frames, runningFrames, fixedSteps;
+    LongestFrame firstRun, runEnd;
+    bool wasRunning = false;
+    int runsBegun = 0;
+    double lastRunEnd = -1.0;  // game time at which the latest run ended
     struct MemorySample {
         int minutes;
         long residentKb, heapKb;

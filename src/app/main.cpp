@@ -205,6 +205,11 @@ int Run(const CommandLine& cl, double processStart) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }
+    // Every clip is ready before the first frame, so no frame waits on synthesis.
+    const double soundStart = Now();
+    const size_t fromCache = bank.RenderAll(SoundBank::DefaultRenderThreads());
+    Log::Info("Sound bank: " + std::to_string(bank.Count()) + " clips ready (" + std::to_string(fromCache) +
+              " from the cache) in " + std::to_string(int((Now() - soundStart) * 1000.0)) + " ms");
     BankSoundLibrary sounds(bank, engine.Audio());
     engine.SetSoundLibrary(&sounds);
     const double plannedSeconds = cl.seconds ? *cl.seconds : cl.frames ? double(*cl.frames) * kHeadlessFrameTime : 3600.0;
@@ -240,7 +245,16 @@ int Run(const CommandLine& cl, double processStart) {
     const GameTime& time = engine.GetScene().Time();
     RunWatch runs;
     std::optional<SessionBench> bench;
-    if (cl.bench) bench.emplace(processStart);
+    if (cl.bench) {
+        bench.emplace(processStart);
+        bench->describe = [&] {
+            const nlohmann::json s = module->Status();
+            nlohmann::json during = nlohmann::json::object();
+            for (const char* key : {"game_mode", "knight_mode", "tiles_entered", "distance", "runs_ended"})
+                if (s.contains(key)) during[key] = s[key];
+            return during;
+        };
+    }
     std::string divergence;
     while (engine.Frame()) {
         const int64_t frame = engine.FrameNumber();
@@ -297,6 +311,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brevarion: %s\n%s", error.c_str(), UsageText().c_str());
         return 2;
     }
+    if (cl->verbose) Log::SetStderrLevel(LogLevel::Info);
     if (cl->help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;

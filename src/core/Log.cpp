@@ -10,7 +10,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<MemoryLogSink*> sinks;
-    LogLevel stderrLevel = LogLevel::Info;
+    LogLevel stderrLevel = LogLevel::Warning;
     bool stderrEnabled = true;
 };
 LogState& State() {
@@ -27,11 +27,12 @@ const char* Prefix(LogLevel level) {
 }
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) { Write(level, text, text); }
+void Log::Write(LogLevel level, std::string_view text, std::string_view console) {
     LogState& state = State();
     const std::lock_guard lock(state.mutex);
     if (state.stderrEnabled && level >= state.stderrLevel) {
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(console.size()), console.data());
     }
     for (MemoryLogSink* sink : state.sinks) sink->lines.push_back({level, std::string(text)});
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The diagnostic log: plain text lines at three levels, to stderr and to any sinks. Safe to
-// write from any thread.
+// The diagnostic log: plain text lines at three levels, to every sink and echoed on stderr
+// (by default only warnings and errors; the game's --verbose shows the rest). Safe to write
+// from any thread.
 // Tests attach a MemoryLogSink to check the lines the game is meant to write.
 #include <functional>
 #include <string>
@@ -21,8 +22,11 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
+// A line whose stderr echo reads differently from the logged text (labelled fields for the
+// console where the log keeps its own format).
+void Write(LogLevel level, std::string_view text, std::string_view console);
 
-// stderr echo; on by default, lowered to warnings by headless tests to keep output small.
+// stderr echo: warnings and errors unless lowered (or raised by tests to keep output small).
 void SetStderrLevel(LogLevel minimum);
 void SetStderrEnabled(bool enabled);
 }  // namespace Log
@@ -43,7 +47,7 @@ public:
     void Clear();
 
 private:
-    friend void Log::Write(LogLevel, std::string_view);
+    friend void Log::Write(LogLevel, std::string_view, std::string_view);
     std::vector<LogLine> lines;
 };
 

@@ -86,9 +86,12 @@ void GameMaster::Start() {
     if (GameObject* p = PauseGUI.Get()) p->SetActive(false);
     if (GameObject* label = VersionLabel.Get()) label->SendMessage("SetText", std::string("v") + Version);
     const Platform* platform = scene.Services().platform;
-    Log::Info(std::string("STARTUP\n") + (platform ? platform->DeviceType() : "") + "\n" +
-              (platform ? platform->DeviceName() : "") + "\n" + (platform ? platform->DeviceModel() : "") + "\n" +
-              "" + "\n");
+    const std::string type = platform ? platform->DeviceType() : "", name = platform ? platform->DeviceName() : "",
+                      model = platform ? platform->DeviceModel() : "", id;  // no device identifier is kept
+    auto shown = [](const std::string& v) { return v.empty() ? std::string("(none)") : v; };
+    Log::Write(LogLevel::Info, "STARTUP\n" + type + "\n" + name + "\n" + model + "\n" + id + "\n",
+               "STARTUP device type: " + shown(type) + ", device name: " + shown(name) + ", device model: " +
+                   shown(model) + ", device id: " + shown(id));
     scene.Time().SetTargetFrameRate(60);
     scene.Time().SetMaximumDeltaTime(0.06666667f);
     CurrentGameMode = GameMode::Staging;

@@ -17,7 +17,7 @@ class PathNetwork;
 class GameMaster : public Component {
 public:
     static inline GameMaster* SharedInstance = nullptr;
-    static constexpr const char* Version = "1.5.42";
+    static constexpr const char* Version = BRV_VERSION;  // the build's version, from CMake
 
     ObjectHandle PathMaster;
     ObjectHandle MainCamera;

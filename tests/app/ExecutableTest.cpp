@@ -18,9 +18,11 @@ struct Result {
     std::string out;
 };
 
-Result RunGame(const std::string& args) {
+// `out` is stdout, or with `stderrOnly` what went to stderr.
+Result RunGame(const std::string& args, bool stderrOnly = false) {
     const std::string dataDir = (std::filesystem::temp_directory_path() / ("brv-exe-test-" + std::to_string(getpid()))).string();
-    const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dataDir + " " + args + " 2>/dev/null";
+    const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dataDir + " " + args +
+                                (stderrOnly ? " 2>&1 >/dev/null" : " 2>/dev/null");
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -34,10 +36,24 @@ Result RunGame(const std::string& args) {
 TEST(Executable, VersionAndHelp) {
     Result v = RunGame("--version");
     EXPECT_EQ(v.code, 0);
-    EXPECT_EQ(v.out, "1.5.42\n");
+    EXPECT_EQ(v.out, BRV_VERSION "\n");
     Result h = RunGame("--help");
     EXPECT_EQ(h.code, 0);
     EXPECT_NE(h.out.find("--headless"), std::string::npos);
+}
+
+TEST(Executable, TheConsoleShowsWarningsAndErrorsOnlyUnlessVerbose) {
+    // Two runs with their ends, the returns to the menu and the progress saves.
+    const std::string session = "--headless --seconds 40 --random-swipes --seed 3";
+    Result quiet = RunGame(session, true);
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.out, "");
+    Result verbose = RunGame(session + " --verbose", true);
+    EXPECT_EQ(verbose.code, 0);
+    for (const char* line : {"STARTUP device type: Headless, device name: null, device model: null, device id: (none)\n",
+                             "Setting Timescale1\n", "Stream Length: "})
+        EXPECT_NE(verbose.out.find(line), std::string::npos) << line << " in:\n" << verbose.out;
+    EXPECT_EQ(verbose.out.find("\nnull\n"), std::string::npos) << "every field of the start-up report is named";
 }
 
 TEST(Executable, BadArgumentsExitWithTwo) {

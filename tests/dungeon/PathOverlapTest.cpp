@@ -25,7 +25,7 @@ TEST(PathOverlapTest, ScanOverManySeedsFindsNoTileOnATakenCell) {
         }
     std::printf("overlap scan: %d seeds x %d tiles: %d clashes, %d on the tile's own way\n", seeds, tiles, total, own);
     EXPECT_EQ(total, 0);
-    Log::SetStderrLevel(LogLevel::Info);
+    Log::SetStderrLevel(LogLevel::Warning);
 }
 
 }  // namespace

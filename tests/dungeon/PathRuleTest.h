@@ -46,7 +46,7 @@ protected:
         GameRandom().Seed(7);
         rules = scene.CreateObject("RuleManager")->AddComponent<PathRuleManager>();
     }
-    void TearDown() override { Log::SetStderrLevel(LogLevel::Info); }
+    void TearDown() override { Log::SetStderrLevel(LogLevel::Warning); }
 
     // A visualization in the catalog; `edit` sets its other fields.
     const VisualizationTemplate* Viz(const std::string& name, TC cls,

@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         engine.reset();
         sounds.reset();
-        Log::SetStderrLevel(LogLevel::Info);
+        Log::SetStderrLevel(LogLevel::Warning);
     }
     // Room for a test to register or replace components before the scene is made.
     virtual void BeforeBuild() {}
@@ -67,13 +67,14 @@ protected:
     // As if the player had bought the chain up to that level.
     void SetUpgrade(UpgradeType type, int level) { SetUpgradeLevel(*ProgressManager::SharedInstance, type, level); }
 
-    // One bank for every test: clips render once, when first played.
+    // One bank for every test, readied before the first scene as the game does.
     static const SoundBank& Bank() {
         static SoundBank bank;
         static const bool loaded = [] {
             std::string error;
             const bool ok = bank.Load(BRV_DATA_DIR, "", &error);
             if (!ok) ADD_FAILURE() << error;
+            bank.RenderAll(SoundBank::DefaultRenderThreads());
             return ok;
         }();
         (void)loaded;

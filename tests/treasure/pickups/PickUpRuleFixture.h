@@ -41,7 +41,7 @@ protected:
         rules->SwordPrefabs = {"T/Sword"};
         rules->ManaCrystalPrefab = "T/ManaCrystal";
     }
-    void TearDown() override { Log::SetStderrLevel(LogLevel::Info); }
+    void TearDown() override { Log::SetStderrLevel(LogLevel::Warning); }
     static std::string CollectibleTemplate(int i) { return "T/Collectible" + std::to_string(i); }
 
     void WithCollectibles() {

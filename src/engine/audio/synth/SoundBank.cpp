@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -87,6 +88,7 @@ bool SoundBank::Load(const std::string& dataDir, const std::string& cacheDir, st
     families.clear();
     index.clear();
     cache.reset();
+    settledCount = 0;
     const std::filesystem::path folder = std::filesystem::path(dataDir) / "sounds";
     auto fail = [&](const std::string& message) {
         clips.clear();
@@ -109,20 +111,18 @@ bool SoundBank::Load(const std::string& dataDir, const std::string& cacheDir, st
     std::string problem;
     if (!library.LoadFolder(folder.string(), clipListFile, &problem)) return fail(problem);
 
-    clips.reserve(entries.size());
     for (ClipEntry& entry : entries) {
         const nlohmann::json* recipe = library.Find(entry.recipe);
         if (!recipe) return fail("clip " + entry.name + ": no recipe '" + entry.recipe + "'");
         std::optional<synth::Recipe> parsed = SoundSynth::Parse(*recipe, &problem);
         if (!parsed) return fail("clip " + entry.name + " (recipe " + entry.recipe + "): " + problem);
         if (!index.emplace(entry.name, clips.size()).second) return fail("clip " + entry.name + " is listed twice");
-        Clip clip;
+        Clip& clip = clips.emplace_back();
         clip.name = std::move(entry.name);
         clip.channel = std::move(entry.channel);
         clip.family = entry.family;
         clip.recipe = std::move(*parsed);
         clip.key = synth::HashText(synth::CanonicalText(*recipe), synth::MixSeed(0xB5A9D0ull, SoundSynth::version));
-        clips.push_back(std::move(clip));
     }
     if (!cacheDir.empty()) cache = std::make_unique<SoundCache>(cacheDir);
     return true;
@@ -133,32 +133,64 @@ const SoundBank::Clip* SoundBank::Get(std::string_view name) const {
     return it == index.end() ? nullptr : &clips[it->second];
 }
 
-void SoundBank::Prepare(const Clip& clip) const {
-    if (clip.buffer || clip.failed) return;
-    if (cache) {
-        if (std::optional<SoundBuffer> cached = cache->Read(clip.name, clip.key)) {
-            clip.buffer = std::make_unique<SoundBuffer>(std::move(*cached));
-            clip.fromCache = true;
-            return;
+void SoundBank::Prepare(const Clip& clip, bool wait) const {
+    State expected = State::Pending;
+    if (!clip.state.compare_exchange_strong(expected, State::Readying)) {
+        if (wait && expected == State::Readying) {
+            std::unique_lock lock(settledMutex);
+            settledChanged.wait(lock, [&] {
+                const State now = clip.state.load();
+                return now == State::Ready || now == State::Failed;
+            });
         }
-    }
-    auto buffer = std::make_unique<SoundBuffer>();
-    std::string problem;
-    if (!SoundSynth::Render(clip.recipe, *buffer, &problem)) {
-        Log::Error("SoundBank: clip " + clip.name + ": " + problem);
-        clip.failed = true;
         return;
     }
-    buffer->name = clip.name;
-    if (cache) cache->Write(clip.name, clip.key, *buffer);
-    clip.buffer = std::move(buffer);
+    State result = State::Ready;
+    std::optional<SoundBuffer> cached = cache ? cache->Read(clip.name, clip.key) : std::nullopt;
+    if (cached) {
+        clip.buffer = std::make_unique<SoundBuffer>(std::move(*cached));
+        clip.fromCache = true;
+    } else {
+        auto buffer = std::make_unique<SoundBuffer>();
+        std::string problem;
+        if (SoundSynth::Render(clip.recipe, *buffer, &problem)) {
+            buffer->name = clip.name;
+            if (cache) cache->Write(clip.name, clip.key, *buffer);
+            clip.buffer = std::move(buffer);
+        } else {
+            Log::Error("SoundBank: clip " + clip.name + ": " + problem);
+            result = State::Failed;
+        }
+    }
+    {
+        std::lock_guard lock(settledMutex);
+        clip.state.store(result);
+        ++settledCount;
+    }
+    settledChanged.notify_all();
+}
+
+void SoundBank::Prepare(std::string_view name) const {
+    if (const Clip* clip = Get(name)) Prepare(*clip, false);
 }
 
 const SoundBuffer* SoundBank::Find(std::string_view name) const {
     const Clip* clip = Get(name);
     if (!clip) return nullptr;
-    Prepare(*clip);
+    Prepare(*clip, true);
     return clip->buffer.get();
+}
+
+const SoundBuffer* SoundBank::FindReady(std::string_view name) const {
+    const Clip* clip = Get(name);
+    return clip && clip->state.load() == State::Ready ? clip->buffer.get() : nullptr;
+}
+
+bool SoundBank::IsSettled(std::string_view name) const {
+    const Clip* clip = Get(name);
+    if (!clip) return false;
+    const State state = clip->state.load();
+    return state == State::Ready || state == State::Failed;
 }
 
 std::vector<std::string> SoundBank::Names(std::string_view channel) const {
@@ -184,12 +216,35 @@ std::string_view SoundBank::FamilyOf(std::string_view name) const {
     return clip ? std::string_view(families[clip->family]) : std::string_view();
 }
 
-size_t SoundBank::RenderAll() const {
-    size_t fromCache = 0;
-    for (const Clip& clip : clips) {
-        Prepare(clip);
-        fromCache += clip.fromCache;
+unsigned SoundBank::DefaultRenderThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+}
+
+size_t SoundBank::RenderAll(unsigned threads, const std::function<void(float)>& progress) const {
+    std::atomic<size_t> next{0};
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 0; t < std::max(1u, threads); ++t)
+            workers.emplace_back([&] {
+                for (size_t i = next++; i < clips.size(); i = next++) Prepare(clips[i], true);
+            });
+        std::unique_lock lock(settledMutex);
+        for (size_t seen = size_t(-1);;) {
+            if (settledCount != seen) {
+                seen = settledCount;
+                if (progress) {
+                    lock.unlock();
+                    progress(clips.empty() ? 1.0f : float(seen) / float(clips.size()));
+                    lock.lock();
+                }
+            }
+            if (settledCount >= clips.size()) break;
+            settledChanged.wait(lock, [&] { return settledCount != seen; });
+        }
     }
+    size_t fromCache = 0;
+    for (const Clip& clip : clips) fromCache += clip.fromCache;
     return fromCache;
 }
 

@@ -7,11 +7,18 @@
 //                     "clips": [ {"name": "Game_Start_01", "recipe": "voice_knight/start_01"} ] } ] }
 // A family with a stem must list exactly the stem followed by each number (plain decimal).
 //
-// Load checks every recipe but renders nothing: a clip is rendered on its first Find (or
-// read from the cache folder, when one is given and holds a good file for the clip's
-// current recipe) and then kept. Main thread only.
+// Load checks every recipe but renders nothing. A clip is readied (read from the cache folder,
+// when one is given and holds a good file for the clip's current recipe, else rendered and
+// written there) once, and then kept: by RenderAll, which the game calls before its first
+// frame, by a worker through Prepare, or on the calling thread by Find.
+// Load is main-thread only; readying and the lookups may run on any thread at once.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +44,15 @@ public:
     bool Load(const std::string& dataDir, const std::string& cacheDir, std::string* error);
 
     // nullptr for an unknown name (or a recipe that renders silence, which is logged).
+    // Readies the clip on the calling thread when needed (tools and tests).
     const SoundBuffer* Find(std::string_view name) const;
+    // The clip if it is ready, else nullptr; never renders.
+    const SoundBuffer* FindReady(std::string_view name) const;
+    bool Has(std::string_view name) const { return Get(name) != nullptr; }
+    // Readied, or given up on (its recipe renders silence).
+    bool IsSettled(std::string_view name) const;
+    // Readies the clip on the calling thread unless another one is already at it.
+    void Prepare(std::string_view name) const;
     // Names of one channel ("sound" or "voice"), sorted.
     std::vector<std::string> Names(std::string_view channel) const;
     // "sound", "voice", or empty for an unknown name.
@@ -48,21 +63,26 @@ public:
     std::string_view FamilyOf(std::string_view name) const;
     size_t Count() const { return clips.size(); }
 
-    // Makes every clip ready now (a loading screen can call it); returns how many were
-    // read from the cache rather than rendered.
-    size_t RenderAll() const;
+    // Readies every clip now, on `threads` worker threads while the calling thread waits; a
+    // loading screen's bar can follow `progress` (the settled share, 0 to 1, called on the
+    // calling thread after each clip). Returns how many clips came from the cache.
+    size_t RenderAll(unsigned threads = 1, const std::function<void(float)>& progress = {}) const;
+    // A modest pool: the machine's cores but one, at most four.
+    static unsigned DefaultRenderThreads();
     // Renders the clip from its recipe, bypassing what is kept and the cache.
     bool RenderFresh(std::string_view name, SoundBuffer& out, std::string* error) const;
 
 private:
+    enum class State : int { Pending, Readying, Ready, Failed };
     struct Clip {
         std::string name;
         std::string channel;
         size_t family = 0;
         synth::Recipe recipe;
         uint64_t key = 0;  // hash of the recipe text and the synth's version
+        // Written once, by whichever thread claims the clip, before `state` says Ready.
+        mutable std::atomic<State> state{State::Pending};
         mutable std::unique_ptr<SoundBuffer> buffer;
-        mutable bool failed = false;
         mutable bool fromCache = false;
     };
     struct NameHash {
@@ -71,12 +91,16 @@ private:
     };
 
     const Clip* Get(std::string_view name) const;
-    void Prepare(const Clip& clip) const;
+    // Readies the clip unless another thread claimed it; with `wait`, returns only once it is settled.
+    void Prepare(const Clip& clip, bool wait) const;
 
-    std::vector<Clip> clips;
+    std::deque<Clip> clips;  // a deque: the clips' atomics stay put as the list grows
     std::vector<std::string> families;
     std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index;
     std::unique_ptr<SoundCache> cache;
+    mutable std::mutex settledMutex;
+    mutable std::condition_variable settledChanged;
+    mutable size_t settledCount = 0;  // under settledMutex
 };
 
 }  // namespace brv

@@ -1,7 +1,9 @@
 #pragma once
 // Rendered clips kept on disk between runs, one small file per clip. A file is used only
 // when its header, its recipe key and the checksum of its samples all agree; anything else
-// (stale, cut short, damaged) is ignored and written afresh.
+// (stale, cut short, damaged) is ignored and written afresh. Clips may be read and written
+// from several threads at once (each is its own file).
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@ public:
 
 private:
     DataFolder folder;
-    bool writable = true;
+    std::atomic<bool> writable{true};  // clips are written from several threads
 };
 
 }  // namespace brv

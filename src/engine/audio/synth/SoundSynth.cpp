@@ -28,7 +28,11 @@ void FadeOut(std::vector<float>& mix, int sampleRate) {
     for (size_t i = 0; i < edge; ++i) mix[mix.size() - 1 - i] *= float(i) / float(edge);
 }
 
+thread_local size_t rendersOnThisThread = 0;
+
 }  // namespace
+
+size_t SoundSynth::RendersOnThisThread() { return rendersOnThisThread; }
 
 std::optional<Recipe> SoundSynth::Parse(const nlohmann::json& recipe, std::string* error) {
     return ParseRecipe(recipe, error);
@@ -41,6 +45,7 @@ bool SoundSynth::Render(const nlohmann::json& recipe, SoundBuffer& out, std::str
 }
 
 bool SoundSynth::Render(const Recipe& recipe, SoundBuffer& out, std::string* error) {
+    ++rendersOnThisThread;
     const int rate = recipe.sampleRate;
     out.sampleRate = rate;
     out.samples.clear();

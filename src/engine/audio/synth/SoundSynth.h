@@ -47,6 +47,7 @@
 //   "vowelEnd", "shift"}. Sweeps run over the part (or the whole mix for an effect).
 // Effects: any filter, {"type": "echo", "delay", "feedback", "mix"},
 //   {"type": "reverb", "room" 0..1, "damp" 0..1, "mix"}, {"type": "drive", "drive"}.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ public:
     // The two halves of Render, for callers that check everything first and render later.
     static std::optional<synth::Recipe> Parse(const nlohmann::json& recipe, std::string* error);
     static bool Render(const synth::Recipe& recipe, SoundBuffer& out, std::string* error);
+
+    // Renders begun on the calling thread so far (the game's frame thread must stay at 0).
+    static size_t RendersOnThisThread();
 };
 
 }  // namespace brv
