@@ -4,6 +4,7 @@
 #include "engine/animation/ClipJson.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -145,8 +146,8 @@ std::vector<std::string> TemplateLibrary::PathsUnder(const std::string& prefix) 
     return paths;
 }
 
-bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, GameObject* parent, int depth, GameObject*& out,
-                            std::string& error) const {
+bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, const std::string& source, GameObject* parent,
+                            int depth, GameObject*& out, std::string& error) const {
     if (depth > kMaxDepth) {
         error = "templates nest too deep (a template that contains itself?)";
         return false;
@@ -161,55 +162,71 @@ bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, GameObject
             error = "\"template\" must name a template";
             return false;
         }
-        const nlohmann::json* baseNode = Find(base->get<std::string>());
+        const std::string& basePath = base->get_ref<const std::string&>();
+        const nlohmann::json* baseNode = Find(basePath);
         if (!baseNode) {
-            error = "unknown template '" + base->get<std::string>() + "'";
+            error = (source.empty() ? "" : source + ": ") + "unknown template '" + basePath + "'";
             return false;
         }
-        if (!Build(scene, *baseNode, parent, depth + 1, object, error)) return false;
-    } else {
-        object = scene.CreateObject(node.value("name", std::string("Object")), parent);
+        if (!Build(scene, *baseNode, basePath, parent, depth + 1, object, error)) return false;
     }
+    std::string name = object ? object->Name() : "Object", tag, why;
+    FieldReader fields(node, &why);
+    fields.String("name", name);
+    fields.String("tag", tag);
+    if (!object) object = scene.CreateObject(name, parent);
     out = object;
-    if (node.contains("name") && node["name"].is_string()) object->SetName(node["name"].get<std::string>());
-    if (node.contains("tag") && node["tag"].is_string()) object->SetTag(node["tag"].get<std::string>());
-    if (node.contains("layer") && node["layer"].is_number_integer()) object->SetLayer(node["layer"].get<int>());
+    object->SetName(name);
+    const std::string where = (source.empty() ? "" : source + ": ") + name + ": ";
+    if (node.contains("tag")) object->SetTag(tag);
+    int32_t layer = object->Layer();
+    fields.Int("layer", layer);
     Transform& t = object->transform;
-    t.SetLocal(JsonVec3(node, "position", t.LocalPosition()),
-               node.contains("rotation") ? QuatFromEuler(JsonVec3(node, "rotation", glm::vec3(0))) : t.LocalRotation(),
-               JsonVec3(node, "scale", t.LocalScale()));
+    glm::vec3 position = t.LocalPosition(), scale = t.LocalScale(), euler(0.0f);
+    fields.Vec3("position", position);
+    fields.Vec3("rotation", euler);
+    fields.Vec3("scale", scale);
+    bool active = object->ActiveSelf();
+    fields.Bool("active", active);
+    if (!fields.Ok()) {
+        error = where + why;
+        return false;
+    }
+    object->SetLayer(layer);
+    t.SetLocal(position, node.contains("rotation") ? QuatFromEuler(euler) : t.LocalRotation(), scale);
 
     if (auto list = node.find("components"); list != node.end()) {
         if (!list->is_array()) {
-            error = object->Name() + ": \"components\" must be a list";
+            error = where + "\"components\" must be a list";
             return false;
         }
-        for (const auto& fields : *list) {
-            const std::string type = fields.is_object() ? fields.value("type", std::string()) : std::string();
+        for (const auto& entry : *list) {
+            std::string type;
+            if (entry.is_object()) FieldReader(entry, nullptr).String("type", type);
             Component* component = registry.Create(type, *object);
             if (!component) {
-                error = object->Name() + ": unknown component type '" + type + "'";
+                error = where + "unknown component type '" + type + "'";
                 return false;
             }
-            std::string why;
-            if (!component->Configure(fields, &why)) {
-                error = object->Name() + ": " + type + ": " + (why.empty() ? "bad fields" : why);
+            why.clear();
+            if (!component->Configure(entry, &why)) {
+                error = where + type + ": " + (why.empty() ? "bad fields" : why);
                 return false;
             }
         }
     }
     if (auto list = node.find("children"); list != node.end()) {
         if (!list->is_array()) {
-            error = object->Name() + ": \"children\" must be a list";
+            error = where + "\"children\" must be a list";
             return false;
         }
         for (const auto& child : *list) {
             GameObject* made = nullptr;
-            if (!Build(scene, child, object, depth + 1, made, error)) return false;
+            if (!Build(scene, child, source, object, depth + 1, made, error)) return false;
         }
     }
     // Last, so components awake with the object already in its final state.
-    if (node.contains("active") && node["active"].is_boolean()) object->SetActive(node["active"].get<bool>());
+    if (active != object->ActiveSelf()) object->SetActive(active);
     return true;
 }
 
@@ -218,7 +235,7 @@ GameObject* TemplateLibrary::InstantiateJson(Scene& scene, const nlohmann::json&
     GameObject* root = nullptr;
     std::string why;
     scene.BeginBatch();
-    const bool ok = Build(scene, node, parent, 0, root, why);
+    const bool ok = Build(scene, node, "", parent, 0, root, why);
     if (!ok && root) scene.DestroyImmediate(root);
     scene.EndBatch();
     if (!ok) {
@@ -230,14 +247,14 @@ GameObject* TemplateLibrary::InstantiateJson(Scene& scene, const nlohmann::json&
 
 GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, GameObject* parent,
                                          glm::vec3 localPosition, glm::quat localRotation, std::string* error) const {
-    const nlohmann::json* node = Find(path);
-    if (!node) {
+    if (!Has(path)) {
         if (error) *error = "unknown template '" + path + "'";
         return nullptr;
     }
-    // Placement before the components wake, so they see where they stand.
+    // Placement before the components wake, so they see where they stand. Built as an object
+    // that starts from the template, so the messages name it.
     scene.BeginBatch();
-    GameObject* object = InstantiateJson(scene, *node, parent, error);
+    GameObject* object = InstantiateJson(scene, {{"template", path}}, parent, error);
     if (object) object->transform.SetLocal(localPosition, localRotation, object->transform.LocalScale());
     scene.EndBatch();
     return object;
@@ -245,12 +262,12 @@ GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, 
 
 GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, GameObject* parent,
                                          std::string* error) const {
-    const nlohmann::json* node = Find(path);
-    if (!node) {
+    if (!Has(path)) {
         if (error) *error = "unknown template '" + path + "'";
         return nullptr;
     }
-    return InstantiateJson(scene, *node, parent, error);
+    // Built as an object that starts from the template, so the messages name it.
+    return InstantiateJson(scene, {{"template", path}}, parent, error);
 }
 
 }  // namespace brv

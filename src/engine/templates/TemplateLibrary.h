@@ -60,8 +60,9 @@ public:
 private:
     bool LoadTextFrom(const std::string& text, const std::string& sourceName, std::string* error,
                       std::map<std::string, std::string>* definedIn);
-    bool Build(Scene& scene, const nlohmann::json& node, GameObject* parent, int depth, GameObject*& out,
-               std::string& error) const;
+    // `source` names the template the node was written in, for the messages.
+    bool Build(Scene& scene, const nlohmann::json& node, const std::string& source, GameObject* parent, int depth,
+               GameObject*& out, std::string& error) const;
 
     ComponentRegistry registry;
     std::map<std::string, nlohmann::json> templates;
