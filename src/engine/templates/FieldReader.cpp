@@ -62,6 +62,14 @@ void FieldReader::Vec3(const char* key, glm::vec3& out) {
     out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : out.z};
 }
 
+void FieldReader::Points(const char* key, std::vector<glm::vec3>& out) {
+    List(key, out, "a list of points [x, y, z]", [](const nlohmann::json& p, glm::vec3& value) {
+        if (!p.is_array() || p.size() != 3 || !AllNumbers(p)) return false;
+        value = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        return true;
+    });
+}
+
 void FieldReader::Vec2(const char* key, glm::vec2& out) {
     const nlohmann::json* v = Find(key);
     if (!v) return;

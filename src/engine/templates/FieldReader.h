@@ -31,6 +31,7 @@ public:
     void Floats(const char* key, std::vector<float>& out);
     // [x, y, z], or one number for all three; a pair [x, y] keeps the third value.
     void Vec3(const char* key, glm::vec3& out);
+    void Points(const char* key, std::vector<glm::vec3>& out);  // each [x, y, z]
     // [x, y], or one number for both; the authoring scripts write texture scales as [x, y, 1].
     void Vec2(const char* key, glm::vec2& out);
     // [r, g, b] or [r, g, b, a]; alpha 1 when left out (and dropped where there is none).

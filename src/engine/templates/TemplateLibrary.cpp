@@ -16,28 +16,6 @@ namespace {
 constexpr int kMaxDepth = 32;  // nesting of templates and children; deeper is a loop
 }
 
-glm::vec3 JsonVec3(const nlohmann::json& fields, const char* key, glm::vec3 fallback) {
-    auto it = fields.find(key);
-    if (it == fields.end()) return fallback;
-    if (it->is_number()) return glm::vec3(it->get<float>());
-    if (it->is_array() && (it->size() == 2 || it->size() == 3)) {
-        for (const auto& v : *it)
-            if (!v.is_number()) return fallback;
-        // Pairs (texture scales and offsets) keep the fallback's third value.
-        return {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : fallback.z};
-    }
-    return fallback;
-}
-
-glm::vec4 JsonColor(const nlohmann::json& fields, const char* key, glm::vec4 fallback) {
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_array() || (it->size() != 3 && it->size() != 4)) return fallback;
-    for (const auto& v : *it)
-        if (!v.is_number()) return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-            it->size() == 4 ? (*it)[3].get<float>() : 1.0f};
-}
-
 bool TemplateLibrary::LoadText(const std::string& text, const std::string& sourceName, std::string* error) {
     return LoadTextFrom(text, sourceName, error, nullptr);
 }
@@ -146,6 +124,18 @@ std::vector<std::string> TemplateLibrary::PathsUnder(const std::string& prefix) 
     return paths;
 }
 
+const nlohmann::json* TemplateLibrary::ComponentFields(const std::string& path, const std::string& type) const {
+    const nlohmann::json* node = Find(path);
+    for (int depth = 0; node && node->is_object() && depth <= kMaxDepth; ++depth) {
+        if (auto list = node->find("components"); list != node->end() && list->is_array())
+            for (const auto& c : *list)
+                if (c.is_object() && c.contains("type") && c["type"] == type) return &c;
+        auto base = node->find("template");
+        node = base != node->end() && base->is_string() ? Find(base->get<std::string>()) : nullptr;
+    }
+    return nullptr;
+}
+
 bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, const std::string& source, GameObject* parent,
                             int depth, GameObject*& out, std::string& error) const {
     if (depth > kMaxDepth) {
@@ -168,7 +158,9 @@ bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, const std:
             error = (source.empty() ? "" : source + ": ") + "unknown template '" + basePath + "'";
             return false;
         }
-        if (!Build(scene, *baseNode, basePath, parent, depth + 1, object, error)) return false;
+        const bool built = Build(scene, *baseNode, basePath, parent, depth + 1, object, error);
+        out = object;  // what was made goes again with the rest when it failed
+        if (!built) return false;
     }
     std::string name = object ? object->Name() : "Object", tag, why;
     FieldReader fields(node, &why);

@@ -44,6 +44,9 @@ public:
     bool Has(const std::string& path) const { return templates.count(path) > 0; }
     const nlohmann::json* Find(const std::string& path) const;
     std::vector<std::string> PathsUnder(const std::string& prefix) const;
+    // The fields of the template's first component of `type`, following the templates it
+    // starts from; nullptr when it has none.
+    const nlohmann::json* ComponentFields(const std::string& path, const std::string& type) const;
     size_t Count() const { return templates.size(); }
 
     // Makes an instance under `parent` (or at the top) at a local placement. nullptr and a
@@ -68,9 +71,5 @@ private:
     std::map<std::string, nlohmann::json> templates;
     std::map<std::string, AnimationClip> clips;
 };
-
-// Reads [x, y, z] (or a single number for all three); `fallback` when absent.
-glm::vec3 JsonVec3(const nlohmann::json& fields, const char* key, glm::vec3 fallback);
-glm::vec4 JsonColor(const nlohmann::json& fields, const char* key, glm::vec4 fallback);
 
 }  // namespace brv
