@@ -72,8 +72,10 @@ void PathMaster::Awake() {
             RuleManager = rules->GetComponent<PathRuleManager>();
             if (auto* pickups = rules->GetComponentInChildren<PickUpRuleManager>(true))
                 PickUpRuleManager::SharedInstance = pickups;
-        } else
+        } else {
+            RuleSetRefusal = error;
             Log::Error("path master: " + error);
+        }
     }
     if (!startingAreaName.empty())
         if (GameObject* area = scene.FindAny(startingAreaName)) StartingAreaLink = area->GetComponent<StartingArea>();

@@ -1,5 +1,6 @@
 #include "engine/templates/TemplateLibrary.h"
 
+#include "core/Log.h"
 #include "core/Rotation.h"
 #include "engine/animation/ClipJson.h"
 #include "engine/scene/GameObject.h"
@@ -246,10 +247,11 @@ GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, 
     // Placement before the components wake, so they see where they stand. Built as an object
     // that starts from the template, so the messages name it.
     scene.BeginBatch();
-    GameObject* object = InstantiateJson(scene, {{"template", path}}, parent, error);
+    std::string why;
+    GameObject* object = InstantiateJson(scene, {{"template", path}}, parent, &why);
     if (object) object->transform.SetLocal(localPosition, localRotation, object->transform.LocalScale());
     scene.EndBatch();
-    return object;
+    return object ? object : Refused(path, why, error);
 }
 
 GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, GameObject* parent,
@@ -259,7 +261,15 @@ GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, 
         return nullptr;
     }
     // Built as an object that starts from the template, so the messages name it.
-    return InstantiateJson(scene, {{"template", path}}, parent, error);
+    std::string why;
+    GameObject* object = InstantiateJson(scene, {{"template", path}}, parent, &why);
+    return object ? object : Refused(path, why, error);
+}
+
+GameObject* TemplateLibrary::Refused(const std::string& path, const std::string& why, std::string* error) const {
+    if (error) *error = why;
+    else if (refusalsLogged.insert(path).second) Log::Error("template refused: " + why);
+    return nullptr;
 }
 
 }  // namespace brv

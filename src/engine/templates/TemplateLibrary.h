@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -51,7 +52,8 @@ public:
 
     // Makes an instance under `parent` (or at the top) at a local placement. nullptr and a
     // message for an unknown template or component, or a field a component refuses; nothing
-    // of a failed instance stays in the scene.
+    // of a failed instance stays in the scene. A refusal nobody asked to hear of is logged as
+    // an error, once per template.
     GameObject* Instantiate(Scene& scene, const std::string& path, GameObject* parent, glm::vec3 localPosition,
                             glm::quat localRotation, std::string* error) const;
     GameObject* Instantiate(Scene& scene, const std::string& path, GameObject* parent = nullptr,
@@ -67,8 +69,11 @@ private:
     bool Build(Scene& scene, const nlohmann::json& node, const std::string& source, GameObject* parent, int depth,
                GameObject*& out, std::string& error) const;
 
+    GameObject* Refused(const std::string& path, const std::string& why, std::string* error) const;
+
     ComponentRegistry registry;
     std::map<std::string, nlohmann::json> templates;
+    mutable std::set<std::string> refusalsLogged;
     std::map<std::string, AnimationClip> clips;
 };
 
