@@ -15,10 +15,7 @@ bool DisableAfterSeconds::Configure(const nlohmann::json& f, std::string* error)
     FieldReader r(f, error);
     r.Float("seconds", seconds);
     r.String("cam", camName);
-    if (seconds < 0.0f) {
-        if (error) *error = "seconds must not be negative";
-        return false;
-    }
+    r.Require(seconds >= 0.0f, "seconds must not be negative");
     return r.Ok();
 }
 
