@@ -15,7 +15,17 @@
 namespace brv {
 namespace {
 constexpr int kMaxDepth = 32;  // nesting of templates and children; deeper is a loop
+
+// The document, or a discarded value and the parser's reason, named after the file.
+nlohmann::json ParseDataFile(const std::string& text, const std::string& sourceName, std::string* error) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        if (error) *error = sourceName + ": not valid JSON (" + e.what() + ")";
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
 }
+}  // namespace
 
 bool TemplateLibrary::LoadText(const std::string& text, const std::string& sourceName, std::string* error) {
     return LoadTextFrom(text, sourceName, error, nullptr);
@@ -23,8 +33,9 @@ bool TemplateLibrary::LoadText(const std::string& text, const std::string& sourc
 
 bool TemplateLibrary::LoadTextFrom(const std::string& text, const std::string& sourceName, std::string* error,
                                    std::map<std::string, std::string>* definedIn) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("templates") || !doc["templates"].is_object()) {
+    nlohmann::json doc = ParseDataFile(text, sourceName, error);
+    if (doc.is_discarded()) return false;
+    if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_object()) {
         if (error) *error = sourceName + ": not a template file (expected {\"templates\": {...}})";
         return false;
     }
@@ -94,8 +105,9 @@ bool TemplateLibrary::LoadClipFolder(const std::string& folder, std::string* err
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-        if (doc.is_discarded() || !doc.contains("clips") || !doc["clips"].is_array()) {
+        const nlohmann::json doc = ParseDataFile(text.str(), file.string(), error);
+        if (doc.is_discarded()) return false;
+        if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) {
             if (error) *error = file.string() + ": not a clip file (expected {\"clips\": [...]})";
             return false;
         }
