@@ -122,7 +122,8 @@ TEST_F(BrokenSceneDataTest, AFileThatIsNotJsonIsNamed) {
     std::ofstream(root / "data" / "templates" / "treasure.json") << "{\"templates\": {";
     const Result r = Run("--frames 10");
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("treasure.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("treasure.json: not valid JSON ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;  // where the parser gave up
 }
 
 }  // namespace
