@@ -36,6 +36,7 @@ std::string UsageText() {
            "                      (1 is the first; 'last' the last one recorded)\n"
            "  --data-dir DIR      folder for progress and settings\n"
            "                      (default $XDG_DATA_HOME/brevarion, else ~/.local/share/brevarion)\n"
+           "  --scene-data DIR    read the scene data (templates, animations, sounds) from DIR\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
            "  --status            print one JSON line with the game's state on exit\n"
            "  --bench             (headless) print one JSON line of the game's cost per frame and per\n"
@@ -113,6 +114,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--data-dir") {
             if (!value(v)) return fail("--data-dir needs a folder");
             cl.dataDir = v;
+        } else if (a == "--scene-data") {
+            if (!value(v)) return fail("--scene-data needs a folder");
+            cl.sceneData = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs a PNG file name");
             cl.screenshotPath = v;

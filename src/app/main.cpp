@@ -193,15 +193,16 @@ int Run(const CommandLine& cl, double processStart) {
     }
     if (player) engine.SetReplayPlayer(player.get(), playback);
 
-    if (!engine.Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error) ||
-        !engine.Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", &error)) {
+    const std::string sceneData = cl.sceneData ? *cl.sceneData : BRV_DATA_DIR;
+    if (!engine.Templates().LoadFolder(sceneData + "/templates", &error) ||
+        !engine.Templates().LoadClipFolder(sceneData + "/animations", &error)) {
         std::fprintf(stderr, "brevarion: scene data: %s\n", error.c_str());
         return 1;
     }
     // The sounds are ours, made from recipes; rendered clips are kept in the data folder.
     SoundBank bank;
     const std::string soundCache = replayData ? replayData->SoundCache() : dataDir.empty() ? "" : dataDir + "/sound-cache";
-    if (!bank.Load(BRV_DATA_DIR, soundCache, &error)) {
+    if (!bank.Load(sceneData, soundCache, &error)) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "dungeon/PathRuleManager.h"
 #include "dungeon/Scenery.h"
 #include "dungeon/TileVisualization.h"
+#include "engine/templates/FieldReader.h"
 #include "treasure/Loot.h"
 #include "treasure/LootRuleManager.h"
 #include "treasure/pickups/AbstractPickupable.h"
@@ -37,19 +38,21 @@ size_t LevelIndex(LevelAltitude altitude, size_t count) {
 }  // namespace
 
 bool PathMaster::Configure(const nlohmann::json& f, std::string* error) {
-    PathTilePrefab = f.value("PathTilePrefab", PathTilePrefab);
-    DistanceSignPrefab = f.value("DistanceSignPrefab", DistanceSignPrefab);
-    SupportPrefabs = f.value("SupportPrefabs", SupportPrefabs);
-    LevelMaterials = f.value("LevelMaterials", LevelMaterials);
-    EarlyPathSequenceDebugging = f.value("EarlyPathSequenceDebugging", EarlyPathSequenceDebugging);
-    ruleSetTemplate = f.value("RuleManager", ruleSetTemplate);
-    startingAreaName = f.value("StartingArea", startingAreaName);
-    if (auto it = f.find("lightLayermask"); it != f.end() && it->is_number_unsigned()) lightLayermask = it->get<uint32_t>();
-    if (SupportPrefabs.size() > 3 || LevelMaterials.size() > 3) {
-        if (error) *error = "SupportPrefabs and LevelMaterials hold one entry per level (three at most)";
-        return false;
+    FieldReader r(f, error);
+    r.String("PathTilePrefab", PathTilePrefab);
+    r.String("DistanceSignPrefab", DistanceSignPrefab);
+    r.Strings("SupportPrefabs", SupportPrefabs);
+    r.Strings("LevelMaterials", LevelMaterials);
+    r.Bool("EarlyPathSequenceDebugging", EarlyPathSequenceDebugging);
+    r.String("RuleManager", ruleSetTemplate);
+    r.String("StartingArea", startingAreaName);
+    if (const nlohmann::json* mask = r.Find("lightLayermask")) {
+        if (mask->is_number_unsigned() && mask->get<uint64_t>() <= 0xFFFFFFFFu) lightLayermask = mask->get<uint32_t>();
+        else r.Fail("lightLayermask", "a bit mask, a whole number from 0 to 4294967295");
     }
-    return true;
+    r.Require(SupportPrefabs.size() <= 3 && LevelMaterials.size() <= 3,
+              "SupportPrefabs and LevelMaterials hold one entry per level (three at most)");
+    return r.Ok();
 }
 
 void PathMaster::Awake() {
@@ -69,8 +72,10 @@ void PathMaster::Awake() {
             RuleManager = rules->GetComponent<PathRuleManager>();
             if (auto* pickups = rules->GetComponentInChildren<PickUpRuleManager>(true))
                 PickUpRuleManager::SharedInstance = pickups;
-        } else
+        } else {
+            RuleSetRefusal = error;
             Log::Error("path master: " + error);
+        }
     }
     if (!startingAreaName.empty())
         if (GameObject* area = scene.FindAny(startingAreaName)) StartingAreaLink = area->GetComponent<StartingArea>();

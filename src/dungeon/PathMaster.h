@@ -35,6 +35,7 @@ public:
     std::vector<std::string> SupportPrefabs;  // per level: High, Middle, Low
     std::vector<std::string> LevelMaterials;  // wall texture per level
     Handle<PathRuleManager> RuleManager;
+    std::string RuleSetRefusal;  // why the rule set template was refused; the path cannot grow without it
     std::vector<TileHandle> PathTileLeaves;
     bool EarlyPathSequenceDebugging = false;
     bool ResetForTutorial = false;

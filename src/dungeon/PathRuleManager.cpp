@@ -49,9 +49,7 @@ bool MayCluster(GC k) { return k == GC::Trap || k == GC::Obstacle || k == GC::Le
 bool IsJunction(TC c) { return c == TC::TJunction || c == TC::LeftT || c == TC::RightT; }
 
 bool ReadClass(const nlohmann::json& v, GC& out) {
-    std::optional<GC> c;
-    if (v.is_string()) c = EnumFromName<GC>(v.get<std::string>());
-    else if (v.is_number_integer()) c = GC(v.get<int32_t>());
+    const std::optional<GC> c = FieldReader::EnumFrom<GC>(v);
     if (!c || int32_t(*c) < 0 || int32_t(*c) >= int32_t(GC::GeneralTileClassCount)) return false;
     out = *c;
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/EnumNames.h"
 #include "dungeon/VisualizationCatalog.h"
+#include "engine/templates/FieldReader.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,38 +10,23 @@
 namespace brv {
 
 bool PathSequence::ReadJson(const nlohmann::json& f, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "path sequence '" + name + "': " + why;
+    if (!f.is_object()) {
+        if (error) *error = "path sequence '" + name + "': must be an object";
         return false;
-    };
-    if (!f.is_object()) return fail("must be an object");
-    if (auto it = f.find("name"); it != f.end() && it->is_string()) name = it->get<std::string>();
-    if (auto it = f.find("TileSequence"); it != f.end()) {
-        if (!it->is_array()) return fail("TileSequence must list visualization names");
-        tileSequenceNames.clear();
-        for (const auto& n : *it) {
-            if (!n.is_string()) return fail("TileSequence must list visualization names");
-            tileSequenceNames.push_back(n.get<std::string>());
-        }
     }
-    if (auto it = f.find("RandomWeight"); it != f.end()) {
-        if (!it->is_number() || it->get<float>() < 0.0f) return fail("RandomWeight must be a number >= 0");
-        RandomWeight = it->get<float>();
-    }
-    if (auto it = f.find("DisallowedAltitudes"); it != f.end()) {
-        if (!it->is_array()) return fail("DisallowedAltitudes must list levels");
-        DisallowedAltitudes.clear();
-        for (const auto& a : *it) {
-            auto v = a.is_string() ? EnumFromName<LevelAltitude>(a.get<std::string>()) : std::nullopt;
-            if (!v || *v == LevelAltitude::AltitudeCount) return fail("DisallowedAltitudes holds High, Middle or Low");
-            DisallowedAltitudes.push_back(*v);
-        }
-    }
-    if (auto it = f.find("TutorialSequence"); it != f.end()) {
-        if (!it->is_boolean()) return fail("TutorialSequence must be true or false");
-        TutorialSequence = it->get<bool>();
-    }
-    return true;
+    std::string why;
+    FieldReader r(f, &why);
+    r.String("name", name);
+    r.Strings("TileSequence", tileSequenceNames, "a list of visualization names");
+    r.Float("RandomWeight", RandomWeight);
+    r.Require(RandomWeight >= 0.0f, "RandomWeight must be a number >= 0");
+    r.Enums("DisallowedAltitudes", DisallowedAltitudes);
+    r.Require(std::find(DisallowedAltitudes.begin(), DisallowedAltitudes.end(), LevelAltitude::AltitudeCount) ==
+                  DisallowedAltitudes.end(),
+              "DisallowedAltitudes holds High, Middle or Low");
+    r.Bool("TutorialSequence", TutorialSequence);
+    if (!r.Ok() && error) *error = "path sequence '" + name + "': " + why;
+    return r.Ok();
 }
 
 bool PathSequence::Resolve(const VisualizationCatalog& catalog, std::string* missing) {

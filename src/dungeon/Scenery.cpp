@@ -5,6 +5,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 
 #include <nlohmann/json.hpp>
@@ -12,17 +13,18 @@
 namespace brv {
 
 bool StartingArea::Configure(const nlohmann::json& f, std::string* error) {
-    leftName = f.value("LeftDoor", leftName);
-    rightName = f.value("RightDoor", rightName);
-    soundName = f.value("DoorSound", soundName);
-    mainName = f.value("MainMesh", mainName);
-    croppedName = f.value("CroppedMesh", croppedName);
-    OpenSpeed = f.value("OpenSpeed", OpenSpeed);
+    FieldReader r(f, error);
+    r.String("LeftDoor", leftName);
+    r.String("RightDoor", rightName);
+    r.String("DoorSound", soundName);
+    r.String("MainMesh", mainName);
+    r.String("CroppedMesh", croppedName);
+    r.Float("OpenSpeed", OpenSpeed);
     if (OpenSpeed < 0) {
         if (error) *error = "OpenSpeed must not be negative";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void StartingArea::Awake() {
@@ -79,10 +81,11 @@ void DistanceSign::OnMessage(std::string_view name, const MessageArg& arg) {
     }
 }
 
-bool TorchLightFlicker::Configure(const nlohmann::json& f, std::string*) {
-    BaseIntensity = f.value("BaseIntensity", BaseIntensity);
-    FlickerAmount = f.value("FlickerAmount", FlickerAmount);
-    return true;
+bool TorchLightFlicker::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Float("BaseIntensity", BaseIntensity);
+    r.Float("FlickerAmount", FlickerAmount);
+    return r.Ok();
 }
 
 void TorchLightFlicker::OnEnable() {
@@ -103,23 +106,27 @@ void TorchLightFlicker::Update() {
     if (LightComponent* light = ModifyLight.Get()) light->intensity = BaseIntensity + (Draw() + Draw()) * 0.5f;
 }
 
-bool LightmapAssignment::Configure(const nlohmann::json& f, std::string*) {
-    Captured = f.value("Captured", Captured);
-    LMIndex = f.value("LMIndex", LMIndex);
-    if (f.contains("LMSpec") && f["LMSpec"].is_array() && f["LMSpec"].size() == 4)
-        for (int i = 0; i < 4; ++i) LMSpec[i] = f["LMSpec"][size_t(i)].get<float>();
-    return true;
+bool LightmapAssignment::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Bool("Captured", Captured);
+    r.Int("LMIndex", LMIndex);
+    std::vector<float> spec{LMSpec.x, LMSpec.y, LMSpec.z, LMSpec.w};
+    r.Floats("LMSpec", spec);
+    r.Require(spec.size() == 4, "LMSpec must be four numbers (scale x, y, offset x, y)");
+    if (r.Ok()) LMSpec = {spec[0], spec[1], spec[2], spec[3]};
+    return r.Ok();
 }
 
 void LightmapAssignment::OnEnable() {
     if (Captured && !Assigned) Assigned = true;
 }
 
-bool LevelMaterials::Configure(const nlohmann::json& f, std::string*) {
-    Textures[0] = f.value("High", Textures[0]);
-    Textures[1] = f.value("Middle", Textures[1]);
-    Textures[2] = f.value("Low", Textures[2]);
-    return true;
+bool LevelMaterials::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("High", Textures[0]);
+    r.String("Middle", Textures[1]);
+    r.String("Low", Textures[2]);
+    return r.Ok();
 }
 
 }  // namespace brv

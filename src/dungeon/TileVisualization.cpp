@@ -1,6 +1,7 @@
 #include "dungeon/TileVisualization.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/templates/FieldReader.h"
 #include "hazards/AbstractDestroyable.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
@@ -11,9 +12,10 @@
 namespace brv {
 
 bool TileVisualization::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!ReadJson(f, error)) return false;
-    trapNames = f.value("TrapList", trapNames);
-    return true;
+    r.Strings("TrapList", trapNames);
+    return r.Ok();
 }
 
 void TileVisualization::Awake() {

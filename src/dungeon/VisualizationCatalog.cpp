@@ -10,11 +10,7 @@ bool VisualizationCatalog::Load(const TemplateLibrary& library, std::string* err
     bool ok = true;
     std::string reasons;
     for (const std::string& path : library.PathsUnder(Folder)) {
-        const nlohmann::json* node = library.Find(path);
-        const nlohmann::json* fields = nullptr;
-        if (node && node->contains("components"))
-            for (const auto& c : (*node)["components"])
-                if (c.is_object() && c.value("type", std::string()) == "TileVisualization") fields = &c;
+        const nlohmann::json* fields = library.ComponentFields(path, "TileVisualization");
         VisualizationTemplate viz;
         viz.name = path.substr(std::string(Folder).size());
         viz.templatePath = path;

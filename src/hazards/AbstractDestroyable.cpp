@@ -4,6 +4,7 @@
 #include "dungeon/PathTile.h"
 #include "dungeon/TileVisualization.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
 #include "services/AudioManager.h"
@@ -14,16 +15,17 @@
 namespace brv {
 
 bool AbstractDestroyable::Configure(const nlohmann::json& f, std::string* error) {
-    DestructionEffect = f.value("DestructionEffect", DestructionEffect);
-    DebrisEffect = f.value("DebrisEffect", DebrisEffect);
-    ScoreValue = f.value("ScoreValue", ScoreValue);
-    KnightPhrasesSword = f.value("KnightPhrasesSword", KnightPhrasesSword);
-    KnightPhrasesShield = f.value("KnightPhrasesShield", KnightPhrasesShield);
+    FieldReader r(f, error);
+    r.String("DestructionEffect", DestructionEffect);
+    r.String("DebrisEffect", DebrisEffect);
+    r.Int("ScoreValue", ScoreValue);
+    r.Strings("KnightPhrasesSword", KnightPhrasesSword);
+    r.Strings("KnightPhrasesShield", KnightPhrasesShield);
     if (ScoreValue < 0) {
         if (error) *error = "ScoreValue must not be negative";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void AbstractDestroyable::OnEnable() {

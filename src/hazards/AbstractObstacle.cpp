@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "progression/AchievementFeed.h"
@@ -19,9 +20,10 @@
 namespace brv {
 
 bool AbstractObstacle::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractDestroyable::Configure(f, error)) return false;
-    ResetTurnFlags = f.value("ResetTurnFlags", ResetTurnFlags);
-    return true;
+    r.Bool("ResetTurnFlags", ResetTurnFlags);
+    return r.Ok();
 }
 
 void AbstractObstacle::OnSpawned() {
@@ -131,9 +133,10 @@ void AbstractObstacle::SwapWithStraight() {
 }
 
 bool AbstractTrap::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractDestroyable::Configure(f, error)) return false;
-    LocalDebrisYOffset = f.value("LocalDebrisYOffset", LocalDebrisYOffset);
-    return true;
+    r.Float("LocalDebrisYOffset", LocalDebrisYOffset);
+    return r.Ok();
 }
 
 void AbstractTrap::OnSpawned() {

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/GameCamera.h"
@@ -19,19 +20,15 @@
 namespace brv {
 
 bool CharacterCollision::Configure(const nlohmann::json& f, std::string* error) {
-    if (auto it = f.find("CollideLayers"); it != f.end()) {
-        if (!it->is_array()) {
-            if (error) *error = "CollideLayers lists layer numbers";
-            return false;
-        }
-        CollideLayers = 0;
-        for (const auto& l : *it) CollideLayers |= 1u << (l.get<int>() & 31);
-    } else {
-        CollideLayers = (1u << Layers::Wall) | (1u << Layers::Hazard) | (1u << Layers::Pickup);
-    }
-    WallCrackPrefab = f.value("WallCrackPrefab", WallCrackPrefab);
-    Debugging = CollisionDebugging(f.value("Debugging", 0));
-    return true;
+    FieldReader r(f, error);
+    CollideLayers = (1u << Layers::Wall) | (1u << Layers::Hazard) | (1u << Layers::Pickup);
+    r.Layers("CollideLayers", CollideLayers);
+    r.String("WallCrackPrefab", WallCrackPrefab);
+    int32_t debugging = 0;
+    r.Int("Debugging", debugging);
+    r.Require(debugging >= 0 && debugging <= 2, "Debugging must be 0 (none), 1 (collide only) or 2 (full)");
+    Debugging = CollisionDebugging(debugging);
+    return r.Ok();
 }
 
 void CharacterCollision::Start() {

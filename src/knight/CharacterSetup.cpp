@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
-#include "engine/templates/TemplateLibrary.h"
+#include "engine/templates/FieldReader.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
 #include "progression/Loadout.h"
@@ -14,65 +14,57 @@
 #include <nlohmann/json.hpp>
 
 namespace brv {
-namespace {
-uint32_t MaskFromJson(const nlohmann::json& f, const char* key, uint32_t fallback) {
-    auto it = f.find(key);
-    if (it == f.end() || !it->is_array()) return fallback;
-    uint32_t mask = 0;
-    for (const auto& layer : *it)
-        if (layer.is_number_integer()) mask |= 1u << (layer.get<int>() & 31);
-    return mask;
-}
-}  // namespace
-
 bool Character::Configure(const nlohmann::json& f, std::string* error) {
-    RunSpeed = f.value("RunSpeed", RunSpeed);
-    Acceleration = f.value("Acceleration", Acceleration);
-    ShiftSpeedFactor = f.value("ShiftSpeedFactor", ShiftSpeedFactor);
-    LaneWidth = f.value("LaneWidth", LaneWidth);
-    SlideTime = f.value("SlideTime", SlideTime);
-    FallThresh = f.value("FallThresh", FallThresh);
-    MaxFallSpeed = f.value("MaxFallSpeed", MaxFallSpeed);
-    GravityAccel = f.value("GravityAccel", GravityAccel);
-    JumpSpeed = f.value("JumpSpeed", JumpSpeed);
+    FieldReader r(f, error);
+    r.Float("RunSpeed", RunSpeed);
+    r.Float("Acceleration", Acceleration);
+    r.Float("ShiftSpeedFactor", ShiftSpeedFactor);
+    r.Float("LaneWidth", LaneWidth);
+    r.Float("SlideTime", SlideTime);
+    r.Float("FallThresh", FallThresh);
+    r.Float("MaxFallSpeed", MaxFallSpeed);
+    r.Float("GravityAccel", GravityAccel);
+    r.Float("JumpSpeed", JumpSpeed);
+    r.Float("JumpForwardSpeed", JumpForwardSpeed);
+    r.Bool("AgileMode", AgileMode);
+    r.Float("AgileLaneShiftFactor", AgileLaneShiftFactor);
+    r.Float("AgileDropQuickGravityFactor", AgileDropQuickGravityFactor);
+    r.Float("AgileExtendJumpGravityFactor", AgileExtendJumpGravityFactor);
+    r.Float("CameraFOVWhileRunning", CameraFOVWhileRunning);
+    r.Vec3("SlideCameraOffset", SlideCameraOffset);
+    FloorCollideLayers = 1u << Layers::Floor;
+    r.Layers("FloorCollideLayers", FloorCollideLayers);
+    r.String("PotionBottle", PotionBottle);
+    r.Float("IntentTimerMax", IntentTimerMax);
+    r.Float("MultiplierDecayTime", MultiplierDecayTime);
+    r.String("RezEffect", RezEffect);
+    r.String("CharacterTrigger", CharacterTrigger);
+    r.String("RagdollTrigger", RagdollTrigger);
+    r.String("SwordSwingEffect", SwordSwingEffect);
+    r.Strings("FallShoutSounds", FallShoutSounds);
+    r.String("LavaDeathEffect", LavaDeathEffect);
+    r.String("RezCameraEffect", RezCameraEffect);
+    r.Float("SwordSwingEffectTimer", SwordSwingEffectTimer);
+    r.Strings("SwordPrefabs", SwordPrefabs);
+    r.Strings("ShieldPrefabs", ShieldPrefabs);
+    r.Vec3("SwordPositionOffset", SwordPositionOffset);
+    r.Vec3("SwordRotationOffset", SwordRotationOffset);
+    r.Vec3("ShieldPostionOffset", ShieldPostionOffset);
+    r.Vec3("ShieldRotationOffset", ShieldRotationOffset);
+    r.String("SwordCoinBurst", SwordCoinBurst);
+    r.String("TurkeyLegPrefab", TurkeyLegPrefab);
+    r.String("TurkeyDebris", TurkeyDebris);
+    r.String("RampageTestPrefab", RampageTestPrefab);
+    r.Float("RampageWarningTime", RampageWarningTime);
+    r.Float("RampageSpeedFactor", RampageSpeedFactor);
+    r.String("ManaMadTestPrefab", ManaMadTestPrefab);
+    r.Int("ManaReq", ManaReq);
+    r.Float("ManaWarningTime", ManaWarningTime);
+    r.Float("ManaSpeedFactor", ManaSpeedFactor);
+    r.Bool("DebugForceManaMad", DebugForceManaMad);
+    r.String("FireballPotion", FireballPotion);
+    if (!r.Ok()) return false;
     tempJumpSp = JumpSpeed;
-    JumpForwardSpeed = f.value("JumpForwardSpeed", JumpForwardSpeed);
-    AgileMode = f.value("AgileMode", AgileMode);
-    AgileLaneShiftFactor = f.value("AgileLaneShiftFactor", AgileLaneShiftFactor);
-    AgileDropQuickGravityFactor = f.value("AgileDropQuickGravityFactor", AgileDropQuickGravityFactor);
-    AgileExtendJumpGravityFactor = f.value("AgileExtendJumpGravityFactor", AgileExtendJumpGravityFactor);
-    CameraFOVWhileRunning = f.value("CameraFOVWhileRunning", CameraFOVWhileRunning);
-    SlideCameraOffset = JsonVec3(f, "SlideCameraOffset", SlideCameraOffset);
-    FloorCollideLayers = MaskFromJson(f, "FloorCollideLayers", 1u << Layers::Floor);
-    PotionBottle = f.value("PotionBottle", PotionBottle);
-    IntentTimerMax = f.value("IntentTimerMax", IntentTimerMax);
-    MultiplierDecayTime = f.value("MultiplierDecayTime", MultiplierDecayTime);
-    RezEffect = f.value("RezEffect", RezEffect);
-    CharacterTrigger = f.value("CharacterTrigger", CharacterTrigger);
-    RagdollTrigger = f.value("RagdollTrigger", RagdollTrigger);
-    SwordSwingEffect = f.value("SwordSwingEffect", SwordSwingEffect);
-    FallShoutSounds = f.value("FallShoutSounds", FallShoutSounds);
-    LavaDeathEffect = f.value("LavaDeathEffect", LavaDeathEffect);
-    RezCameraEffect = f.value("RezCameraEffect", RezCameraEffect);
-    SwordSwingEffectTimer = f.value("SwordSwingEffectTimer", SwordSwingEffectTimer);
-    SwordPrefabs = f.value("SwordPrefabs", SwordPrefabs);
-    ShieldPrefabs = f.value("ShieldPrefabs", ShieldPrefabs);
-    SwordPositionOffset = JsonVec3(f, "SwordPositionOffset", SwordPositionOffset);
-    SwordRotationOffset = JsonVec3(f, "SwordRotationOffset", SwordRotationOffset);
-    ShieldPostionOffset = JsonVec3(f, "ShieldPostionOffset", ShieldPostionOffset);
-    ShieldRotationOffset = JsonVec3(f, "ShieldRotationOffset", ShieldRotationOffset);
-    SwordCoinBurst = f.value("SwordCoinBurst", SwordCoinBurst);
-    TurkeyLegPrefab = f.value("TurkeyLegPrefab", TurkeyLegPrefab);
-    TurkeyDebris = f.value("TurkeyDebris", TurkeyDebris);
-    RampageTestPrefab = f.value("RampageTestPrefab", RampageTestPrefab);
-    RampageWarningTime = f.value("RampageWarningTime", RampageWarningTime);
-    RampageSpeedFactor = f.value("RampageSpeedFactor", RampageSpeedFactor);
-    ManaMadTestPrefab = f.value("ManaMadTestPrefab", ManaMadTestPrefab);
-    ManaReq = f.value("ManaReq", ManaReq);
-    ManaWarningTime = f.value("ManaWarningTime", ManaWarningTime);
-    ManaSpeedFactor = f.value("ManaSpeedFactor", ManaSpeedFactor);
-    DebugForceManaMad = f.value("DebugForceManaMad", DebugForceManaMad);
-    FireballPotion = f.value("FireballPotion", FireballPotion);
     if (RunSpeed <= 0 || LaneWidth <= 0 || GravityAccel <= 0 || SlideTime <= 0) {
         if (error) *error = "RunSpeed, LaneWidth, GravityAccel and SlideTime must be positive";
         return false;

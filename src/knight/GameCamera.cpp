@@ -3,6 +3,7 @@
 #include "core/Rotation.h"
 #include "core/SmoothDamp.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
@@ -12,24 +13,24 @@
 namespace brv {
 
 bool GameCamera::Configure(const nlohmann::json& f, std::string* error) {
-    FollowSpeed = f.value("FollowSpeed", FollowSpeed);
-    StartRunDelay = f.value("StartRunDelay", StartRunDelay);
-    LerpFactor = f.value("LerpFactor", LerpFactor);
-    LerpAccel = f.value("LerpAccel", LerpAccel);
-    SlerpFactor = f.value("SlerpFactor", SlerpFactor);
-    Mode = f.value("Mode", Mode);
-    SmoothTimeY = f.value("SmoothTimeY", SmoothTimeY);
-    SmoothTimeP = f.value("SmoothTimeP", SmoothTimeP);
+    FieldReader r(f, error);
+    r.Float("FollowSpeed", FollowSpeed);
+    r.Float("StartRunDelay", StartRunDelay);
+    r.Float("LerpFactor", LerpFactor);
+    r.Float("LerpAccel", LerpAccel);
+    r.Float("SlerpFactor", SlerpFactor);
+    r.Int("Mode", Mode);
+    r.Float("SmoothTimeY", SmoothTimeY);
+    r.Float("SmoothTimeP", SmoothTimeP);
     if (f.contains("StartPosition")) {
-        CameraStartPosition = JsonVec3(f, "StartPosition", CameraStartPosition);
-        CameraStartRotation = QuatFromEuler(JsonVec3(f, "StartRotation", glm::vec3(0.0f)));
+        glm::vec3 euler(0.0f);
+        r.Vec3("StartPosition", CameraStartPosition);
+        r.Vec3("StartRotation", euler);
+        CameraStartRotation = QuatFromEuler(euler);
         startCaptured = true;
     }
-    if (Mode < 0 || Mode > 3) {
-        if (error) *error = "Mode must be 0 to 3";
-        return false;
-    }
-    return true;
+    r.Require(Mode >= 0 && Mode <= 3, "Mode must be 0 to 3");
+    return r.Ok();
 }
 
 void GameCamera::Start() {

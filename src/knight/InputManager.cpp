@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
@@ -24,14 +25,15 @@ bool GamePaused() {
 }  // namespace
 
 bool InputManager::Configure(const nlohmann::json& f, std::string* error) {
-    IntentTimerMax = f.value("IntentTimerMax", IntentTimerMax);
-    InitialInputLockdown = f.value("InitialInputLockdown", InitialInputLockdown);
-    GlitterEnabled = f.value("GlitterEnabled", GlitterEnabled);
+    FieldReader r(f, error);
+    r.Float("IntentTimerMax", IntentTimerMax);
+    r.Float("InitialInputLockdown", InitialInputLockdown);
+    r.Bool("GlitterEnabled", GlitterEnabled);
     if (IntentTimerMax <= 0 || InitialInputLockdown < 0) {
         if (error) *error = "IntentTimerMax must be positive and InitialInputLockdown not negative";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void InputManager::Awake() { SharedInstance = this; }

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "knight/InputManager.h"
 
 #include <nlohmann/json.hpp>
@@ -9,12 +10,13 @@
 namespace brv {
 
 bool SwipeVisualization::Configure(const nlohmann::json& f, std::string* error) {
-    TrailLength = f.value("TrailLength", TrailLength);
+    FieldReader r(f, error);
+    r.Int("TrailLength", TrailLength);
     if (TrailLength < 1 || TrailLength > 64) {
         if (error) *error = "TrailLength must be 1 to 64";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void SwipeVisualization::Awake() {

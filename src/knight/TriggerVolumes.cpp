@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/CharTrigger.h"
 #include "knight/Character.h"
@@ -72,16 +73,10 @@ void LavaTrigger::OnTriggerStay(Collider& other) {
 }
 
 bool MoveTrigger::Configure(const nlohmann::json& f, std::string* error) {
-    if (auto it = f.find("intent"); it != f.end()) {
-        auto v = it->is_string() ? EnumFromName<InputIntention>(it->get<std::string>()) : std::nullopt;
-        if (!v) {
-            if (error) *error = "intent names an input intention (Jump, Slide, ShiftLeft, ...)";
-            return false;
-        }
-        intent = *v;
-    }
-    JumpSpeed = f.value("JumpSpeed", JumpSpeed);
-    return true;
+    FieldReader r(f, error);
+    r.Enum("intent", intent);
+    r.Float("JumpSpeed", JumpSpeed);
+    return r.Ok();
 }
 
 void MoveTrigger::OnTriggerEnter(Collider& other) {
@@ -94,9 +89,10 @@ void MoveTrigger::OnTriggerEnter(Collider& other) {
     if (intent == InputIntention::Jump && knight->ManaMad) knight->SetTempJumpSpeed(JumpSpeed);
 }
 
-bool DisableCollisionOnSlide::Configure(const nlohmann::json& f, std::string*) {
-    colliderNames = f.value("colliders", colliderNames);
-    return true;
+bool DisableCollisionOnSlide::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Strings("colliders", colliderNames);
+    return r.Ok();
 }
 
 void DisableCollisionOnSlide::Awake() {

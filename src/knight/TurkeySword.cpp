@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 
 #include <nlohmann/json.hpp>
@@ -9,13 +10,14 @@
 namespace brv {
 
 bool TurkeySword::Configure(const nlohmann::json& f, std::string* error) {
-    BaseLeg = f.value("BaseLeg", BaseLeg);
-    Legs = f.value("Legs", Legs);
+    FieldReader r(f, error);
+    r.String("BaseLeg", BaseLeg);
+    r.Strings("Legs", Legs);
     if (BaseLeg.empty()) {
         if (error) *error = "TurkeySword needs a BaseLeg";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void TurkeySword::Awake() {

@@ -4,6 +4,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "progression/ProgressFile.h"
 
 #include <algorithm>
@@ -40,15 +41,13 @@ ProgressManager::~ProgressManager() {
 }
 
 bool ProgressManager::Configure(const nlohmann::json& fields, std::string* error) {
-    ClearCollectibles = fields.value("ClearCollectibles", ClearCollectibles);
-    if (auto found = fields.find("SaveDataPath"); found != fields.end()) {
-        if (!found->is_string() || !DataFolder::IsValidName(found->get<std::string>())) {
-            if (error) *error = "SaveDataPath must be a plain file name";
-            return false;
-        }
-        SaveDataPath = found->get<std::string>();
-    }
-    return true;
+    FieldReader r(fields, error);
+    r.Bool("ClearCollectibles", ClearCollectibles);
+    std::string path = SaveDataPath;
+    r.String("SaveDataPath", path, "a plain file name");
+    r.Require(DataFolder::IsValidName(path), "SaveDataPath must be a plain file name");
+    if (r.Ok()) SaveDataPath = path;
+    return r.Ok();
 }
 
 void ProgressManager::Awake() {

@@ -91,7 +91,13 @@ bool BrevarionGame::Build(Engine& e, std::string* error) {
 
 bool BrevarionGame::BuildScene(Engine& e, std::string* error) {
     engine = &e;
-    return e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error) != nullptr;
+    if (!e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error)) return false;
+    // The rule set is made by the path master as it wakes; the game cannot run without it.
+    if (const PathMaster* path = PathMaster::SharedInstance; path && !path->RuleSetRefusal.empty()) {
+        if (error) *error = path->RuleSetRefusal;
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "engine/time/TaskScheduler.h"
 #include "knight/Character.h"
@@ -23,10 +24,11 @@ constexpr double kResumeCountDownSeconds = 2.99;
 }  // namespace
 
 bool GameMaster::Configure(const nlohmann::json& f, std::string* error) {
-    TimeBeforeRestartAllowed = f.value("TimeBeforeRestartAllowed", TimeBeforeRestartAllowed);
-    TimeBeforeAutoRestart = f.value("TimeBeforeAutoRestart", TimeBeforeAutoRestart);
-    VersionText = f.value("VersionText", VersionText);
-    auto name = [&](const char* key, std::string& out) { out = f.value(key, out); };
+    FieldReader r(f, error);
+    r.Float("TimeBeforeRestartAllowed", TimeBeforeRestartAllowed);
+    r.Float("TimeBeforeAutoRestart", TimeBeforeAutoRestart);
+    r.String("VersionText", VersionText);
+    auto name = [&](const char* key, std::string& out) { r.String(key, out, "an object name"); };
     name("PathMaster", names.pathMaster);
     name("MainCamera", names.mainCamera);
     name("TheCharacter", names.character);
@@ -49,7 +51,7 @@ bool GameMaster::Configure(const nlohmann::json& f, std::string* error) {
         if (error) *error = "restart times must not be negative";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void GameMaster::Awake() {

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "engine/templates/FieldReader.h"
 #include "progression/ProgressManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
@@ -9,35 +10,38 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace brv {
 
 bool AudioManager::Configure(const nlohmann::json& f, std::string* error) {
-    references.oneShot = f.value("OneShotSoundSource", references.oneShot);
-    references.coin = f.value("CoinPickup", references.coin);
-    references.jelly = f.value("JellyBit", references.jelly);
-    references.music = f.value("MusicAudioSource", references.music);
-    references.voice = f.value("VoiceOverAudioSlot", references.voice);
-    references.with3D = f.value("InstancesWith3DSound", references.with3D);
-    CoinPitchBase = f.value("CoinPitchBase", CoinPitchBase);
+    FieldReader r(f, error);
+    r.String("OneShotSoundSource", references.oneShot);
+    r.String("CoinPickup", references.coin);
+    r.String("JellyBit", references.jelly);
+    r.String("MusicAudioSource", references.music);
+    r.String("VoiceOverAudioSlot", references.voice);
+    r.Strings("InstancesWith3DSound", references.with3D);
+    r.Float("CoinPitchBase", CoinPitchBase);
     CoinPitch = CoinPitchBase;
-    MusicEnabled = f.value("MusicEnabled", MusicEnabled);
-    VoiceoversEnabled = f.value("VoiceoversEnabled", VoiceoversEnabled);
-    MusicBaseVolume = f.value("MusicBaseVolume", MusicBaseVolume);
-    SoundClips = f.value("SoundClips", SoundClips);
-    ClipVolumes = f.value("ClipVolumes", ClipVolumes);
-    VoiceOvers = f.value("VoiceOvers", VoiceOvers);
-    if (!f.contains("CoinPitchBase") && f.contains("CoinPitch")) CoinPitch = f.value("CoinPitch", CoinPitch);
-    useSoundBank = f.value("UseSoundBank", useSoundBank);
-    if (auto it = f.find("ClipVolumeOverrides"); it != f.end()) {
-        if (!it->is_object()) {
-            if (error) *error = "ClipVolumeOverrides maps clip names to volumes";
-            return false;
-        }
-        for (auto& [name, v] : it->items()) volumeOverrides[name] = v.get<float>();
+    r.Bool("MusicEnabled", MusicEnabled);
+    r.Bool("VoiceoversEnabled", VoiceoversEnabled);
+    r.Float("MusicBaseVolume", MusicBaseVolume);
+    r.Strings("SoundClips", SoundClips);
+    r.Floats("ClipVolumes", ClipVolumes);
+    r.Strings("VoiceOvers", VoiceOvers);
+    if (!f.contains("CoinPitchBase")) r.Float("CoinPitch", CoinPitch);
+    r.Bool("UseSoundBank", useSoundBank);
+    if (const nlohmann::json* overrides = r.Find("ClipVolumeOverrides")) {
+        const auto items = overrides->items();
+        if (!overrides->is_object() ||
+            !std::all_of(items.begin(), items.end(), [](const auto& item) { return item.value().is_number(); }))
+            r.Fail("ClipVolumeOverrides", "an object that maps clip names to volumes");
+        else
+            for (const auto& [name, v] : overrides->items()) volumeOverrides[name] = v.get<float>();
     }
-    return true;
+    return r.Ok();
 }
 
 void AudioManager::Awake() {

@@ -3,6 +3,7 @@
 #include "core/Random.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/TaskScheduler.h"
 #include "knight/KnightLinks.h"
 
@@ -11,13 +12,11 @@
 namespace brv {
 
 bool DisableAfterSeconds::Configure(const nlohmann::json& f, std::string* error) {
-    seconds = f.value("seconds", seconds);
-    camName = f.value("cam", camName);
-    if (seconds < 0.0f) {
-        if (error) *error = "seconds must not be negative";
-        return false;
-    }
-    return true;
+    FieldReader r(f, error);
+    r.Float("seconds", seconds);
+    r.String("cam", camName);
+    r.Require(seconds >= 0.0f, "seconds must not be negative");
+    return r.Ok();
 }
 
 void DisableAfterSeconds::Start() {
@@ -32,14 +31,16 @@ Task DisableAfterSeconds::SwitchOff() {
         if (auto* camera = o->GetComponent<CameraComponent>()) camera->SetEnabled(false);
 }
 
-bool EffectsManager::Configure(const nlohmann::json& f, std::string*) {
-    SmallLavaBurst = f.value("SmallLavaBurst", SmallLavaBurst);
-    return true;
+bool EffectsManager::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("SmallLavaBurst", SmallLavaBurst);
+    return r.Ok();
 }
 
-bool Graffiti::Configure(const nlohmann::json& f, std::string*) {
-    GraffitiTextures = f.value("GraffitiTextures", GraffitiTextures);
-    return true;
+bool Graffiti::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Strings("GraffitiTextures", GraffitiTextures);
+    return r.Ok();
 }
 
 void Graffiti::SetTexture() {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "engine/time/TaskScheduler.h"
 #include "knight/CharTrigger.h"
@@ -17,15 +18,16 @@
 namespace brv {
 
 bool PlayTriggerSound::Configure(const nlohmann::json& f, std::string* error) {
-    SoundToPlay = f.value("SoundToPlay", SoundToPlay);
-    Loop = f.value("Loop", Loop);
-    LoopInterval = f.value("LoopInterval", LoopInterval);
-    Delay = f.value("Delay", Delay);
+    FieldReader r(f, error);
+    r.String("SoundToPlay", SoundToPlay);
+    r.Bool("Loop", Loop);
+    r.Float("LoopInterval", LoopInterval);
+    r.Float("Delay", Delay);
     if (LoopInterval <= 0.0f) {
         if (error) *error = "LoopInterval must be positive";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void PlayTriggerSound::Play() {
@@ -65,16 +67,17 @@ void PlayTriggerSound::Update() {
 }
 
 bool SoundTrigger::Configure(const nlohmann::json& f, std::string* error) {
-    KnightPhrases = f.value("KnightPhrases", KnightPhrases);
-    PlayOnKnightEnter = f.value("PlayOnKnightEnter", PlayOnKnightEnter);
-    PlayOnKnightRagdollEnter = f.value("PlayOnKnightRagdollEnter", PlayOnKnightRagdollEnter);
-    StopPreviousVoiceover = f.value("StopPreviousVoiceover", StopPreviousVoiceover);
-    ChanceOfSoundPlaying = f.value("ChanceOfSoundPlaying", ChanceOfSoundPlaying);
+    FieldReader r(f, error);
+    r.Strings("KnightPhrases", KnightPhrases);
+    r.Bool("PlayOnKnightEnter", PlayOnKnightEnter);
+    r.Bool("PlayOnKnightRagdollEnter", PlayOnKnightRagdollEnter);
+    r.Bool("StopPreviousVoiceover", StopPreviousVoiceover);
+    r.Float("ChanceOfSoundPlaying", ChanceOfSoundPlaying);
     if (ChanceOfSoundPlaying < 0.0f || ChanceOfSoundPlaying > 1.0f) {
         if (error) *error = "ChanceOfSoundPlaying must be between 0 and 1";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void SoundTrigger::OnTriggerEnter(Collider& other) {

@@ -4,6 +4,7 @@
 #include "core/Rotation.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "services/AudioManager.h"
@@ -23,16 +24,17 @@ void Loot::ForgetRotations() {
 }
 
 bool Loot::Configure(const nlohmann::json& f, std::string* error) {
-    lootValue = f.value("lootValue", lootValue);
-    SoundEffect = f.value("SoundEffect", SoundEffect);
-    ParticleEffect = f.value("ParticleEffect", ParticleEffect);
-    ManaPickupEffect = f.value("ManaPickupEffect", ManaPickupEffect);
-    PlayKnightLootCheer = f.value("PlayKnightLootCheer", PlayKnightLootCheer);
+    FieldReader r(f, error);
+    r.Int("lootValue", lootValue);
+    r.String("SoundEffect", SoundEffect);
+    r.String("ParticleEffect", ParticleEffect);
+    r.String("ManaPickupEffect", ManaPickupEffect);
+    r.Bool("PlayKnightLootCheer", PlayKnightLootCheer);
     if (lootValue < 0) {
         if (error) *error = "lootValue must not be negative";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void Loot::OnSpawned() {

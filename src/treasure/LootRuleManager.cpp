@@ -6,6 +6,7 @@
 #include "dungeon/TileVisualization.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/KnightLinks.h"
 #include "treasure/Loot.h"
@@ -23,17 +24,6 @@ bool IsTurning(GC c) { return c == GC::Turn || c == GC::SpecialTurn; }
 float GemWeight(const AuthoredCurve& curve, int32_t tiles, int32_t min, int32_t max) {
     if (tiles < min) return 0.0f;
     return curve.Evaluate(float(tiles - min) / float(max - min));
-}
-
-// The TreasureTrail fields of a template, following the templates it starts from.
-const nlohmann::json* TrailFields(const TemplateLibrary& library, const nlohmann::json* node, int depth = 0) {
-    if (!node || depth > 8) return nullptr;
-    if (auto list = node->find("components"); list != node->end() && list->is_array())
-        for (const auto& c : *list)
-            if (c.is_object() && c.value("type", std::string()) == "TreasureTrail") return &c;
-    if (auto base = node->find("template"); base != node->end() && base->is_string())
-        return TrailFields(library, library.Find(base->get<std::string>()), depth + 1);
-    return nullptr;
 }
 }  // namespace
 
@@ -58,11 +48,12 @@ std::string LootRuleManager::TrailTemplatePath(const std::string& trailName) {
 int32_t LootRuleManager::StartLaneOf(const std::string& trailName) {
     if (auto it = startLanes.find(trailName); it != startLanes.end()) return it->second;
     int32_t lane = -1;
-    if (const TemplateLibrary* library = GetScene().Templates())
-        if (const nlohmann::json* node = library->Find(TrailTemplatePath(trailName))) {
-            const nlohmann::json* fields = TrailFields(*library, node);
-            lane = fields ? fields->value("startLane", 1) : 1;
-        }
+    if (const TemplateLibrary* library = GetScene().Templates(); library && library->Has(TrailTemplatePath(trailName))) {
+        lane = 1;
+        // A wrong value is the trail template's own refusal, when it is laid.
+        if (const nlohmann::json* fields = library->ComponentFields(TrailTemplatePath(trailName), "TreasureTrail"))
+            FieldReader(*fields, nullptr).Int("startLane", lane);
+    }
     startLanes[trailName] = lane;
     return lane;
 }

@@ -4,6 +4,7 @@
 #include "core/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 
@@ -14,18 +15,19 @@
 namespace brv {
 
 bool Scatter::Configure(const nlohmann::json& f, std::string* error) {
-    ScatterPrefabs = f.value("ScatterPrefabs", ScatterPrefabs);
-    MinAmount = f.value("MinAmount", MinAmount);
-    MaxAmount = f.value("MaxAmount", MaxAmount);
-    MinExplosionMagnitude = f.value("MinExplosionMagnitude", MinExplosionMagnitude);
-    MaxExplosionMagnitude = f.value("MaxExplosionMagnitude", MaxExplosionMagnitude);
-    MinConeAngle = f.value("MinConeAngle", MinConeAngle);
-    MaxConeAngle = f.value("MaxConeAngle", MaxConeAngle);
+    FieldReader r(f, error);
+    r.Strings("ScatterPrefabs", ScatterPrefabs);
+    r.Int("MinAmount", MinAmount);
+    r.Int("MaxAmount", MaxAmount);
+    r.Float("MinExplosionMagnitude", MinExplosionMagnitude);
+    r.Float("MaxExplosionMagnitude", MaxExplosionMagnitude);
+    r.Float("MinConeAngle", MinConeAngle);
+    r.Float("MaxConeAngle", MaxConeAngle);
     if (MinAmount < 0 || MaxAmount < MinAmount) {
         if (error) *error = "MinAmount must not be negative nor exceed MaxAmount";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void Scatter::OnTriggerEnter(Collider& /*other*/) {

@@ -2,6 +2,7 @@
 
 #include "core/CatmullRom.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/TaskScheduler.h"
 
@@ -29,28 +30,13 @@ void Spline::RefreshSplineList(Scene& scene) {
 }
 
 bool Spline::Configure(const nlohmann::json& f, std::string* error) {
-    SplineNodePrefab = f.value("SplineNodePrefab", SplineNodePrefab);
-    Reversed = f.value("Reversed", Reversed);
-    MappingPointIntervals = f.value("MappingPointIntervals", MappingPointIntervals);
-    if (!(MappingPointIntervals > 0.0f)) {
-        if (error) *error = "MappingPointIntervals must be positive";
-        return false;
-    }
-    if (auto m = f.find("Mapping"); m != f.end()) {
-        if (!m->is_array()) {
-            if (error) *error = "Mapping must be a list of points";
-            return false;
-        }
-        Mapping.clear();
-        for (const auto& p : *m) {
-            if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
-                if (error) *error = "a Mapping point must be three numbers";
-                return false;
-            }
-            Mapping.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-        }
-    }
-    return true;
+    FieldReader r(f, error);
+    r.String("SplineNodePrefab", SplineNodePrefab);
+    r.Bool("Reversed", Reversed);
+    r.Float("MappingPointIntervals", MappingPointIntervals);
+    r.Require(MappingPointIntervals > 0.0f, "MappingPointIntervals must be positive");
+    r.Points("Mapping", Mapping);
+    return r.Ok();
 }
 
 void Spline::CollectNodesFromChildren() {

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "progression/Loadout.h"
 #include "treasure/Loot.h"
@@ -36,13 +37,14 @@ void WarnOnce(const std::string& what) {
 uint32_t TreasureTrail::FloorLayers() { return LayerMask({Layers::Default, Layers::Floor}); }
 
 bool TreasureTrail::Configure(const nlohmann::json& f, std::string* error) {
-    startLane = f.value("startLane", startLane);
-    endLane = f.value("endLane", endLane);
+    FieldReader r(f, error);
+    r.Int("startLane", startLane);
+    r.Int("endLane", endLane);
     if (startLane < 0 || startLane > 2 || endLane < 0 || endLane > 2) {
         if (error) *error = "startLane and endLane must be lanes 0, 1 or 2";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void TreasureTrail::OnSpawned() {

@@ -4,6 +4,7 @@
 #include "engine/animation/ClipJson.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 
@@ -39,8 +40,9 @@ bool AnimationComponent::Configure(const nlohmann::json& f, std::string* error) 
             }
         }
     }
-    playAutomatically = f.value("playAutomatically", playAutomatically);
-    return true;
+    FieldReader r(f, error);
+    r.String("playAutomatically", playAutomatically, "a clip name");
+    return r.Ok();
 }
 
 void AnimationComponent::Awake() {

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/SoundLibrary.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -8,14 +9,15 @@
 
 namespace brv {
 
-bool AudioSource::Configure(const nlohmann::json& f, std::string*) {
-    clip = f.value("clip", clip);
-    volume = f.value("volume", volume);
-    pitch = f.value("pitch", pitch);
-    loop = f.value("loop", loop);
-    positional = f.value("positional", positional);
-    playOnAwake = f.value("playOnAwake", playOnAwake);
-    return true;
+bool AudioSource::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("clip", clip);
+    r.Float("volume", volume);
+    r.Float("pitch", pitch);
+    r.Bool("loop", loop);
+    r.Bool("positional", positional);
+    r.Bool("playOnAwake", playOnAwake);
+    return r.Ok();
 }
 
 AudioDevice* AudioSource::Device() const { return GetScene().Services().audio; }

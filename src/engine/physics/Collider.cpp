@@ -3,7 +3,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/templates/TemplateLibrary.h"
+#include "engine/templates/FieldReader.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
@@ -11,19 +11,19 @@
 namespace brv {
 
 bool Collider::Configure(const nlohmann::json& f, std::string* error) {
-    const std::string s = f.value("shape", std::string("Box"));
+    FieldReader r(f, error);
+    std::string s = "Box";
+    r.String("shape", s, "Box, Sphere or Capsule");
     if (s == "Box") shape = ColliderShape::Box;
     else if (s == "Sphere") shape = ColliderShape::Sphere;
     else if (s == "Capsule") shape = ColliderShape::Capsule;
-    else {
-        if (error) *error = "unknown collider shape '" + s + "'";
-        return false;
-    }
-    size = JsonVec3(f, "size", size);
-    radius = f.value("radius", radius);
-    height = f.value("height", height);
-    center = JsonVec3(f, "center", center);
-    isTrigger = f.value("isTrigger", isTrigger);
+    else r.Require(false, "unknown collider shape '" + s + "'");
+    r.Vec3("size", size);
+    r.Float("radius", radius);
+    r.Float("height", height);
+    r.Vec3("center", center);
+    r.Bool("isTrigger", isTrigger);
+    if (!r.Ok()) return false;
     if (size.x < 0 || size.y < 0 || size.z < 0 || radius < 0 || height < 0) {
         if (error) *error = "collider sizes must not be negative";
         return false;
@@ -84,14 +84,15 @@ void Collider::Refresh() {
     CreateBody();
 }
 
-bool Rigidbody::Configure(const nlohmann::json& f, std::string*) {
-    mass = f.value("mass", mass);
-    kinematic = f.value("kinematic", kinematic);
-    useGravity = f.value("useGravity", useGravity);
-    continuousCollision = f.value("continuousCollision", continuousCollision);
-    drag = f.value("drag", drag);
-    angularDrag = f.value("angularDrag", angularDrag);
-    return true;
+bool Rigidbody::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Float("mass", mass);
+    r.Bool("kinematic", kinematic);
+    r.Bool("useGravity", useGravity);
+    r.Bool("continuousCollision", continuousCollision);
+    r.Float("drag", drag);
+    r.Float("angularDrag", angularDrag);
+    return r.Ok();
 }
 
 void Rigidbody::Awake() {

@@ -3,7 +3,7 @@
 #include "core/Rotation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/templates/TemplateLibrary.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 
 #include <cmath>
@@ -12,44 +12,39 @@
 
 namespace brv {
 namespace {
-bool ReadShape(const nlohmann::json& fields, MeshShape& shape, std::string* error) {
-    if (!fields.contains("shape")) return true;
+void ReadShape(FieldReader& r, MeshShape& shape) {
     static const std::pair<const char*, MeshShape> names[] = {
         {"Box", MeshShape::Box},       {"Cylinder", MeshShape::Cylinder}, {"Sphere", MeshShape::Sphere},
         {"Capsule", MeshShape::Capsule}, {"Plane", MeshShape::Plane},     {"Ramp", MeshShape::Ramp},
         {"Wedge", MeshShape::Wedge}};
-    const std::string name = fields["shape"].is_string() ? fields["shape"].get<std::string>() : "";
+    std::string name;
+    r.String("shape", name);
+    if (name.empty()) return;
     for (const auto& [n, s] : names)
         if (name == n) {
             shape = s;
-            return true;
+            return;
         }
-    if (error) *error = "unknown shape '" + name + "'";
-    return false;
+    r.Require(false, "unknown shape '" + name + "'");
 }
 }  // namespace
 
 bool MeshRenderer::Configure(const nlohmann::json& f, std::string* error) {
-    if (!ReadShape(f, shape, error)) return false;
-    material.name = f.value("material", material.name);
-    material.color = JsonColor(f, "color", material.color);
-    material.texture = f.value("texture", material.texture);
-    if (f.contains("textureScale")) {
-        const glm::vec3 s = JsonVec3(f, "textureScale", glm::vec3(material.textureScale, 1.0f));
-        material.textureScale = {s.x, s.y};
-    }
-    if (f.contains("textureOffset")) {
-        const glm::vec3 o = JsonVec3(f, "textureOffset", glm::vec3(material.textureOffset, 0.0f));
-        material.textureOffset = {o.x, o.y};
-    }
-    material.emissive = JsonVec3(f, "emissive", material.emissive);
-    material.unlit = f.value("unlit", material.unlit);
-    size = JsonVec3(f, "size", size);
-    offset = JsonVec3(f, "offset", offset);
-    rotation = JsonVec3(f, "meshRotation", rotation);
-    castsShadow = f.value("castsShadow", castsShadow);
-    visible = f.value("visible", visible);
-    return true;
+    FieldReader r(f, error);
+    ReadShape(r, shape);
+    r.String("material", material.name);
+    r.Color("color", material.color);
+    r.String("texture", material.texture);
+    r.Vec2("textureScale", material.textureScale);
+    r.Vec2("textureOffset", material.textureOffset);
+    r.Vec3("emissive", material.emissive);
+    r.Bool("unlit", material.unlit);
+    r.Vec3("size", size);
+    r.Vec3("offset", offset);
+    r.Vec3("meshRotation", rotation);
+    r.Bool("castsShadow", castsShadow);
+    r.Bool("visible", visible);
+    return r.Ok();
 }
 
 glm::mat4 MeshRenderer::ModelMatrix() const {
@@ -60,28 +55,27 @@ glm::mat4 MeshRenderer::ModelMatrix() const {
 }
 
 bool LightComponent::Configure(const nlohmann::json& f, std::string* error) {
-    const std::string k = f.value("kind", std::string("Point"));
+    FieldReader r(f, error);
+    std::string k = "Point";
+    r.String("kind", k, "Point or Directional");
     if (k == "Point") kind = Kind::Point;
     else if (k == "Directional") kind = Kind::Directional;
-    else {
-        if (error) *error = "unknown light kind '" + k + "'";
-        return false;
-    }
-    const glm::vec4 c = JsonColor(f, "color", glm::vec4(color, 1.0f));
-    color = glm::vec3(c);
-    intensity = f.value("intensity", intensity);
-    range = f.value("range", range);
-    ambient = JsonVec3(f, "ambient", ambient);
-    return true;
+    else r.Require(false, "unknown light kind '" + k + "'");
+    r.Color("color", color);
+    r.Float("intensity", intensity);
+    r.Float("range", range);
+    r.Vec3("ambient", ambient);
+    return r.Ok();
 }
 
-bool CameraComponent::Configure(const nlohmann::json& f, std::string*) {
-    fieldOfView = f.value("fieldOfView", fieldOfView);
-    nearClip = f.value("near", nearClip);
-    farClip = f.value("far", farClip);
-    clearColor = JsonColor(f, "clearColor", clearColor);
-    depth = f.value("depth", depth);
-    return true;
+bool CameraComponent::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Float("fieldOfView", fieldOfView);
+    r.Float("near", nearClip);
+    r.Float("far", farClip);
+    r.Color("clearColor", clearColor);
+    r.Int("depth", depth);
+    return r.Ok();
 }
 
 void CameraComponent::Shake(glm::vec3 amount, float seconds) {
@@ -104,15 +98,14 @@ void CameraComponent::Update() {
     shakeOffset = shakeAmount * glm::vec3(unit(), unit(), unit());
 }
 
-bool ScreenSprite::Configure(const nlohmann::json& f, std::string*) {
-    const glm::vec3 p = JsonVec3(f, "position", glm::vec3(position, 0.0f));
-    position = {p.x, p.y};
-    const glm::vec3 sz = JsonVec3(f, "size", glm::vec3(size, 0.0f));
-    size = {sz.x, sz.y};
-    color = JsonColor(f, "color", color);
-    cornerRadius = f.value("cornerRadius", cornerRadius);
-    visible = f.value("visible", visible);
-    return true;
+bool ScreenSprite::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Vec2("position", position);
+    r.Vec2("size", size);
+    r.Color("color", color);
+    r.Float("cornerRadius", cornerRadius);
+    r.Bool("visible", visible);
+    return r.Ok();
 }
 
 CameraView CameraComponent::View() const {
@@ -126,28 +119,29 @@ CameraView CameraComponent::View() const {
     return v;
 }
 
-bool RenderSettings::Configure(const nlohmann::json& f, std::string*) {
-    fog.enabled = f.value("fog", fog.enabled);
-    const glm::vec4 c = JsonColor(f, "fogColor", glm::vec4(fog.color, 1.0f));
-    fog.color = glm::vec3(c);
-    fog.start = f.value("fogStart", fog.start);
-    fog.end = f.value("fogEnd", fog.end);
-    fullScreenTint = JsonColor(f, "tint", fullScreenTint);
-    return true;
+bool RenderSettings::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Bool("fog", fog.enabled);
+    r.Color("fogColor", fog.color);
+    r.Float("fogStart", fog.start);
+    r.Float("fogEnd", fog.end);
+    r.Color("tint", fullScreenTint);
+    return r.Ok();
 }
 
-bool ParticleEmitter::Configure(const nlohmann::json& f, std::string*) {
-    rate = f.value("rate", rate);
-    lifetime = f.value("lifetime", lifetime);
-    speed = f.value("speed", speed);
-    spread = f.value("spread", spread);
-    gravity = f.value("gravity", gravity);
-    startSize = f.value("size", startSize);
-    color = JsonColor(f, "color", color);
-    playOnAwake = f.value("playOnAwake", playOnAwake);
-    looping = f.value("looping", looping);
-    duration = f.value("duration", duration);
-    return true;
+bool ParticleEmitter::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.Float("rate", rate);
+    r.Float("lifetime", lifetime);
+    r.Float("speed", speed);
+    r.Float("spread", spread);
+    r.Float("gravity", gravity);
+    r.Float("size", startSize);
+    r.Color("color", color);
+    r.Bool("playOnAwake", playOnAwake);
+    r.Bool("looping", looping);
+    r.Float("duration", duration);
+    return r.Ok();
 }
 
 void ParticleEmitter::Awake() {
@@ -203,12 +197,13 @@ void ParticleEmitter::AppendParticles(std::vector<Particle>& out) const {
     }
 }
 
-bool WorldText::Configure(const nlohmann::json& f, std::string*) {
-    text = f.value("text", text);
-    size = f.value("size", size);
-    color = JsonColor(f, "color", color);
-    maxDistance = f.value("maxDistance", maxDistance);
-    return true;
+bool WorldText::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("text", text);
+    r.Float("size", size);
+    r.Color("color", color);
+    r.Float("maxDistance", maxDistance);
+    return r.Ok();
 }
 
 namespace {

@@ -36,6 +36,75 @@ void FieldReader::Ints(const char* key, std::vector<int32_t>& out) {
     });
 }
 
+void FieldReader::Floats(const char* key, std::vector<float>& out) {
+    List(key, out, "a list of numbers", [](const nlohmann::json& e, float& value) {
+        if (!e.is_number()) return false;
+        value = e.get<float>();
+        return true;
+    });
+}
+
+namespace {
+bool AllNumbers(const nlohmann::json& list) {
+    return std::all_of(list.begin(), list.end(), [](const nlohmann::json& n) { return n.is_number(); });
+}
+}  // namespace
+
+void FieldReader::Vec3(const char* key, glm::vec3& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return;
+    if (v->is_number()) {
+        out = glm::vec3(v->get<float>());
+        return;
+    }
+    if (!v->is_array() || (v->size() != 2 && v->size() != 3) || !AllNumbers(*v))
+        return Fail(key, "[x, y, z] or one number");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : out.z};
+}
+
+void FieldReader::Points(const char* key, std::vector<glm::vec3>& out) {
+    List(key, out, "a list of points [x, y, z]", [](const nlohmann::json& p, glm::vec3& value) {
+        if (!p.is_array() || p.size() != 3 || !AllNumbers(p)) return false;
+        value = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        return true;
+    });
+}
+
+void FieldReader::Vec2(const char* key, glm::vec2& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return;
+    if (v->is_number()) out = glm::vec2(v->get<float>());
+    else if (v->is_array() && (v->size() == 2 || v->size() == 3) && AllNumbers(*v))
+        out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    else Fail(key, "[x, y] or one number");
+}
+
+void FieldReader::Color(const char* key, glm::vec3& out) {
+    glm::vec4 c(out, 1.0f);
+    Color(key, c);
+    out = glm::vec3(c);
+}
+
+void FieldReader::Color(const char* key, glm::vec4& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return;
+    if (!v->is_array() || (v->size() != 3 && v->size() != 4) || !AllNumbers(*v))
+        return Fail(key, "a colour [r, g, b] or [r, g, b, a]");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
+}
+
+void FieldReader::Layers(const char* key, uint32_t& mask) {
+    std::vector<int32_t> layers;
+    List(key, layers, "a list of layer numbers 0 to 31", [](const nlohmann::json& e, int32_t& value) {
+        if (!e.is_number_integer() || e.get<int64_t>() < 0 || e.get<int64_t>() > 31) return false;
+        value = e.get<int32_t>();
+        return true;
+    });
+    if (!ok || !Find(key)) return;
+    mask = 0;
+    for (int32_t layer : layers) mask |= 1u << layer;
+}
+
 void FieldReader::Curve(const char* key, AuthoredCurve& out, bool mayBeEmpty) {
     const char* shape = "a list of keys [time, value] or [time, value, in, out]";
     const nlohmann::json* v = Find(key);
@@ -43,8 +112,7 @@ void FieldReader::Curve(const char* key, AuthoredCurve& out, bool mayBeEmpty) {
     if (!mayBeEmpty && v->is_array() && v->empty()) return Fail(key, shape);
     std::vector<CurveKey> keys;
     List(key, keys, shape, [](const nlohmann::json& k, CurveKey& value) {
-        const bool shaped = k.is_array() && (k.size() == 2 || k.size() == 4) &&
-                            std::all_of(k.begin(), k.end(), [](const nlohmann::json& n) { return n.is_number(); });
+        const bool shaped = k.is_array() && (k.size() == 2 || k.size() == 4) && AllNumbers(k);
         if (!shaped) return false;
         if (k.size() == 2) value = CurveKey(k[0].get<float>(), k[1].get<float>());
         else value = CurveKey(k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>());
@@ -66,7 +134,7 @@ const nlohmann::json* FieldReader::Find(const char* key) const {
     return it == fields.end() ? nullptr : &*it;
 }
 
-void FieldReader::Fail(const char* key, const char* shape) {
+void FieldReader::Fail(const char* key, const std::string& shape) {
     ok = false;
     if (error) *error = std::string(key) + " must be " + shape;
 }

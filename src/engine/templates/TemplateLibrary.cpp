@@ -1,9 +1,11 @@
 #include "engine/templates/TemplateLibrary.h"
 
+#include "core/Log.h"
 #include "core/Rotation.h"
 #include "engine/animation/ClipJson.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,29 +15,17 @@
 namespace brv {
 namespace {
 constexpr int kMaxDepth = 32;  // nesting of templates and children; deeper is a loop
-}
 
-glm::vec3 JsonVec3(const nlohmann::json& fields, const char* key, glm::vec3 fallback) {
-    auto it = fields.find(key);
-    if (it == fields.end()) return fallback;
-    if (it->is_number()) return glm::vec3(it->get<float>());
-    if (it->is_array() && (it->size() == 2 || it->size() == 3)) {
-        for (const auto& v : *it)
-            if (!v.is_number()) return fallback;
-        // Pairs (texture scales and offsets) keep the fallback's third value.
-        return {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : fallback.z};
+// The document, or a discarded value and the parser's reason, named after the file.
+nlohmann::json ParseDataFile(const std::string& text, const std::string& sourceName, std::string* error) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        if (error) *error = sourceName + ": not valid JSON (" + e.what() + ")";
+        return nlohmann::json(nlohmann::json::value_t::discarded);
     }
-    return fallback;
 }
-
-glm::vec4 JsonColor(const nlohmann::json& fields, const char* key, glm::vec4 fallback) {
-    auto it = fields.find(key);
-    if (it == fields.end() || !it->is_array() || (it->size() != 3 && it->size() != 4)) return fallback;
-    for (const auto& v : *it)
-        if (!v.is_number()) return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-            it->size() == 4 ? (*it)[3].get<float>() : 1.0f};
-}
+}  // namespace
 
 bool TemplateLibrary::LoadText(const std::string& text, const std::string& sourceName, std::string* error) {
     return LoadTextFrom(text, sourceName, error, nullptr);
@@ -43,8 +33,9 @@ bool TemplateLibrary::LoadText(const std::string& text, const std::string& sourc
 
 bool TemplateLibrary::LoadTextFrom(const std::string& text, const std::string& sourceName, std::string* error,
                                    std::map<std::string, std::string>* definedIn) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("templates") || !doc["templates"].is_object()) {
+    nlohmann::json doc = ParseDataFile(text, sourceName, error);
+    if (doc.is_discarded()) return false;
+    if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_object()) {
         if (error) *error = sourceName + ": not a template file (expected {\"templates\": {...}})";
         return false;
     }
@@ -114,8 +105,9 @@ bool TemplateLibrary::LoadClipFolder(const std::string& folder, std::string* err
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-        if (doc.is_discarded() || !doc.contains("clips") || !doc["clips"].is_array()) {
+        const nlohmann::json doc = ParseDataFile(text.str(), file.string(), error);
+        if (doc.is_discarded()) return false;
+        if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) {
             if (error) *error = file.string() + ": not a clip file (expected {\"clips\": [...]})";
             return false;
         }
@@ -145,8 +137,20 @@ std::vector<std::string> TemplateLibrary::PathsUnder(const std::string& prefix) 
     return paths;
 }
 
-bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, GameObject* parent, int depth, GameObject*& out,
-                            std::string& error) const {
+const nlohmann::json* TemplateLibrary::ComponentFields(const std::string& path, const std::string& type) const {
+    const nlohmann::json* node = Find(path);
+    for (int depth = 0; node && node->is_object() && depth <= kMaxDepth; ++depth) {
+        if (auto list = node->find("components"); list != node->end() && list->is_array())
+            for (const auto& c : *list)
+                if (c.is_object() && c.contains("type") && c["type"] == type) return &c;
+        auto base = node->find("template");
+        node = base != node->end() && base->is_string() ? Find(base->get<std::string>()) : nullptr;
+    }
+    return nullptr;
+}
+
+bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, const std::string& source, GameObject* parent,
+                            int depth, GameObject*& out, std::string& error) const {
     if (depth > kMaxDepth) {
         error = "templates nest too deep (a template that contains itself?)";
         return false;
@@ -161,55 +165,73 @@ bool TemplateLibrary::Build(Scene& scene, const nlohmann::json& node, GameObject
             error = "\"template\" must name a template";
             return false;
         }
-        const nlohmann::json* baseNode = Find(base->get<std::string>());
+        const std::string& basePath = base->get_ref<const std::string&>();
+        const nlohmann::json* baseNode = Find(basePath);
         if (!baseNode) {
-            error = "unknown template '" + base->get<std::string>() + "'";
+            error = (source.empty() ? "" : source + ": ") + "unknown template '" + basePath + "'";
             return false;
         }
-        if (!Build(scene, *baseNode, parent, depth + 1, object, error)) return false;
-    } else {
-        object = scene.CreateObject(node.value("name", std::string("Object")), parent);
+        const bool built = Build(scene, *baseNode, basePath, parent, depth + 1, object, error);
+        out = object;  // what was made goes again with the rest when it failed
+        if (!built) return false;
     }
+    std::string name = object ? object->Name() : "Object", tag, why;
+    FieldReader fields(node, &why);
+    fields.String("name", name);
+    fields.String("tag", tag);
+    if (!object) object = scene.CreateObject(name, parent);
     out = object;
-    if (node.contains("name") && node["name"].is_string()) object->SetName(node["name"].get<std::string>());
-    if (node.contains("tag") && node["tag"].is_string()) object->SetTag(node["tag"].get<std::string>());
-    if (node.contains("layer") && node["layer"].is_number_integer()) object->SetLayer(node["layer"].get<int>());
+    object->SetName(name);
+    const std::string where = (source.empty() ? "" : source + ": ") + name + ": ";
+    if (node.contains("tag")) object->SetTag(tag);
+    int32_t layer = object->Layer();
+    fields.Int("layer", layer);
     Transform& t = object->transform;
-    t.SetLocal(JsonVec3(node, "position", t.LocalPosition()),
-               node.contains("rotation") ? QuatFromEuler(JsonVec3(node, "rotation", glm::vec3(0))) : t.LocalRotation(),
-               JsonVec3(node, "scale", t.LocalScale()));
+    glm::vec3 position = t.LocalPosition(), scale = t.LocalScale(), euler(0.0f);
+    fields.Vec3("position", position);
+    fields.Vec3("rotation", euler);
+    fields.Vec3("scale", scale);
+    bool active = object->ActiveSelf();
+    fields.Bool("active", active);
+    if (!fields.Ok()) {
+        error = where + why;
+        return false;
+    }
+    object->SetLayer(layer);
+    t.SetLocal(position, node.contains("rotation") ? QuatFromEuler(euler) : t.LocalRotation(), scale);
 
     if (auto list = node.find("components"); list != node.end()) {
         if (!list->is_array()) {
-            error = object->Name() + ": \"components\" must be a list";
+            error = where + "\"components\" must be a list";
             return false;
         }
-        for (const auto& fields : *list) {
-            const std::string type = fields.is_object() ? fields.value("type", std::string()) : std::string();
+        for (const auto& entry : *list) {
+            std::string type;
+            if (entry.is_object()) FieldReader(entry, nullptr).String("type", type);
             Component* component = registry.Create(type, *object);
             if (!component) {
-                error = object->Name() + ": unknown component type '" + type + "'";
+                error = where + "unknown component type '" + type + "'";
                 return false;
             }
-            std::string why;
-            if (!component->Configure(fields, &why)) {
-                error = object->Name() + ": " + type + ": " + (why.empty() ? "bad fields" : why);
+            why.clear();
+            if (!component->Configure(entry, &why)) {
+                error = where + type + ": " + (why.empty() ? "bad fields" : why);
                 return false;
             }
         }
     }
     if (auto list = node.find("children"); list != node.end()) {
         if (!list->is_array()) {
-            error = object->Name() + ": \"children\" must be a list";
+            error = where + "\"children\" must be a list";
             return false;
         }
         for (const auto& child : *list) {
             GameObject* made = nullptr;
-            if (!Build(scene, child, object, depth + 1, made, error)) return false;
+            if (!Build(scene, child, source, object, depth + 1, made, error)) return false;
         }
     }
     // Last, so components awake with the object already in its final state.
-    if (node.contains("active") && node["active"].is_boolean()) object->SetActive(node["active"].get<bool>());
+    if (active != object->ActiveSelf()) object->SetActive(active);
     return true;
 }
 
@@ -218,7 +240,7 @@ GameObject* TemplateLibrary::InstantiateJson(Scene& scene, const nlohmann::json&
     GameObject* root = nullptr;
     std::string why;
     scene.BeginBatch();
-    const bool ok = Build(scene, node, parent, 0, root, why);
+    const bool ok = Build(scene, node, "", parent, 0, root, why);
     if (!ok && root) scene.DestroyImmediate(root);
     scene.EndBatch();
     if (!ok) {
@@ -230,27 +252,36 @@ GameObject* TemplateLibrary::InstantiateJson(Scene& scene, const nlohmann::json&
 
 GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, GameObject* parent,
                                          glm::vec3 localPosition, glm::quat localRotation, std::string* error) const {
-    const nlohmann::json* node = Find(path);
-    if (!node) {
+    if (!Has(path)) {
         if (error) *error = "unknown template '" + path + "'";
         return nullptr;
     }
-    // Placement before the components wake, so they see where they stand.
+    // Placement before the components wake, so they see where they stand. Built as an object
+    // that starts from the template, so the messages name it.
     scene.BeginBatch();
-    GameObject* object = InstantiateJson(scene, *node, parent, error);
+    std::string why;
+    GameObject* object = InstantiateJson(scene, {{"template", path}}, parent, &why);
     if (object) object->transform.SetLocal(localPosition, localRotation, object->transform.LocalScale());
     scene.EndBatch();
-    return object;
+    return object ? object : Refused(path, why, error);
 }
 
 GameObject* TemplateLibrary::Instantiate(Scene& scene, const std::string& path, GameObject* parent,
                                          std::string* error) const {
-    const nlohmann::json* node = Find(path);
-    if (!node) {
+    if (!Has(path)) {
         if (error) *error = "unknown template '" + path + "'";
         return nullptr;
     }
-    return InstantiateJson(scene, *node, parent, error);
+    // Built as an object that starts from the template, so the messages name it.
+    std::string why;
+    GameObject* object = InstantiateJson(scene, {{"template", path}}, parent, &why);
+    return object ? object : Refused(path, why, error);
+}
+
+GameObject* TemplateLibrary::Refused(const std::string& path, const std::string& why, std::string* error) const {
+    if (error) *error = why;
+    else if (refusalsLogged.insert(path).second) Log::Error("template refused: " + why);
+    return nullptr;
 }
 
 }  // namespace brv

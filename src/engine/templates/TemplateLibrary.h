@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -44,11 +45,15 @@ public:
     bool Has(const std::string& path) const { return templates.count(path) > 0; }
     const nlohmann::json* Find(const std::string& path) const;
     std::vector<std::string> PathsUnder(const std::string& prefix) const;
+    // The fields of the template's first component of `type`, following the templates it
+    // starts from; nullptr when it has none.
+    const nlohmann::json* ComponentFields(const std::string& path, const std::string& type) const;
     size_t Count() const { return templates.size(); }
 
     // Makes an instance under `parent` (or at the top) at a local placement. nullptr and a
     // message for an unknown template or component, or a field a component refuses; nothing
-    // of a failed instance stays in the scene.
+    // of a failed instance stays in the scene. A refusal nobody asked to hear of is logged as
+    // an error, once per template.
     GameObject* Instantiate(Scene& scene, const std::string& path, GameObject* parent, glm::vec3 localPosition,
                             glm::quat localRotation, std::string* error) const;
     GameObject* Instantiate(Scene& scene, const std::string& path, GameObject* parent = nullptr,
@@ -60,16 +65,16 @@ public:
 private:
     bool LoadTextFrom(const std::string& text, const std::string& sourceName, std::string* error,
                       std::map<std::string, std::string>* definedIn);
-    bool Build(Scene& scene, const nlohmann::json& node, GameObject* parent, int depth, GameObject*& out,
-               std::string& error) const;
+    // `source` names the template the node was written in, for the messages.
+    bool Build(Scene& scene, const nlohmann::json& node, const std::string& source, GameObject* parent, int depth,
+               GameObject*& out, std::string& error) const;
+
+    GameObject* Refused(const std::string& path, const std::string& why, std::string* error) const;
 
     ComponentRegistry registry;
     std::map<std::string, nlohmann::json> templates;
+    mutable std::set<std::string> refusalsLogged;
     std::map<std::string, AnimationClip> clips;
 };
-
-// Reads [x, y, z] (or a single number for all three); `fallback` when absent.
-glm::vec3 JsonVec3(const nlohmann::json& fields, const char* key, glm::vec3 fallback);
-glm::vec4 JsonColor(const nlohmann::json& fields, const char* key, glm::vec4 fallback);
 
 }  // namespace brv

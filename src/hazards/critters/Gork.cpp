@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "services/AudioManager.h"
@@ -17,19 +18,12 @@
 namespace brv {
 
 bool Gork::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractCritter::Configure(f, error)) return false;
-    alertSoundNames = f.value("GorkAlertSounds", alertSoundNames);
-    if (auto it = f.find("CastLayers"); it != f.end()) {
-        if (!it->is_array()) {
-            if (error) *error = "CastLayers lists layer numbers";
-            return false;
-        }
-        CastLayers = 0;
-        for (const auto& l : *it) CastLayers |= 1u << (l.get<int>() & 31);
-    } else {
-        CastLayers = 1u << Layers::Floor;
-    }
-    return true;
+    r.Strings("GorkAlertSounds", alertSoundNames);
+    CastLayers = 1u << Layers::Floor;
+    r.Layers("CastLayers", CastLayers);
+    return r.Ok();
 }
 
 void Gork::Awake() { FindParts(); }

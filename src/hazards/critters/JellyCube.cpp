@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationComponent.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "services/AudioManager.h"
@@ -24,15 +25,16 @@ glm::vec3 JellyCube::LanePosition(Lane lane) {
 }
 
 bool JellyCube::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractCritter::Configure(f, error)) return false;
-    LaneChangeTimerMax = f.value("LaneChangeTimerMax", LaneChangeTimerMax);
-    PercChanceToChangeLane = f.value("PercChanceToChangeLane", PercChanceToChangeLane);
-    ShiftSpeed = f.value("ShiftSpeed", ShiftSpeed);
+    r.Float("LaneChangeTimerMax", LaneChangeTimerMax);
+    r.Int("PercChanceToChangeLane", PercChanceToChangeLane);
+    r.Float("ShiftSpeed", ShiftSpeed);
     if (LaneChangeTimerMax < 0.0f || ShiftSpeed < 0.0f) {
         if (error) *error = "LaneChangeTimerMax and ShiftSpeed must not be negative";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void JellyCube::Awake() {

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "knight/Character.h"
 #include "services/AudioManager.h"
 #include "treasure/Loot.h"
@@ -17,9 +18,10 @@ glm::vec3 Ground(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
 bool Mimic::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractCritter::Configure(f, error)) return false;
-    parentName = f.value("parentprefab", parentName);
-    return true;
+    r.String("parentprefab", parentName);
+    return r.Ok();
 }
 
 void Mimic::Awake() { FindParts(); }

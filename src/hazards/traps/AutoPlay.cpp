@@ -1,6 +1,7 @@
 #include "hazards/traps/AutoPlay.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "hazards/traps/TrapSignals.h"
 #include "knight/Character.h"
@@ -11,12 +12,13 @@
 namespace brv {
 
 bool AutoPlay::Configure(const nlohmann::json& f, std::string* error) {
-    DelayOffset = f.value("DelayOffset", DelayOffset);
+    FieldReader r(f, error);
+    r.Float("DelayOffset", DelayOffset);
     if (!std::isfinite(DelayOffset)) {
         if (error) *error = "DelayOffset must be a finite number of seconds";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void AutoPlay::OnSpawned() {

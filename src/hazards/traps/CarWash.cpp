@@ -5,13 +5,17 @@
 #include "engine/time/GameTime.h"
 
 #include <cmath>
+#include "engine/templates/FieldReader.h"
+
 #include <nlohmann/json.hpp>
 
 namespace brv {
 
 bool CarWash::Configure(const nlohmann::json& f, std::string* error) {
     if (!AbstractTrap::Configure(f, error)) return false;
-    AngularVelocity = f.value("AngularVelocity", AngularVelocity);
+    FieldReader r(f, error);
+    r.Float("AngularVelocity", AngularVelocity);
+    if (!r.Ok()) return false;
     if (!std::isfinite(AngularVelocity)) {
         if (error) *error = "AngularVelocity must be a finite number";
         return false;

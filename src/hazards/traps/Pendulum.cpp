@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "engine/time/TaskScheduler.h"
 #include "services/SoundTriggers.h"
@@ -12,9 +13,11 @@
 namespace brv {
 
 bool Pendulum::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractTrap::Configure(f, error)) return false;
-    AngularVelocity = f.value("AngularVelocity", AngularVelocity);
-    maxAngle = f.value("maxAngle", maxAngle);
+    r.Float("AngularVelocity", AngularVelocity);
+    r.Float("maxAngle", maxAngle);
+    if (!r.Ok()) return false;
     if (!std::isfinite(AngularVelocity) || !std::isfinite(maxAngle) || maxAngle < 0.0f || maxAngle > 180.0f) {
         if (error) *error = "a pendulum swings at a finite speed, up to 180 degrees either way";
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "services/SoundTriggers.h"
 
@@ -13,12 +14,13 @@
 namespace brv {
 
 bool PortcullisMove::Configure(const nlohmann::json& f, std::string* error) {
-    MoveTime = f.value("MoveTime", MoveTime);
+    FieldReader r(f, error);
+    r.Float("MoveTime", MoveTime);
     if (!(MoveTime >= 0.0f)) {
         if (error) *error = "MoveTime must be 0 or more seconds";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void PortcullisMove::OnSpawned() {
@@ -48,12 +50,13 @@ void PortcullisMove::Step(float dt) {
 }
 
 bool PortcullisTrigger::Configure(const nlohmann::json& f, std::string* error) {
-    MoveDistance = f.value("MoveDistance", MoveDistance);
+    FieldReader r(f, error);
+    r.Float("MoveDistance", MoveDistance);
     if (!std::isfinite(MoveDistance) || MoveDistance < 0.0f) {
         if (error) *error = "MoveDistance must be 0 or more";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void PortcullisTrigger::Awake() {

@@ -3,6 +3,7 @@
 #include "core/Random.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "hazards/traps/TrapSignals.h"
 
@@ -12,20 +13,21 @@
 namespace brv {
 
 bool Spikes::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractTrap::Configure(f, error)) return false;
-    TimeBetweenDeploys = f.value("TimeBetweenDeploys", TimeBetweenDeploys);
-    DeployMinOffset = f.value("DeployMinOffset", DeployMinOffset);
-    DeployMaxOffset = f.value("DeployMaxOffset", DeployMaxOffset);
-    UpDuration = f.value("UpDuration", UpDuration);
-    TravelDistance = f.value("TravelDistance", TravelDistance);
-    SpikeVelocity = f.value("SpikeVelocity", SpikeVelocity);
-    RetractVelocity = f.value("RetractVelocity", RetractVelocity);
-    GravityAccel = f.value("GravityAccel", GravityAccel);
+    r.Float("TimeBetweenDeploys", TimeBetweenDeploys);
+    r.Float("DeployMinOffset", DeployMinOffset);
+    r.Float("DeployMaxOffset", DeployMaxOffset);
+    r.Float("UpDuration", UpDuration);
+    r.Float("TravelDistance", TravelDistance);
+    r.Float("SpikeVelocity", SpikeVelocity);
+    r.Float("RetractVelocity", RetractVelocity);
+    r.Float("GravityAccel", GravityAccel);
     if (TravelDistance <= 0.0f || RetractVelocity <= 0.0f || DeployMaxOffset < DeployMinOffset) {
         if (error) *error = "spikes need a positive travel and retract speed, and min offset <= max offset";
         return false;
     }
-    return true;
+    return r.Ok();
 }
 
 void Spikes::OnSpawned() {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 
 #include <cmath>
@@ -11,7 +12,9 @@
 namespace brv {
 
 bool WallBlade::Configure(const nlohmann::json& f, std::string* error) {
-    AngularVelocity = f.value("AngularVelocity", AngularVelocity);
+    FieldReader r(f, error);
+    r.Float("AngularVelocity", AngularVelocity);
+    if (!r.Ok()) return false;
     if (!std::isfinite(AngularVelocity)) {
         if (error) *error = "AngularVelocity must be a finite number";
         return false;
@@ -23,9 +26,10 @@ void WallBlade::Update() {
     GetTransform().Rotate(glm::vec3(0.0f, AngularVelocity * 57.29578f * GetScene().Time().DeltaTime(), 0.0f));
 }
 
-bool WallBladeContainer::Configure(const nlohmann::json& f, std::string*) {
-    sparksName = f.value("Sparks", sparksName);
-    return true;
+bool WallBladeContainer::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("Sparks", sparksName);
+    return r.Ok();
 }
 
 void WallBladeContainer::Awake() {

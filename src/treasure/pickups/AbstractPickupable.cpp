@@ -2,6 +2,7 @@
 
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
@@ -13,18 +14,13 @@
 namespace brv {
 
 bool AbstractPickupable::Configure(const nlohmann::json& f, std::string* error) {
-    for (auto [key, field] : {std::pair{"ParticleEffect", &ParticleEffect}, {"ParticleEffect2", &ParticleEffect2},
-                              {"ManaMadPickupParticle", &ManaMadPickupParticle}, {"IndicatorGlow", &IndicatorGlow},
-                              {"SoundEffect", &SoundEffect}}) {
-        auto it = f.find(key);
-        if (it == f.end()) continue;
-        if (!it->is_string()) {
-            if (error) *error = std::string(key) + " must name a template or clip";
-            return false;
-        }
-        *field = it->get<std::string>();
-    }
-    return true;
+    FieldReader r(f, error);
+    r.String("ParticleEffect", ParticleEffect, "a template name");
+    r.String("ParticleEffect2", ParticleEffect2, "a template name");
+    r.String("ManaMadPickupParticle", ManaMadPickupParticle, "a template name");
+    r.String("IndicatorGlow", IndicatorGlow, "a template name");
+    r.String("SoundEffect", SoundEffect, "a clip name");
+    return r.Ok();
 }
 
 void AbstractPickupable::OnEnable() {

@@ -5,6 +5,7 @@
 #include "core/Rotation.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
@@ -40,23 +41,16 @@ float Collectible::GodRayAlpha(float distanceToKnight) {
 }
 
 bool Collectible::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
     if (!AbstractPickupable::Configure(f, error)) return false;
-    StartTile = f.value("StartTile", StartTile);
-    if (auto it = f.find("MyType"); it != f.end()) {
-        std::optional<CollectibleType> t;
-        if (it->is_string()) t = EnumFromName<CollectibleType>(it->get<std::string>());
-        else if (it->is_number_integer()) t = CollectibleType(it->get<int32_t>());
-        if (!t || int32_t(*t) < 0 || *t >= CollectibleType::Max) {
-            if (error) *error = "MyType must be one of the twelve collectibles";
-            return false;
-        }
-        MyType = *t;
-    }
-    Spotlight = f.value("Spotlight", Spotlight);
-    GodBeams = f.value("GodBeams", GodBeams);
-    LightDonut = f.value("LightDonut", LightDonut);
-    KnightPickupPhrase = f.value("KnightPickupPhrase", KnightPickupPhrase);
-    return true;
+    r.Int("StartTile", StartTile);
+    r.Enum("MyType", MyType);
+    r.Require(MyType < CollectibleType::Max, "MyType must be one of the twelve collectibles");
+    r.String("Spotlight", Spotlight);
+    r.String("GodBeams", GodBeams);
+    r.String("LightDonut", LightDonut);
+    r.String("KnightPickupPhrase", KnightPickupPhrase);
+    return r.Ok();
 }
 
 void Collectible::OnSpawned() {

@@ -20,9 +20,7 @@ constexpr int32_t kFirstKind = int32_t(PickUpType::Rampage);
 constexpr int32_t kLastKind = int32_t(PickUpType::ManaCrystal);
 
 bool ReadKind(const nlohmann::json& e, PickUpType& v) {
-    std::optional<PickUpType> k;
-    if (e.is_string()) k = EnumFromName<PickUpType>(e.get<std::string>());
-    else if (e.is_number_integer()) k = PickUpType(e.get<int32_t>());
+    const std::optional<PickUpType> k = FieldReader::EnumFrom<PickUpType>(e);
     if (!k || int32_t(*k) < kFirstKind || int32_t(*k) > kLastKind) return false;
     v = *k;
     return true;
@@ -47,17 +45,6 @@ void WriteTable(const std::map<PickUpType, int32_t>& table, std::vector<PickUpTy
         keys.push_back(k);
         values.push_back(v);
     }
-}
-
-// The Collectible component's fields in a template, following the templates it starts from.
-const nlohmann::json* CollectibleFields(const TemplateLibrary& library, const nlohmann::json* node, int depth = 0) {
-    if (!node || depth > 8) return nullptr;
-    if (auto list = node->find("components"); list != node->end() && list->is_array())
-        for (const auto& c : *list)
-            if (c.is_object() && c.value("type", std::string()) == "Collectible") return &c;
-    if (auto base = node->find("template"); base != node->end() && base->is_string())
-        return CollectibleFields(library, library.Find(base->get<std::string>()), depth + 1);
-    return nullptr;
 }
 
 int32_t Clamp(int32_t index, size_t count) { return count == 0 ? 0 : std::clamp(index, 0, int32_t(count) - 1); }
@@ -130,17 +117,18 @@ void PickUpRuleManager::ReadCollectibles() {
         CollectibleEntry entry;
         entry.templatePath = Collectibles[i];
         entry.MyType = CollectibleType(int32_t(i));
-        const nlohmann::json* f = library ? CollectibleFields(*library, library->Find(Collectibles[i])) : nullptr;
+        const nlohmann::json* f = library ? library->ComponentFields(Collectibles[i], "Collectible") : nullptr;
         if (!f) {
             Log::Warning("pick-up rules: " + Collectibles[i] + " is not a collectible template; skipped");
             continue;
         }
-        entry.StartTile = f->value("StartTile", 0);
-        if (auto t = f->find("MyType"); t != f->end()) {
-            std::optional<CollectibleType> type;
-            if (t->is_string()) type = EnumFromName<CollectibleType>(t->get<std::string>());
-            else if (t->is_number_integer()) type = CollectibleType(t->get<int32_t>());
-            if (type) entry.MyType = *type;
+        std::string why;
+        FieldReader r(*f, &why);
+        r.Int("StartTile", entry.StartTile);
+        r.Enum("MyType", entry.MyType);
+        if (!r.Ok()) {
+            Log::Error("pick-up rules: " + Collectibles[i] + ": Collectible: " + why + "; skipped");
+            continue;
         }
         if (entry.MyType != CollectibleType(int32_t(i)))
             Log::Warning("pick-up rules: collectible " + std::to_string(i) + " is " + std::string(EnumName(entry.MyType)) +

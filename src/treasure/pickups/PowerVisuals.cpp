@@ -3,6 +3,7 @@
 #include "core/Rotation.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "progression/Loadout.h"
@@ -36,10 +37,11 @@ void Play(ParticleEmitter* e) {
 }
 }  // namespace
 
-bool ManaVis::Configure(const nlohmann::json& f, std::string*) {
-    MainVisualization = f.value("MainVisualization", MainVisualization);
-    EndingVisualization = f.value("EndingVisualization", EndingVisualization);
-    return true;
+bool ManaVis::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("MainVisualization", MainVisualization);
+    r.String("EndingVisualization", EndingVisualization);
+    return r.Ok();
 }
 ParticleEmitter* ManaVis::Main() const { return Named<ParticleEmitter>(Object(), MainVisualization); }
 ParticleEmitter* ManaVis::Ending() const { return Named<ParticleEmitter>(Object(), EndingVisualization); }
@@ -55,10 +57,11 @@ void ManaVis::PlayEndingParticles() {
     if (ParticleEmitter* e = Ending()) e->Play();
 }
 
-bool RampageVis::Configure(const nlohmann::json& f, std::string*) {
-    EndingVisualization = f.value("EndingVisualization", EndingVisualization);
-    RampageGlow = f.value("RampageGlow", RampageGlow);
-    return true;
+bool RampageVis::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("EndingVisualization", EndingVisualization);
+    r.String("RampageGlow", RampageGlow);
+    return r.Ok();
 }
 ParticleEmitter* RampageVis::Ending() const { return Named<ParticleEmitter>(Object(), EndingVisualization); }
 LightComponent* RampageVis::Glow() const { return Named<LightComponent>(Object(), RampageGlow); }
@@ -86,11 +89,12 @@ void RampageVis::Update() {
     if (glow <= 0.0f) glow = glowmax;
 }
 
-bool SwordCoinBurst::Configure(const nlohmann::json& f, std::string*) {
-    Coins = f.value("Coins", Coins);
-    Gems = f.value("Gems", Gems);
-    Gems2 = f.value("Gems2", Gems2);
-    return true;
+bool SwordCoinBurst::Configure(const nlohmann::json& f, std::string* error) {
+    FieldReader r(f, error);
+    r.String("Coins", Coins);
+    r.String("Gems", Gems);
+    r.String("Gems2", Gems2);
+    return r.Ok();
 }
 
 void SwordCoinBurst::Start() {

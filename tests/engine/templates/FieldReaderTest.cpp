@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace brv {
+
+enum class FieldReaderTestDoor : int32_t { Shut = 0, Ajar = 1, Open = 2 };
+BRV_ENUM_NAMES(FieldReaderTestDoor, "Shut", "Ajar", "Open");
+
 namespace {
 
 struct Values {
@@ -59,6 +63,73 @@ TEST(FieldReaderTest, NamesTheFirstWrongFieldAndWhatItMustBe) {
     for (const auto& c : cases) {
         Values v;
         EXPECT_EQ(ReadAll(c.text, v), c.error) << c.text;
+    }
+}
+
+struct Shapes {
+    glm::vec3 place{1, 2, 3};
+    glm::vec2 scale{1, 1};
+    glm::vec4 tint{0.5f};
+    uint32_t layers = 1;
+    FieldReaderTestDoor door = FieldReaderTestDoor::Shut;
+    std::vector<FieldReaderTestDoor> doors;
+    std::vector<glm::vec3> points;
+    float inner = 0.0f;
+};
+
+std::string ReadShapes(const char* text, Shapes& v) {
+    std::string error;
+    const nlohmann::json fields = nlohmann::json::parse(text);
+    FieldReader r(fields, &error);
+    r.Vec3("place", v.place);
+    r.Vec2("scale", v.scale);
+    r.Color("tint", v.tint);
+    r.Layers("layers", v.layers);
+    r.Enum("door", v.door);
+    r.Enums("doors", v.doors);
+    r.Points("points", v.points);
+    r.Object("inner", [&](FieldReader& inner) { inner.Float("weight", v.inner); });
+    EXPECT_EQ(r.Ok(), error.empty()) << text;
+    return error;
+}
+
+TEST(FieldReaderTest, ReadsVectorsColoursLayersEnumsAndNestedObjects) {
+    Shapes v;
+    EXPECT_EQ(ReadShapes(R"({"place": [4, 5], "scale": 2, "tint": [1, 0, 0], "layers": [0, 3], "door": "Open",
+                             "doors": ["Ajar", 0], "points": [[1, 2, 3]], "inner": {"weight": 7}})",
+                         v),
+              "");
+    EXPECT_EQ(v.place, glm::vec3(4, 5, 3));  // a pair keeps the third value
+    EXPECT_EQ(v.scale, glm::vec2(2, 2));
+    EXPECT_EQ(v.tint, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(v.layers, 0b1001u);
+    EXPECT_EQ(v.door, FieldReaderTestDoor::Open);
+    EXPECT_EQ(v.doors, (std::vector<FieldReaderTestDoor>{FieldReaderTestDoor::Ajar, FieldReaderTestDoor::Shut}));
+    EXPECT_EQ(v.points, std::vector<glm::vec3>{glm::vec3(1, 2, 3)});
+    EXPECT_EQ(v.inner, 7.0f);
+}
+
+TEST(FieldReaderTest, NamesTheWrongShapeOfVectorsColoursLayersEnumsAndNestedObjects) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"place": "here"})", "place must be [x, y, z] or one number"},
+        {R"({"place": [1, 2, "3"]})", "place must be [x, y, z] or one number"},
+        {R"({"scale": [1]})", "scale must be [x, y] or one number"},
+        {R"({"tint": {"r": 1}})", "tint must be a colour [r, g, b] or [r, g, b, a]"},
+        {R"({"layers": [32]})", "layers must be a list of layer numbers 0 to 31"},
+        {R"({"layers": 3})", "layers must be a list of layer numbers 0 to 31"},
+        {R"({"door": "Wide"})", "door must be one of Shut, Ajar, Open"},
+        {R"({"door": 3})", "door must be one of Shut, Ajar, Open"},
+        {R"({"doors": ["Open", true]})", "doors must be a list of one of Shut, Ajar, Open"},
+        {R"({"points": [[1, 2]]})", "points must be a list of points [x, y, z]"},
+        {R"({"inner": [1]})", "inner must be an object"},
+        {R"({"inner": {"weight": "heavy"}})", "inner: weight must be a number"},
+    };
+    for (const auto& c : cases) {
+        Shapes v;
+        EXPECT_EQ(ReadShapes(c.text, v), c.error) << c.text;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/Log.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
@@ -68,9 +69,21 @@ TEST_F(TemplateTest, BadTemplatesAreErrorsAndLeaveNothingBehind) {
         const char* path;
         const char* expect;
     };
+    library.Add("BadName", {{"name", 3}});
+    library.Add("BadLayer", {{"name", "X"}, {"layer", "walls"}});
+    library.Add("BadActive", {{"name", "X"}, {"active", "yes"}});
+    library.Add("BadPosition", {{"name", "X"}, {"children", {{{"name", "Y"}, {"position", "here"}}}}});
+    library.Add("BadType", {{"name", "X"}, {"components", {{{"type", 5}}}}});
+    library.Add("BadBase", {{"name", "Gate"}, {"children", {{{"template", "BadField"}}}}});
     for (const Case& c : {Case{"Missing/Thing", "unknown template"}, Case{"Loop", "too deep"},
-                          Case{"BadComponent", "NoSuchThing"}, Case{"BadField", "negative"},
-                          Case{"BadShape", "Teapot"}}) {
+                          Case{"BadComponent", "NoSuchThing"}, Case{"BadField", "BadField: X: Door: openTime must not be negative"},
+                          Case{"BadShape", "Teapot"}, Case{"BadName", "BadName: Object: name must be a text"},
+                          Case{"BadLayer", "BadLayer: X: layer must be a whole number"},
+                          Case{"BadActive", "BadActive: X: active must be true or false"},
+                          Case{"BadPosition", "BadPosition: Y: position must be [x, y, z] or one number"},
+                          Case{"BadType", "BadType: X: unknown component type ''"},
+                          // The message names the template the mistake is written in.
+                          Case{"BadBase", "BadField: X: Door: openTime must not be negative"}}) {
         std::string error;
         EXPECT_EQ(library.Instantiate(scene, c.path, nullptr, &error), nullptr) << c.path;
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.path << ": " << error;
@@ -80,6 +93,18 @@ TEST_F(TemplateTest, BadTemplatesAreErrorsAndLeaveNothingBehind) {
     std::string error;
     EXPECT_FALSE(library.LoadText("{not json", "broken.json", &error));
     EXPECT_NE(error.find("broken.json"), std::string::npos);
+}
+
+TEST_F(TemplateTest, ARefusalNobodyAskedToHearOfIsLoggedOncePerTemplate) {
+    library.Add("BadField", {{"name", "X"}, {"components", {{{"type", "Door"}, {"openTime", -1}}}}});
+    MemoryLogSink log;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(library.Instantiate(scene, "BadField"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.Lines()[0].text, "template refused: BadField: X: Door: openTime must not be negative");
+    std::string error;
+    EXPECT_EQ(library.Instantiate(scene, "BadField", nullptr, &error), nullptr);
+    EXPECT_EQ(log.Lines().size(), 1u);  // the caller that asks reports it itself
 }
 
 TEST_F(TemplateTest, AFolderRefusesATemplateDefinedByTwoFiles) {
