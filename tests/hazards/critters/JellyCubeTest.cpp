@@ -35,7 +35,7 @@ TEST(JellyCube, RollsOnlyTowardsLanesThatExist) {
         {Lane::Middle, 0, {}},
         {Lane::Right, 0, {}},
     };
-    GameRandom().Seed(7);
+    SeedRandomStreams(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(EnumName(c.from)) + " " + std::to_string(c.chance));
         BareCube b;
