@@ -27,6 +27,9 @@ void GameTime::BeginFixedStep() {
     inFixedStep = true;
 }
 
-void GameTime::EndFixedStep() { inFixedStep = false; }
+void GameTime::EndFixedStep() {
+    inFixedStep = false;
+    ++fixedStepsDone;
+}
 
 }  // namespace brv

@@ -6,6 +6,7 @@
 #include "engine/time/TaskScheduler.h"
 #include "services/SoundTriggers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -33,11 +34,23 @@ void Pendulum::OnDisable() {
     SilenceSound();
 }
 
-void Pendulum::Start() { StartUp(); }
+// One never taken from a pool still swings from a phase of its own.
+void Pendulum::Start() {
+    if (!phaseDrawn) posedAtStep = GetScene().Time().FixedStepsDone();
+    if (!phaseDrawn && !StateLoaded) DrawPhase();
+    StartUp();
+}
+
+void Pendulum::DrawPhase() {
+    initialAngle = GameRandom().Range(0.0f, 3.14159265f);
+    elapsedTime = 0.0f;
+    phaseDrawn = true;
+    Pose();
+}
 
 void Pendulum::StartUp() {
-    if (StateLoaded) StateLoaded = false;
-    else initialAngle = GameRandom().Range(0.0f, 3.14159265f);
+    StateLoaded = false;
+    Pose();
     PlaySoundScript = Object().GetComponent<PlayTriggerSound>();
     if (PlayTriggerSound* sound = PlaySoundScript.Get()) {
         sound->Loop = true;
@@ -48,11 +61,20 @@ void Pendulum::StartUp() {
 
 float Pendulum::SwingAngle() const { return maxAngle * std::cos(AngularVelocity * elapsedTime + initialAngle); }
 
-void Pendulum::Update() { Step(GetScene().Time().DeltaTime()); }
+// It swings by the physics clock from its spawn on, however late its first step comes (one
+// made while the first physics step starts things up only starts at the next frame).
+void Pendulum::FixedUpdate() {
+    const GameTime& time = GetScene().Time();
+    const int64_t step = time.FixedStepsDone() + 1;
+    Step(time.DeltaTime() * float(std::max<int64_t>(step - posedAtStep, 1)));
+    posedAtStep = step;
+}
+
+void Pendulum::Pose() { GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, SwingAngle())); }
 
 void Pendulum::Step(float dt) {
     elapsedTime += dt;
-    GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, SwingAngle()));
+    Pose();
     if (SoundIsPlaying) return;
     const float z = GetTransform().LocalEulerAngles().z;
     if (z < 10.0f || z > 350.0f) {
@@ -72,11 +94,18 @@ void Pendulum::SilenceSound() {
     sound->Triggered = sound->BegunPlaying = false;
 }
 
+// The one draw of its phase: spawning happens as the path grows, at the same point of the
+// run's draws at any frame rate.
 void Pendulum::OnSpawned() {
     AbstractTrap::OnSpawned();
     SilenceSound();
+    posedAtStep = GetScene().Time().FixedStepsDone();
+    if (!StateLoaded) DrawPhase();
 }
 
-void Pendulum::OnDespawned() { SilenceSound(); }
+void Pendulum::OnDespawned() {
+    SilenceSound();
+    phaseDrawn = false;
+}
 
 }  // namespace brv
