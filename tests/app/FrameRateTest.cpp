@@ -26,12 +26,13 @@ std::string Script(double seconds) {
     return out.str();
 }
 
-nlohmann::json Play(uint64_t seed, double fps, double seconds) {
+nlohmann::json Play(uint64_t seed, double fps, double seconds,
+                    const char* pick = "CONST_dungeon_straight_pendulum_01") {
     HeadlessGameSetup setup;
     setup.seed = seed;
     setup.frameTime = 1.0 / fps;
     setup.script = Script(seconds);
-    setup.picks = {"CONST_dungeon_straight_pendulum_01"};
+    setup.picks = {pick};
     HeadlessGame game(setup);
     game.RunFor(seconds);
     return game.Outcome();
@@ -47,6 +48,20 @@ TEST(FrameRate, PendulumCorridorsEndTheSameAt30And60And144FramesASecond) {
     }
     // The blades did decide runs: most sessions lost a run to one.
     EXPECT_GE(trapDeaths, 3);
+}
+
+TEST(FrameRate, EveryTrapAndCritterCorridorEndsTheSameAtAnyFrameRate) {
+    for (const char* pick : {"CONST_dungeon_straight_spike_01", "CONST_dungeon_straight_CWOD_moving_01",
+                             "CONST_dungeon_straight_wall_blades_01", "CONST_dungeon_wall_press_01",
+                             "CONST_dungeon_ram_lower_01", "CONST_dungeon_straight_portcullis_01",
+                             "dungeon_critter_jelly_prefab", "dungeon_critter_mimic_prefab",
+                             "dungeon_critter_gork_prefab"}) {
+        for (uint64_t seed : {1u, 2u}) {
+            const nlohmann::json at60 = Play(seed, 60.0, 30.0, pick);
+            EXPECT_EQ(Play(seed, 30.0, 30.0, pick), at60) << pick << " seed " << seed;
+            EXPECT_EQ(Play(seed, 144.0, 30.0, pick), at60) << pick << " seed " << seed;
+        }
+    }
 }
 
 }  // namespace

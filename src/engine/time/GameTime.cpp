@@ -27,9 +27,6 @@ void GameTime::BeginFixedStep() {
     inFixedStep = true;
 }
 
-void GameTime::EndFixedStep() {
-    inFixedStep = false;
-    ++fixedStepsDone;
-}
+void GameTime::EndFixedStep() { inFixedStep = false; }
 
 }  // namespace brv

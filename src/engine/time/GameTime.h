@@ -20,8 +20,6 @@ public:
     float MaximumDeltaTime() const { return maximumDeltaTime; }
     int TargetFrameRate() const { return targetFrameRate; }
     bool InFixedStep() const { return inFixedStep; }
-    // Fixed steps finished so far: inside a step, the steps before it.
-    int64_t FixedStepsDone() const { return fixedStepsDone; }
 
     void SetTimeScale(float value) { timeScale = value < 0 ? 0 : value; }
     void SetFixedDeltaTime(float value) { fixedDeltaTime = value > 0.0001f ? value : 0.0001f; }
@@ -42,7 +40,6 @@ private:
     double realTime = 0.0;
     float accumulator = 0.0f;
     int64_t frameCount = 0;
-    int64_t fixedStepsDone = 0;
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
     int targetFrameRate = -1;

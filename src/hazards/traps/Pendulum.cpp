@@ -6,7 +6,6 @@
 #include "engine/time/TaskScheduler.h"
 #include "services/SoundTriggers.h"
 
-#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -36,7 +35,6 @@ void Pendulum::OnDisable() {
 
 // One never taken from a pool still swings from a phase of its own.
 void Pendulum::Start() {
-    if (!phaseDrawn) posedAtStep = GetScene().Time().FixedStepsDone();
     if (!phaseDrawn && !StateLoaded) DrawPhase();
     StartUp();
 }
@@ -61,14 +59,7 @@ void Pendulum::StartUp() {
 
 float Pendulum::SwingAngle() const { return maxAngle * std::cos(AngularVelocity * elapsedTime + initialAngle); }
 
-// It swings by the physics clock from its spawn on, however late its first step comes (one
-// made while the first physics step starts things up only starts at the next frame).
-void Pendulum::FixedUpdate() {
-    const GameTime& time = GetScene().Time();
-    const int64_t step = time.FixedStepsDone() + 1;
-    Step(time.DeltaTime() * float(std::max<int64_t>(step - posedAtStep, 1)));
-    posedAtStep = step;
-}
+void Pendulum::FixedUpdate() { Step(GetScene().Time().DeltaTime()); }
 
 void Pendulum::Pose() { GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, SwingAngle())); }
 
@@ -99,7 +90,6 @@ void Pendulum::SilenceSound() {
 void Pendulum::OnSpawned() {
     AbstractTrap::OnSpawned();
     SilenceSound();
-    posedAtStep = GetScene().Time().FixedStepsDone();
     if (!StateLoaded) DrawPhase();
 }
 

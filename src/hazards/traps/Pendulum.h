@@ -41,7 +41,6 @@ private:
     void Pose();
     void SilenceSound();
     bool phaseDrawn = false;  // since it was last taken from its pool
-    int64_t posedAtStep = 0;  // the fixed step its swing has been moved on to
 };
 
 }  // namespace brv
