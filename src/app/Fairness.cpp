@@ -29,7 +29,7 @@ constexpr double kDefaultSeconds = 300.0;
 // One seed, start to finish, in a game of its own with no data folder: nothing is saved.
 bool PlaySeed(uint64_t seed, double seconds, const CommandLine& cl, const SoundBank& bank, FairnessTally& tally,
               std::string* error) {
-    GameRandom().Seed(seed);
+    SeedRandomStreams(seed);
     EngineOptions options;
     options.fixedFrameTime = kFrame;
     Engine engine(MakeNullPlatform(), options);

@@ -117,7 +117,7 @@ int Run(const CommandLine& cl, double processStart) {
     }
     const Replay* recorded = player ? &player->Recorded() : nullptr;
     const uint64_t seed = recorded ? recorded->seed : cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
-    GameRandom().Seed(seed);
+    SeedRandomStreams(seed);
     const std::vector<std::string> picks = recorded ? recorded->OptionValues("pick") : cl.picks;
     const bool testScene = recorded ? recorded->HasOption("test-scene") : cl.testScene;
     const bool devKeys = recorded ? recorded->HasOption("dev-keys") : cl.devKeys;

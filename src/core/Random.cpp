@@ -65,6 +65,21 @@ RandomGenerator& GameRandom() {
     return generator;
 }
 
+RandomGenerator& CosmeticRandom() {
+    static RandomGenerator generator(CosmeticSeed(1));
+    return generator;
+}
+
+uint64_t CosmeticSeed(uint64_t gameSeed) {
+    uint64_t x = gameSeed ^ 0xC05E71C0FFEE5EEDull;
+    return SplitMix64(x);
+}
+
+void SeedRandomStreams(uint64_t gameSeed) {
+    GameRandom().Seed(gameSeed);
+    CosmeticRandom().Seed(CosmeticSeed(gameSeed));
+}
+
 uint64_t SeededByteGenerator::NextWord() { return SplitMix64(state); }
 
 uint8_t SeededByteGenerator::NextByte() {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's one random generator, and a seeded byte stream.
+// The game's two random streams, and a seeded byte stream.
 // Both are our own code (xoshiro128** and splitmix64), so a seed gives the same numbers on
 // every compiler and standard library: runs replay exactly and scrambled files stay readable.
 #include <cstdint>
@@ -33,8 +33,17 @@ private:
     uint64_t seed = 1;
 };
 
-// The game-wide generator. Tests and replays seed it; nothing else owns its own.
+// The run's stream: every draw that shapes what the knight meets, where and when (the path,
+// pick-ups, loot, hazards, the knight's own choices). Replays check its state at each run's
+// start, so only the fixed step and spawning may draw from it, never a per-frame update.
 RandomGenerator& GameRandom();
+// The looks-and-sounds stream: sound variation, clip numbers of voices and sounds, debris,
+// particles, torch flicker, interface animation. Drawing from it never changes a run.
+RandomGenerator& CosmeticRandom();
+// The cosmetic stream's seed for a game seed: unrelated to the game stream's sequence.
+uint64_t CosmeticSeed(uint64_t gameSeed);
+// Seeds both streams from the one game seed.
+void SeedRandomStreams(uint64_t gameSeed);
 
 // A byte stream from a seed (splitmix64). Used where a fixed pad of bytes is needed.
 class SeededByteGenerator {

@@ -1,5 +1,6 @@
 #include "dungeon/Scenery.h"
 
+#include "core/Random.h"
 #include "core/Rotation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderComponents.h"
@@ -90,17 +91,9 @@ bool TorchLightFlicker::Configure(const nlohmann::json& f, std::string* error) {
 
 void TorchLightFlicker::OnEnable() {
     if (!ModifyLight) ModifyLight = Object().GetComponent<LightComponent>();
-    randomState ^= SlotIndex() * 2654435761u;
 }
 
-float TorchLightFlicker::Draw() {
-    // A private generator: flicker must not move the game's own draws.
-    randomState ^= randomState << 13;
-    randomState ^= randomState >> 17;
-    randomState ^= randomState << 5;
-    const float unit = float(randomState >> 8) / float((1u << 24) - 1u);
-    return -FlickerAmount + 2.0f * FlickerAmount * unit;
-}
+float TorchLightFlicker::Draw() { return CosmeticRandom().Range(-FlickerAmount, FlickerAmount); }
 
 void TorchLightFlicker::Update() {
     if (LightComponent* light = ModifyLight.Get()) light->intensity = BaseIntensity + (Draw() + Draw()) * 0.5f;

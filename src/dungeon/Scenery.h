@@ -58,7 +58,6 @@ public:
     void Update() override;
 
 private:
-    uint32_t randomState = 0x6D2B79F5u;
     float Draw();
 };
 

@@ -109,8 +109,8 @@ void AbstractDestroyable::LightningResponse() {
 void AbstractDestroyable::DestructionPhrase(const std::vector<std::string>& phrases) {
     Character* k = Knight();
     if (phrases.empty() || (k && k->Rampaging)) return;
-    if (GameRandom().Range(1, 100) <= 40)
-        AudioManager::Play(phrases[size_t(GameRandom().Range(0, int(phrases.size())))]);
+    if (CosmeticRandom().Range(1, 100) <= 40)
+        AudioManager::Play(phrases[size_t(CosmeticRandom().Range(0, int(phrases.size())))]);
 }
 
 void AbstractDestroyable::DestroyObjects() {

@@ -182,7 +182,7 @@ void AbstractTrap::AddDebris() {
     const glm::vec3 centre = viz->transform.Position() + k->GetTransform().Up() - viz->transform.Forward();
     for (Rigidbody* rb : debris->GetComponentsInChildren<Rigidbody>()) {
         rb->SetVelocity(k->GetTransform().Forward() * k->RunSpeed);
-        rb->AddExplosionForce(GameRandom().Range(600.0f, 900.0f), centre, 5.0f, 0.0f, ForceMode::Impulse);
+        rb->AddExplosionForce(CosmeticRandom().Range(600.0f, 900.0f), centre, 5.0f, 0.0f, ForceMode::Impulse);
     }
 }
 

@@ -86,7 +86,7 @@ void Character::FallShout() {
     Fallen = true;
     playingFallSound = true;
     if (!FallShoutSounds.empty())
-        AudioManager::Play(FallShoutSounds[size_t(GameRandom().Range(0, int(FallShoutSounds.size())))]);
+        AudioManager::Play(FallShoutSounds[size_t(CosmeticRandom().Range(0, int(FallShoutSounds.size())))]);
 }
 
 }  // namespace brv

@@ -112,7 +112,7 @@ void Character::PlayImpactDeathSound() {
     if (playingFallSound) return;
     AudioManager::Play("knight_impact");
     // Outfits with voices of their own join with the outfits.
-    AudioManager::Play("Wall_Death_0" + std::to_string(GameRandom().Range(1, 26)));
+    AudioManager::Play("Wall_Death_0" + std::to_string(CosmeticRandom().Range(1, 26)));
 }
 
 void Character::ResurrectionWait() {
@@ -210,7 +210,7 @@ bool Character::Resurrect() {
     if (InputManager* input = InputManager::SharedInstance) input->InitialInputTimer = 0.0f;
     for (GameObject* critter : GetScene().FindAllWithTag("CritterChild")) critter->SetActive(false);
     if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
-    AudioManager::Play("Resurrect_0" + std::to_string(GameRandom().Range(1, 10)));
+    AudioManager::Play("Resurrect_0" + std::to_string(CosmeticRandom().Range(1, 10)));
     return true;
 }
 

@@ -286,7 +286,7 @@ bool Character::Jump() {
     }
     VerticalSpeed = GetJumpSpeed();
     Jumping = true;
-    PlayClip(GameRandom().Range(0, 5) == 0 ? "jump_flip" : "jump");
+    PlayClip(CosmeticRandom().Range(0, 5) == 0 ? "jump_flip" : "jump");
     AudioManager::Play("jump_takeoff");
     if (KnightLinks::TutorialMode()) KnightLinks::TutorialHideSwipeHint();
     return true;

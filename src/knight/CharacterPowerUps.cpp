@@ -128,7 +128,7 @@ void Character::StopEffects(bool stopVoice) {
 }
 
 void Character::SlidePhrase() {
-    if (GameRandom().Range(1, 100) <= 30) AudioManager::Play("Slide_01");
+    if (CosmeticRandom().Range(1, 100) <= 30) AudioManager::Play("Slide_01");
 }
 
 void Character::ResetForTutorialEnd() {

@@ -52,7 +52,7 @@ void Character::HitSword() {
     }
     Loadout::Current().IncrementEquipOMatic();
     SwordBlocks -= 1;
-    AudioManager::Play("weapon_swing" + std::to_string(GameRandom().Range(1, 3)));
+    AudioManager::Play("weapon_swing" + std::to_string(CosmeticRandom().Range(1, 3)));
     PlayClip("attack");
     SwordSwinging = 0.01f;
     if (SwordBlocks <= 0) HideSword();
@@ -90,7 +90,7 @@ void Character::HitRampage() {
     AudioManager::Play("knight_death_wall");
     PlayPowerParticles(RampageViz.Get());
     Loadout::Current().IncrementEquipOMatic();
-    RandomGenerator& random = GameRandom();
+    RandomGenerator& random = CosmeticRandom();
     switch (Loadout::Current().CurrentSkin()) {
         case SkinTypes::MayorKnight: AudioManager::Play("Mayor_Meat" + std::to_string(random.Range(2, 10))); break;
         case SkinTypes::ChickenSuit: AudioManager::Play("Chicken_Meat" + std::to_string(random.Range(2, 8))); break;
@@ -104,7 +104,7 @@ void Character::HitRampage() {
 void Character::HitMana() {
     AudioManager::Play("knight_death_wall");
     Loadout::Current().IncrementEquipOMatic();
-    RandomGenerator& random = GameRandom();
+    RandomGenerator& random = CosmeticRandom();
     switch (Loadout::Current().CurrentSkin()) {
         case SkinTypes::MarathonKnight:
             AudioManager::Play("Marathon_Mana" + std::to_string(random.Range(2, 10)));

@@ -36,7 +36,7 @@ void Character::StartRampage() {
         switch (skin) {
             case SkinTypes::MayorKnight: AudioManager::Play("Mayor_Meat1"); break;
             case SkinTypes::ChickenSuit:
-                AudioManager::Play(GameRandom().Value() <= 0.5f ? "Chicken_Meat1" : "Meat_01");
+                AudioManager::Play(CosmeticRandom().Value() <= 0.5f ? "Chicken_Meat1" : "Meat_01");
                 break;
             case SkinTypes::MarathonKnight: AudioManager::Play("Marathon_Meat1"); break;
             case SkinTypes::DreadKnight: AudioManager::Play("Dread_Meat1"); break;
@@ -86,7 +86,7 @@ void Character::ThrowTurkey() {
     GameObject* leg = turkey.Get();
     GameObject* viz = CharacterVisualization.Get();
     if (IsDead() || !leg || !viz) return;
-    RandomGenerator& random = GameRandom();
+    RandomGenerator& random = CosmeticRandom();
     AudioManager::Play("Bone_0" + std::to_string(random.Range(1, 3)));
     AudioManager::Play("weapon_swing1");
     TemplateLibrary* library = GetScene().Templates();
@@ -122,7 +122,7 @@ void Character::ChompStep() {
     }
     if (IsClipPlaying("chomp")) return;
     PlayClipIfIdle("arm_flail");
-    RandomGenerator& random = GameRandom();
+    RandomGenerator& random = CosmeticRandom();
     if (random.Value() > 0.4f || chompcool >= 0.0001f) return;
     chompcool = 0.01f;
     GameObject* leg = turkey.Get();

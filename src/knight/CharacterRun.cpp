@@ -97,7 +97,7 @@ void Character::StartClicked() {
 int Character::RandomVOValue() {
     int value;
     do {
-        value = GameRandom().Range(1, 24);
+        value = CosmeticRandom().Range(1, 24);
     } while (value == LastVOValue || value == PrevVOValue);
     PrevVOValue = LastVOValue;
     LastVOValue = value;
@@ -105,7 +105,7 @@ int Character::RandomVOValue() {
 }
 
 std::string Character::ChooseStartLine() {
-    RandomGenerator& random = GameRandom();
+    RandomGenerator& random = CosmeticRandom();
     if (KnightLinks::TutorialMode()) return "Tutorial_Start_" + std::to_string(random.Range(1, 3));
     if (random.Range(0.0f, 100.0f) <= 0.3f) return "Game_Start_VeryRare_" + std::to_string(random.Range(0, 2));
     if (random.Range(0.0f, 100.0f) <= 1.0f) return "Game_Start_Rare_" + std::to_string(random.Range(0, 3));
@@ -181,7 +181,7 @@ void Character::HoldBehavior() {
     }
     AnimationComponent* anim = Animation();
     if (anim && !anim->IsPlaying()) {
-        const int n = GameRandom().Range(1, 6);
+        const int n = CosmeticRandom().Range(1, 6);
         char clip[16];
         std::snprintf(clip, sizeof clip, "idle_%03d", n);
         PlayClip(clip);

@@ -10,7 +10,8 @@ void LootGrabber::Start() {
     if (Character* knight = Object().GetComponentInParent<Character>()) charTransform = knight->CharacterStage;
 }
 
-void LootGrabber::Update() {
+// Measured where the knight moves: a coin it passes is taken at any frame rate.
+void LootGrabber::FixedUpdate() {
     Character* knight = Character::SharedInstance;
     PathTile* tile = knight ? knight->currentTile.Get() : nullptr;
     if (!tile) return;

@@ -21,7 +21,7 @@ public:
     Handle<TreasureTrail> currentTrail;
 
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;
 
 private:
     std::vector<Handle<Loot>> loots;

@@ -152,19 +152,29 @@ void GameMaster::Update() {
         } else {
             SetGameGUI(GameGUI.Get(), false);
         }
-        if (knight->IsDead() && !knight->ResurrectionPending()) {
-            if (RestartAllowedCountDown > 0) {
-                RestartAllowedCountDown -= scene.Time().DeltaTime();
-            } else if (!ResetStarted && !autoRestartPending) {
-                // One pending automatic restart does what a fresh one every frame would: the
-                // reset guard turns all but the first into nothing.
-                autoRestartPending = true;
-                scene.Tasks().Invoke(this, TimeBeforeAutoRestart, [this] {
-                    autoRestartPending = false;
-                    ResetGame(false);
-                });
-            }
+    }
+}
+
+// The count-downs after a death run in the physics step: the automatic restart lays the next
+// run's path, and so the next run meets the same dungeon at any frame rate.
+void GameMaster::FixedUpdate() {
+    const float dt = GetScene().Time().DeltaTime();
+    if (autoRestartPending) {
+        autoRestartTimer -= dt;
+        if (autoRestartTimer <= 0.0f) {
+            autoRestartPending = false;
+            ResetGame(false);
         }
+    }
+    Character* knight = TheCharacter.Get();
+    if (!knight || !knight->IsDead() || knight->ResurrectionPending()) return;
+    if (RestartAllowedCountDown > 0) {
+        RestartAllowedCountDown -= dt;
+    } else if (!ResetStarted && !autoRestartPending) {
+        // One pending automatic restart does what a fresh one every step would: the reset
+        // guard turns all but the first into nothing.
+        autoRestartPending = true;
+        autoRestartTimer = TimeBeforeAutoRestart;
     }
 }
 

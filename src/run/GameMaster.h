@@ -39,6 +39,7 @@ public:
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -63,6 +64,7 @@ private:
     Task ResetSequence();
     bool ResetStarted = false;
     bool autoRestartPending = false;
+    float autoRestartTimer = 0.0f;
     struct References {
         std::string pathMaster, mainCamera, character, mainMenu, store, gameOver, postRun, gameGUI, equip, pause,
             pauseButton, title, tapToRun, goals, midRun, countPlate, menuCamera, versionLabel;

@@ -154,8 +154,8 @@ void AudioManager::PlayInternal(std::string_view clipName) {
         }
     } else if (name == "jellycube_bits") {
         if (AudioSource* jelly = JellyBit.Get()) {
-            jelly->SetPitch(GameRandom().Range(0.7f, 1.3f));
-            jelly->SetVolume(v * GameRandom().Range(0.5f, 1.0f));
+            jelly->SetPitch(CosmeticRandom().Range(0.7f, 1.3f));
+            jelly->SetVolume(v * CosmeticRandom().Range(0.5f, 1.0f));
             jelly->Play(name);
         }
     } else {

@@ -57,7 +57,7 @@ void Graffiti::SetTexture() {
     // No pictures: nothing to draw from, so the wall stays as it is.
     if (GraffitiTextures.empty()) return;
     renderer->visible = true;
-    renderer->material.texture = GraffitiTextures[size_t(GameRandom().Range(0, int(GraffitiTextures.size())))];
+    renderer->material.texture = GraffitiTextures[size_t(CosmeticRandom().Range(0, int(GraffitiTextures.size())))];
 }
 
 }  // namespace brv

@@ -89,8 +89,8 @@ void SoundTrigger::OnTriggerEnter(Collider& other) {
     if (StopPreviousVoiceover)
         if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
     if (KnightPhrases.empty()) return;
-    if (GameRandom().Range(0.0f, 1.0f) <= ChanceOfSoundPlaying)
-        AudioManager::Play(KnightPhrases[size_t(GameRandom().Range(0, int(KnightPhrases.size())))]);
+    if (CosmeticRandom().Range(0.0f, 1.0f) <= ChanceOfSoundPlaying)
+        AudioManager::Play(KnightPhrases[size_t(CosmeticRandom().Range(0, int(KnightPhrases.size())))]);
 }
 
 void SlideSoundTrigger::OnTriggerEnter(Collider& other) {

@@ -40,7 +40,7 @@ bool Loot::Configure(const nlohmann::json& f, std::string* error) {
 void Loot::OnSpawned() {
     auto& rotations = randomRotations();
     if (rotations.empty()) {
-        for (int i = 0; i < RotationCount; ++i) rotations.push_back(QuatFromEuler(0.0f, GameRandom().Range(0.0f, 360.0f), 0.0f));
+        for (int i = 0; i < RotationCount; ++i) rotations.push_back(QuatFromEuler(0.0f, CosmeticRandom().Range(0.0f, 360.0f), 0.0f));
         currentRotIndex = 0;
     }
     GetTransform().SetRotation(rotations[size_t(currentRotIndex)]);
@@ -65,8 +65,8 @@ void Loot::PickUpLoot() {
     if (knight) knight->AddLoot(lootValue);
     GetScene().Pools().Get(Pool)->Despawn(&Object());
     if (!SoundEffect.empty()) AudioManager::Play(SoundEffect);
-    if (PlayKnightLootCheer && GameRandom().Range(0.0f, 1.0f) <= 0.2f)
-        AudioManager::Play("Chest_Pickup" + std::to_string(GameRandom().Range(1, 6)));
+    if (PlayKnightLootCheer && CosmeticRandom().Range(0.0f, 1.0f) <= 0.2f)
+        AudioManager::Play("Chest_Pickup" + std::to_string(CosmeticRandom().Range(1, 6)));
 }
 
 void Loot::DespawnRecursively() {

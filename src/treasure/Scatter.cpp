@@ -42,14 +42,14 @@ void Scatter::ScatterPieces() {
     const GameObject* model = knight ? knight->CharacterVisualization.Get() : nullptr;
     const Transform& frame = model ? model->transform : GetTransform();
     const glm::vec3 centre = frame.Position(), forward = frame.Forward(), up = frame.Up();
-    const int n = GameRandom().Range(MinAmount, MaxAmount + 1);
+    const int n = CosmeticRandom().Range(MinAmount, MaxAmount + 1);
     for (int i = 0; library && !ScatterPrefabs.empty() && i < n; ++i) {
-        const std::string& path = ScatterPrefabs[size_t(GameRandom().Range(0, int(ScatterPrefabs.size())))];
-        const float ex = GameRandom().Range(0.0f, 360.0f), ey = GameRandom().Range(0.0f, 360.0f),
-                    ez = GameRandom().Range(0.0f, 360.0f);
-        const float a = glm::radians(GameRandom().Range(MinConeAngle, MaxConeAngle));
-        const float turn = GameRandom().Range(0.0f, 360.0f);
-        const float strength = GameRandom().Range(MinExplosionMagnitude, MaxExplosionMagnitude);
+        const std::string& path = ScatterPrefabs[size_t(CosmeticRandom().Range(0, int(ScatterPrefabs.size())))];
+        const float ex = CosmeticRandom().Range(0.0f, 360.0f), ey = CosmeticRandom().Range(0.0f, 360.0f),
+                    ez = CosmeticRandom().Range(0.0f, 360.0f);
+        const float a = glm::radians(CosmeticRandom().Range(MinConeAngle, MaxConeAngle));
+        const float turn = CosmeticRandom().Range(0.0f, 360.0f);
+        const float strength = CosmeticRandom().Range(MinExplosionMagnitude, MaxExplosionMagnitude);
         // Out along the knight's forward by the cone angle, then turned round that axis. The
         // piece is made where it ends up: its body starts there.
         const glm::vec3 p = centre + Reach * std::cos(a) * forward;

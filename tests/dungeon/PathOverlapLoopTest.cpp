@@ -62,7 +62,7 @@ protected:
     std::set<TC> Choices(PathTile* attachTo, CD way) {
         std::set<TC> seen;
         for (uint64_t seed = 1; seed <= 200; ++seed) {
-            GameRandom().Seed(seed);
+            SeedRandomStreams(seed);
             seen.insert(rules->GetNextClassification(attachTo, way));
         }
         return seen;

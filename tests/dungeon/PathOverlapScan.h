@@ -57,7 +57,7 @@ public:
         if (!loaded) return found;
         Scene scene;
         scene.SetTemplates(&library);
-        GameRandom().Seed(seed);
+        SeedRandomStreams(seed);
         std::mt19937 choose(uint32_t(seed) * 2654435761u + 1u);
         GameObject* o = scene.CreateObject("Path");
         scene.BeginBatch();

@@ -104,14 +104,14 @@ TEST_F(PathRulePropertyTest, LongPathKeepsEveryRule) {
 
 TEST_F(PathRulePropertyTest, SameSeedSamePath) {
     StartUp();
-    GameRandom().Seed(2024);
+    SeedRandomStreams(2024);
     const auto first = Laid(GrowPath(kTiles));
 
     PathRuleManager* again = scene.CreateObject("RuleManager")->AddComponent<PathRuleManager>();
     Author(*again);
     rules = again;
     StartUp();
-    GameRandom().Seed(2024);
+    SeedRandomStreams(2024);
     const auto second = Laid(GrowPath(kTiles));
     ASSERT_EQ(first.size(), second.size());
     EXPECT_TRUE(first == second);

@@ -43,7 +43,7 @@ class PathRuleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetStderrLevel(LogLevel::Error);
-        GameRandom().Seed(7);
+        SeedRandomStreams(7);
         rules = scene.CreateObject("RuleManager")->AddComponent<PathRuleManager>();
     }
     void TearDown() override { Log::SetStderrLevel(LogLevel::Warning); }

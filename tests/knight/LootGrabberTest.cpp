@@ -68,5 +68,34 @@ TEST_F(LootGrabberTest, APooledTrailMetAgainFurtherOnIsListedAnew) {
     EXPECT_EQ(Knight().lootCollected, 30);
 }
 
+class StepCounter : public Component {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(LootGrabberTest, ItTakesCoinsInThePhysicsStepAsTheKnightMoves) {
+    // Coins are measured where the knight's steps put it: a frame with no step (a fast frame
+    // rate) takes none, so a coin at the edge of the reach is taken or missed alike at any rate.
+    GameObject* trail = LayTrail(Tile(2), nullptr, 3.333f);  // out of reach until moved
+    for (int i = 0; i < 3; ++i) LayTrail(Tile(2), trail, 3.333f);
+    Run();
+    ASSERT_TRUE(RunUntil([&] { return Knight().currentTile.Get() == Tile(2); }, 5.0));
+    StepCounter* counter = GetScene().CreateObject("Counter")->AddComponent<StepCounter>();
+    Frames(1);
+    int stillFrames = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        const std::vector<Loot*> left = trail->GetComponent<TreasureTrail>()->LootObjects();
+        if (left.empty()) break;
+        left.front()->GetTransform().SetPosition(Knight().CharStagePosition());
+        const int loot = Knight().lootCollected, steps = counter->steps;
+        Frames(1);
+        const bool stepped = counter->steps != steps;
+        stillFrames += !stepped;
+        EXPECT_EQ(Knight().lootCollected, stepped ? loot + 5 : loot) << "frame " << frame;
+    }
+    EXPECT_GT(stillFrames, 0);  // 60 frames a second: some frames run no step
+}
+
 }  // namespace
 }  // namespace brv::testing

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(AutopilotGestures, TheSameSeedPlaysTheSameAndOnlyItsGesturesMatter) {
-    constexpr double kSeconds = 100.0;
+    constexpr double kSeconds = 105.0;
     auto piloted = [&](Frames_& record) {
         Autopilot pilot(GetScene(), Clumsy());
         return Play(kSeconds, [&](size_t, double now, std::vector<InputEvent>& events) {

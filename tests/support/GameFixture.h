@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override {
         Log::SetStderrLevel(LogLevel::Error);
-        GameRandom().Seed(1);
+        SeedRandomStreams(1);
         EngineOptions options;
         options.fixedFrameTime = kFrame;
         engine = std::make_unique<Engine>(MakeNullPlatform(), options);

@@ -48,7 +48,7 @@ inline std::vector<glm::vec3> LanePoints(int lane, int count = 5) {
 class LootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameRandom().Seed(5);
+        SeedRandomStreams(5);
         RegisterEngineComponents(library.Registry());
         RegisterGameComponents(library.Registry());
         for (const char* n : {"Coin", "GemGreen", "GemBlue", "GemRed"})

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(ScatterTest, ThrowsItsPiecesOnceOutwardsAndClearsThemAway) {
-    GameRandom().Seed(3);
+    SeedRandomStreams(3);
     GameObject* knight = scene.CreateObject("Visitor");
     knight->transform.SetPosition({100, 0, 0});
     Collider* visitor = knight->AddComponent<Collider>();

@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.h"
 
+#include "core/Random.h"
 #include "core/Rotation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -145,7 +146,6 @@ bool ParticleEmitter::Configure(const nlohmann::json& f, std::string* error) {
 }
 
 void ParticleEmitter::Awake() {
-    randomState ^= SlotIndex() * 2654435761u;
     if (playOnAwake) Play();
 }
 
@@ -157,12 +157,8 @@ void ParticleEmitter::Play() {
 
 void ParticleEmitter::Stop() { emitting = false; }
 
-float ParticleEmitter::NextUnit() {
-    randomState ^= randomState << 13;
-    randomState ^= randomState >> 17;
-    randomState ^= randomState << 5;
-    return float(randomState >> 8) / float(1u << 24);
-}
+// Looks only: the cosmetic stream, never the run's.
+float ParticleEmitter::NextUnit() { return CosmeticRandom().Value(); }
 
 void ParticleEmitter::Update() {
     const float dt = GetScene().Time().DeltaTime();

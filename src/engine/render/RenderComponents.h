@@ -116,7 +116,6 @@ private:
     bool emitting = false;
     float emitClock = 0.0f;
     float emitted = 0.0f;
-    uint32_t randomState = 0x9E3779B9u;
 };
 
 // Text standing in the world (a sign's writing): drawn over the scene where its object

@@ -233,7 +233,12 @@ void Scene::RunStarts() {
 
 void Scene::FixedStep() {
     iterating = true;
-    RunStarts();
+    // What start-ups make starts before the step too: a step then sees the same scene whether
+    // or not the frame that made those objects already ran one.
+    for (size_t made = 0, pass = 0; made != components.size() && pass < 8; ++pass) {
+        made = components.size();
+        RunStarts();
+    }
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i];

@@ -199,7 +199,12 @@ void Tween::Start() {
     if (playOnStart && !touched) Play();
 }
 
+void Tween::FixedUpdate() {
+    if (physicsStep) Advance(GetScene().Time().DeltaTime());
+}
+
 void Tween::Update() {
+    if (physicsStep) return;
     const GameTime& time = GetScene().Time();
     Advance(realTime ? time.UnscaledDeltaTime() : time.DeltaTime());
 }

@@ -55,6 +55,7 @@ public:
     bool playOnStart = false;
     bool playOnSpawn = false;  // pooled objects: play afresh at every spawn
     bool realTime = false;     // runs on unscaled time, through game pauses
+    bool physicsStep = false;  // advances in the physics step (what it moves can be hit), not per frame
     std::function<void()> onComplete;
     std::function<void()> onLoop;  // each time a cycle ends and another begins
 
@@ -84,6 +85,7 @@ public:
     // Fields of the scene data; refuses unknown fields and bad values, leaving the tween as it was.
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnSpawned() override;
     void OnDespawned() override;

@@ -94,7 +94,7 @@ GameObject* AbstractCritter::ThrowDebris(glm::vec3 at, glm::quat rotation, float
     const glm::vec3 centre = viz->transform.Position() + k->GetTransform().Up() - viz->transform.Forward();
     for (Rigidbody* rb : fx->GetComponentsInChildren<Rigidbody>()) {
         rb->SetVelocity(k->GetTransform().Forward() * k->RunSpeed);
-        rb->AddExplosionForce(GameRandom().Range(minStrength, maxStrength), centre, radius, 0.0f, ForceMode::Impulse);
+        rb->AddExplosionForce(CosmeticRandom().Range(minStrength, maxStrength), centre, radius, 0.0f, ForceMode::Impulse);
     }
     return fx;
 }

@@ -136,9 +136,9 @@ void Gork::Alert() {
     CurrentSpeed = 8.0f;
     PlayClip("rage_idle_01");
     if (GorkAlertSounds.empty()) return;
-    SelectedSound = GameRandom().Range(0, int(GorkAlertSounds.size()));
+    SelectedSound = CosmeticRandom().Range(0, int(GorkAlertSounds.size()));
     if (AudioSource* roar = GorkAlertSounds[size_t(SelectedSound)].Get()) {
-        roar->SetPitch(GameRandom().Range(0.85f, 1.0f));
+        roar->SetPitch(CosmeticRandom().Range(0.85f, 1.0f));
         roar->Play();
     }
 }
@@ -177,7 +177,7 @@ void Gork::NoSwordResponse() {
 
 void Gork::ProcessDestructionEffects() {
     if (!HasDestructionEffect()) return;
-    AudioManager::Play("gork_death" + std::to_string(GameRandom().Range(1, 5)));
+    AudioManager::Play("gork_death" + std::to_string(CosmeticRandom().Range(1, 5)));
     const Transform& t = GetTransform();
     ThrowDebris(t.Position() + 2.0f * t.Up(), t.Rotation(), 400.0f, 600.0f, 5.0f, 4.0f);
 }

@@ -56,7 +56,8 @@ void JellyCube::OnSpawned() {
     AbstractCritter::OnSpawned();
 }
 
-void JellyCube::Update() { Step(GetScene().Time().DeltaTime()); }
+// Its rolls across the lanes decide where the knight may pass: physics step.
+void JellyCube::FixedUpdate() { Step(GetScene().Time().DeltaTime()); }
 
 void JellyCube::Step(float dt) {
     if (AnimationComponent* a = anim.Get(); a && !a->IsPlaying()) a->Play("idle");
@@ -73,7 +74,7 @@ void JellyCube::Step(float dt) {
     }
 }
 
-// The caught knight bobs and rocks: each frame adds the change of two sines since the last.
+// The caught knight bobs and rocks: each step adds the change of two sines since the last.
 void JellyCube::HoldKnight(float dt) {
     const float t = elapsedTime + dt;
     elapsedTime = t;
@@ -115,7 +116,7 @@ void JellyCube::Roll(float dt) {
     glm::vec3 after = before;
     after.x += ShiftSpeed * float(int32_t(CurrentLane) - int32_t(NewLane)) * dt;
     t.SetLocalPosition(after);
-    // A frame that moved nothing is no segment, and never arrives.
+    // A step that moved nothing is no segment, and never arrives.
     if (MathUtils::DoesPointGoNearLine(before, after, targetPos, 0.1f)) {
         t.SetLocalPosition(targetPos);
         isChangingLanes = false;

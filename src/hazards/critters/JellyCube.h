@@ -36,10 +36,10 @@ public:
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;
     void OnSpawned() override;
-    void Update() override;
+    void FixedUpdate() override;
 
-    // One frame of `frameTime` seconds.
-    void Step(float frameTime);
+    // One physics step of `dt` seconds.
+    void Step(float dt);
     // The knight died in the cube: it holds it from now on.
     void TrapCharacter();
 

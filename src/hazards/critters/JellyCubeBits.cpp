@@ -9,7 +9,7 @@
 
 namespace brv {
 
-void JellyCubeBits::Awake() { BitPlayCooldown = GameRandom().Range(0.3f, 1.6f); }
+void JellyCubeBits::Awake() { BitPlayCooldown = CosmeticRandom().Range(0.3f, 1.6f); }
 
 void JellyCubeBits::Update() { BitPlayCooldown -= GetScene().Time().DeltaTime(); }
 

@@ -61,7 +61,8 @@ void Mimic::OnSpawned() {
     AbstractCritter::OnSpawned();
 }
 
-void Mimic::Update() { Step(); }
+// Whether the knight came close enough to be bitten is judged where the knight moves.
+void Mimic::FixedUpdate() { Step(); }
 
 void Mimic::Step() {
     const Character* k = Knight();

@@ -30,10 +30,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnSpawned() override;
-    void Update() override;
+    void FixedUpdate() override;
     void OnMessage(std::string_view name, const MessageArg& arg) override;
 
-    // One frame's look ahead for the knight.
+    // One step's look ahead for the knight.
     void Step();
     void ChompCharacter();
     // The treasure object back to the pool "Loot" when it came from there, else switched off.

@@ -28,7 +28,9 @@ void AutoPlay::OnSpawned() {
     delay = 0.0f;
 }
 
-void AutoPlay::Update() { Step(GetScene().Time().DeltaTime()); }
+// Counted in the physics step: the trap starts at the same moment of the knight's run at any
+// frame rate.
+void AutoPlay::FixedUpdate() { Step(GetScene().Time().DeltaTime()); }
 
 void AutoPlay::Step(float dt) {
     const Character* knight = Character::SharedInstance;

@@ -20,8 +20,8 @@ public:
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void OnSpawned() override;
-    void Update() override;
-    // One frame of `dt` seconds.
+    void FixedUpdate() override;
+    // One physics step of `dt` seconds.
     void Step(float dt);
 };
 

@@ -23,9 +23,14 @@ bool CarWash::Configure(const nlohmann::json& f, std::string* error) {
     return true;
 }
 
+// The blades kill: they turn in the physics step.
+void CarWash::FixedUpdate() {
+    GetTransform().Rotate(glm::vec3(0.0f, AngularVelocity * 57.29578f * GetScene().Time().DeltaTime(), 0.0f));
+}
+
+// A pause stops the physics steps, so the hum is looked after every frame.
 void CarWash::Update() {
     const GameTime& time = GetScene().Time();
-    GetTransform().Rotate(glm::vec3(0.0f, AngularVelocity * 57.29578f * time.DeltaTime(), 0.0f));
     AudioSource* hum = Object().GetComponent<AudioSource>();
     if (!hum) return;
     if (std::fabs(time.TimeScale()) < 0.001f) hum->Pause();

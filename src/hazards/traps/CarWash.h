@@ -10,6 +10,7 @@ public:
     float AngularVelocity = 10.0f;  // rad/s
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void FixedUpdate() override;
     void Update() override;
 };
 

@@ -36,11 +36,22 @@ void Pendulum::OnDisable() {
     SilenceSound();
 }
 
-void Pendulum::Start() { StartUp(); }
+// One never taken from a pool still swings from a phase of its own.
+void Pendulum::Start() {
+    if (!phaseDrawn && !StateLoaded) DrawPhase();
+    StartUp();
+}
+
+void Pendulum::DrawPhase() {
+    initialAngle = GameRandom().Range(0.0f, 3.14159265f);
+    elapsedTime = 0.0f;
+    phaseDrawn = true;
+    Pose();
+}
 
 void Pendulum::StartUp() {
-    if (StateLoaded) StateLoaded = false;
-    else initialAngle = GameRandom().Range(0.0f, 3.14159265f);
+    StateLoaded = false;
+    Pose();
     PlaySoundScript = Object().GetComponent<PlayTriggerSound>();
     if (PlayTriggerSound* sound = PlaySoundScript.Get()) {
         sound->Loop = true;
@@ -51,11 +62,13 @@ void Pendulum::StartUp() {
 
 float Pendulum::SwingAngle() const { return maxAngle * std::cos(AngularVelocity * elapsedTime + initialAngle); }
 
-void Pendulum::Update() { Step(GetScene().Time().DeltaTime()); }
+void Pendulum::FixedUpdate() { Step(GetScene().Time().DeltaTime()); }
+
+void Pendulum::Pose() { GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, SwingAngle())); }
 
 void Pendulum::Step(float dt) {
     elapsedTime += dt;
-    GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, SwingAngle()));
+    Pose();
     if (SoundIsPlaying) return;
     const float z = GetTransform().LocalEulerAngles().z;
     if (z < 10.0f || z > 350.0f) {
@@ -75,11 +88,17 @@ void Pendulum::SilenceSound() {
     sound->Triggered = sound->BegunPlaying = false;
 }
 
+// The one draw of its phase: spawning happens as the path grows, at the same point of the
+// run's draws at any frame rate.
 void Pendulum::OnSpawned() {
     AbstractTrap::OnSpawned();
     SilenceSound();
+    if (!StateLoaded) DrawPhase();
 }
 
-void Pendulum::OnDespawned() { SilenceSound(); }
+void Pendulum::OnDespawned() {
+    SilenceSound();
+    phaseDrawn = false;
+}
 
 }  // namespace brv

@@ -1,7 +1,8 @@
 #pragma once
 // A blade swinging from a pivot, side to side about its local z axis, from the moment it is
-// switched on. Its phase is drawn at random unless a run snapshot restored it; the whoosh
-// starts the first time the blade passes the bottom of its swing and then repeats each second.
+// switched on. It kills, so it swings in the physics step. Its phase is drawn at random once
+// each time it is taken from its pool (a run snapshot may restore another); the whoosh starts
+// the first time the blade passes the bottom of its swing and then repeats each second.
 #include "engine/scene/Handle.h"
 #include "hazards/AbstractObstacle.h"
 
@@ -23,19 +24,23 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;
     void OnSpawned() override;
     void OnDespawned() override;
 
-    // Picks the phase (or keeps a restored one) and sets up the repeating whoosh.
+    // Keeps the phase (drawn or restored), sets up the repeating whoosh and poses the blade.
     void StartUp();
+    // A new random phase, swinging from its start.
+    void DrawPhase();
     // The swing's angle about z, in degrees, at the current elapsed time.
     float SwingAngle() const;
     // Moves the swing on by `dt` seconds.
     void Step(float dt);
 
 private:
+    void Pose();
     void SilenceSound();
+    bool phaseDrawn = false;  // since it was last taken from its pool
 };
 
 }  // namespace brv

@@ -29,7 +29,8 @@ void PortcullisMove::OnSpawned() {
     moveTimer = 0.0f;
 }
 
-void PortcullisMove::Update() {
+// The falling gate kills: it moves in the physics step.
+void PortcullisMove::FixedUpdate() {
     if (falling) Step(GetScene().Time().DeltaTime());
 }
 
@@ -41,7 +42,7 @@ void PortcullisMove::Step(float dt) {
         return;
     }
     t.Translate(glm::vec3(0.0f, -velocity * dt, 0.0f));
-    // Down to its stop and no further, however long the frame.
+    // Down to its stop and no further, however long the step.
     glm::vec3 p = t.LocalPosition();
     if (p.y < LowestLocalHeight) {
         p.y = LowestLocalHeight;

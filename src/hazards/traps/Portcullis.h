@@ -21,7 +21,7 @@ public:
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void OnSpawned() override;
-    void Update() override;
+    void FixedUpdate() override;
 
     void StartFall(float v) {
         velocity = v;

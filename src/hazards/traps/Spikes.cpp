@@ -49,7 +49,8 @@ void Spikes::OnMessage(std::string_view name, const MessageArg&) {
     if (name == TrapSignals::Play) Play();
 }
 
-void Spikes::Update() {
+// What rises out of the floor kills: it moves in the physics step, as the knight does.
+void Spikes::FixedUpdate() {
     if (Started) Step(GetScene().Time().DeltaTime());
 }
 

@@ -30,11 +30,11 @@ public:
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void OnSpawned() override;
-    void Update() override;
+    void FixedUpdate() override;
     void OnMessage(std::string_view name, const MessageArg& arg) override;
 
     void Play() { Started = true; }
-    // One frame of the cycle, `dt` seconds long.
+    // One physics step of the cycle, `dt` seconds long.
     void Step(float dt);
 
 private:

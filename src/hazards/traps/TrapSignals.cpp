@@ -21,6 +21,8 @@ Tween* OwnTween(const GameObject& object) { return object.GetComponent<Tween>();
 void HoldTweenAtStart(GameObject& object) {
     Tween* tween = OwnTween(object);
     if (!tween) return;
+    // A trap's tween moves what kills: in the physics step, as the knight moves.
+    tween->physicsStep = true;
     // Rewinding first keeps the value it started from, so a pooled part comes back where it
     // was authored; a tween that never played starts here so that a resume can run it.
     tween->Reset();

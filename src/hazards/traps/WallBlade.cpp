@@ -22,7 +22,8 @@ bool WallBlade::Configure(const nlohmann::json& f, std::string* error) {
     return true;
 }
 
-void WallBlade::Update() {
+// The blade kills: it turns in the physics step.
+void WallBlade::FixedUpdate() {
     GetTransform().Rotate(glm::vec3(0.0f, AngularVelocity * 57.29578f * GetScene().Time().DeltaTime(), 0.0f));
 }
 

@@ -15,7 +15,7 @@ public:
     float AngularVelocity = 10.0f;  // rad/s
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
-    void Update() override;
+    void FixedUpdate() override;
 };
 
 class WallBladeContainer : public Component {

@@ -60,7 +60,7 @@ void Collectible::OnSpawned() {
     if (!mygodglow) mygodglow = MakeBeneath(GodBeams, kGodRayAt);
     if (!mydonut) mydonut = MakeBeneath(LightDonut, kDonutAt);
     if (MeshRenderer* ray = RendererOf(mygodglow.Get())) col = ray->material.color;
-    GetTransform().SetLocalRotation(QuatFromEuler(0.0f, GameRandom().Range(0.0f, 360.0f), 0.0f));
+    GetTransform().SetLocalRotation(QuatFromEuler(0.0f, CosmeticRandom().Range(0.0f, 360.0f), 0.0f));
 }
 
 void Collectible::Tint(GameObject* object, float a) {
@@ -98,7 +98,7 @@ void Collectible::HandleBeingPickedUp(Character&) { PickupCollectible(); }
 
 std::string Collectible::PickupPhrase() const {
     if (!KnightPickupPhrase.empty()) return KnightPickupPhrase;
-    return "Achievement" + std::to_string(GameRandom().Range(1, 5));
+    return "Achievement" + std::to_string(CosmeticRandom().Range(1, 5));
 }
 
 void Collectible::PickupCollectible() {

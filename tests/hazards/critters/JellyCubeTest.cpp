@@ -1,6 +1,7 @@
 #include "core/Random.h"
 #include "core/Rotation.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
 #include "hazards/critters/CritterFixture.h"
 #include "hazards/critters/JellyCube.h"
 
@@ -35,7 +36,7 @@ TEST(JellyCube, RollsOnlyTowardsLanesThatExist) {
         {Lane::Middle, 0, {}},
         {Lane::Right, 0, {}},
     };
-    GameRandom().Seed(7);
+    SeedRandomStreams(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(EnumName(c.from)) + " " + std::to_string(c.chance));
         BareCube b;
@@ -80,6 +81,35 @@ TEST(JellyCube, ARollArrivesOnlyWithTimeGoingBy) {
         const float expected = c.arrives ? 3.2f : c.x + 10.0f * 6.4f * c.frameTime;
         EXPECT_NEAR(cube.GetTransform().LocalPosition().x, expected, 1e-4f);
     }
+}
+
+TEST(JellyCube, ItRollsOnlyInThePhysicsStep) {
+    // Where the cube rolls decides where the knight can pass: frames that run no physics step
+    // (a fast frame rate) must not move it.
+    BareCube b;
+    JellyCube& cube = *b.cube;
+    cube.CurrentLane = Lane::Middle;
+    cube.NewLane = Lane::Left;
+    cube.targetPos = JellyCube::LanePosition(Lane::Left);
+    cube.isChangingLanes = true;
+    GameTime& time = b.scene.Time();
+    int moves = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        const float before = cube.GetTransform().LocalPosition().x;
+        const int steps = time.BeginFrame(1.0 / 144.0);
+        for (int i = 0; i < steps; ++i) {
+            time.BeginFixedStep();
+            b.scene.FixedStep();
+            time.EndFixedStep();
+        }
+        b.scene.UpdateStep();
+        const bool moved = cube.GetTransform().LocalPosition().x != before;
+        if (steps == 0) {
+            EXPECT_FALSE(moved) << "frame " << frame;
+        }
+        moves += moved;
+    }
+    EXPECT_GT(moves, 3);
 }
 
 class JellyCubeGameTest : public CritterFixture {};

@@ -9,10 +9,21 @@
 namespace brv::traptest {
 namespace {
 
+class StepCounter : public Component {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
 class PlayCounter : public Component {
 public:
     int plays = 0;
-    void OnMessage(std::string_view name, const MessageArg&) override { plays += name == TrapSignals::Play; }
+    const StepCounter* clock = nullptr;  // when given, the step the first signal came in
+    int playedAfterSteps = -1;
+    void OnMessage(std::string_view name, const MessageArg&) override {
+        if (name != TrapSignals::Play) return;
+        if (plays++ == 0 && clock) playedAfterSteps = clock->steps;
+    }
 };
 
 const nlohmann::json kTile = {{"name", "TrapTile"},
@@ -87,6 +98,28 @@ TEST_F(AutoPlayTest, ItWaitsTheKnightsRunTimeToTheTileLessItsOffsetAndStartsOnce
     KnightAt(0, -200);
     for (int i = 0; i < 500; ++i) autoPlay->Step(0.02f);
     EXPECT_EQ(Plays(), 1);
+}
+
+TEST_F(AutoPlayTest, TheStartComesAfterTheSamePhysicsStepsAtAnyFrameRate) {
+    // The trap must start at the same moment of the knight's run however fast frames come.
+    StepCounter* counter = scene.CreateObject("Counter")->AddComponent<StepCounter>();
+    for (float extra = 0.0f; extra < 0.8f; extra += 0.07f) {  // waits of 3 s and a little more
+        std::vector<int> stepsToPlay;
+        for (double frame : {1.0 / 30.0, 1.0 / 60.0, 1.0 / 144.0}) {
+            Despawn(tile);
+            ASSERT_EQ(Spawn("Test/TrapTile", kTile), tile);
+            PlayCounter* machine = tile->FindChild("Machine")->GetComponent<PlayCounter>();
+            machine->plays = 0;
+            machine->clock = counter;
+            KnightAt(30, -50 - extra);
+            const int before = counter->steps;
+            for (int i = 0; i < 1000 && Plays() == 0; ++i) Frame(frame);
+            stepsToPlay.push_back(machine->playedAfterSteps - before);
+        }
+        EXPECT_EQ(stepsToPlay[0], stepsToPlay[1]) << extra;
+        EXPECT_EQ(stepsToPlay[2], stepsToPlay[1]) << extra;
+        EXPECT_NEAR(stepsToPlay[1] * 0.02, 3.0 + extra / 20.0, 0.041) << extra;
+    }
 }
 
 struct Pace {

@@ -88,15 +88,27 @@ TEST_F(PendulumTest, ARestoredPhaseIsKeptInsteadOfANewOne) {
     EXPECT_NEAR(Angle(*q), Angle(*BladeOf(tile)), 0.5f);
 }
 
-TEST_F(PendulumTest, WithoutARestoredStateEachStartUpDrawsANewPhase) {
+TEST_F(PendulumTest, EachSpawnDrawsOnePhaseThatSwitchingOffAndOnKeeps) {
     GameObject* tile = SpawnTile();
     Pendulum* p = BladeOf(tile);
     std::vector<float> phases;
     for (int i = 0; i < 5; ++i) {
-        p->StartUp();
-        phases.push_back(p->initialAngle);
-        EXPECT_GE(p->initialAngle, 0.0f);
-        EXPECT_LE(p->initialAngle, 3.1416f);
+        const float drawn = p->initialAngle;
+        EXPECT_GE(drawn, 0.0f);
+        EXPECT_LE(drawn, 3.1416f);
+        EXPECT_FLOAT_EQ(p->elapsedTime, 0.0f);  // from the start of its swing
+        // Started, switched off and on again: no second draw from the run's stream.
+        const RandomGenerator::State before = GameRandom().GetState();
+        Frames(3);
+        p->Object().SetActive(false);
+        p->Object().SetActive(true);
+        Frames(3);
+        EXPECT_FLOAT_EQ(p->initialAngle, drawn);
+        const RandomGenerator::State after = GameRandom().GetState();
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(after.s[k], before.s[k]);
+        phases.push_back(drawn);
+        Despawn(tile);
+        ASSERT_EQ(SpawnTile(), tile);
     }
     std::sort(phases.begin(), phases.end());
     EXPECT_EQ(std::unique(phases.begin(), phases.end()), phases.end());

@@ -94,7 +94,7 @@ TEST_F(SpikesTest, TheGroupsRiseOneAfterAnotherStayUpThenSinkAndWaitBeforeRising
         ASSERT_TRUE(AllAt(0.0f));
         const int up = FramesUntil([&] { return Height(0) < 0.0f; });
         EXPECT_NEAR(up * kFrame, spikes->UpDuration, 2 * kFrame) << cycle;
-        const int sinking = FramesUntil([&] { return AllAt(-2.0f); });
+        const int sinking = FramesUntil([&] { return AllAt(-2.0f) && !spikes->Retracting; });
         EXPECT_LE(sinking * kFrame, 2.0 / spikes->RetractVelocity + 2 * kFrame);
         const int waiting = FramesUntil([&] { return Height(0) > -2.0f; });
         EXPECT_GE(waiting * kFrame, 1.0 - 2 * kFrame) << cycle;

@@ -26,7 +26,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        GameRandom().Seed(7);
+        SeedRandomStreams(7);
         scene.SetServices({&device, nullptr, nullptr, nullptr, nullptr, &clips});
         RegisterEngineComponents(library.Registry());
         RegisterTrapComponents(library.Registry());

@@ -26,7 +26,7 @@ class PickUpRuleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetStderrLevel(LogLevel::Error);
-        GameRandom().Seed(11);
+        SeedRandomStreams(11);
         RegisterPickUpComponents(library.Registry());
         for (const char* kind : {"Rampage", "Shield", "Sword", "ManaCrystal"})
             library.Add(std::string("T/") + kind, {{"name", kind}, {"components", {{{"type", kind}}}}});
