@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brv {
@@ -17,6 +18,9 @@ struct CommandLine {
     bool devKeys = false;
     bool randomSwipes = false;
     bool bench = false;
+    bool uiDemo = false;   // the interface toolkit's demonstration screen over the scene
+    bool uiDump = false;   // at exit, one JSON line per shown interface widget
+    std::optional<std::pair<int, int>> screenSize;  // window (or headless screen) width, height
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
     std::optional<int64_t> dumpPath;

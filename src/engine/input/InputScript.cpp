@@ -86,6 +86,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
             if (command != "keyup") add(t, Make(InputEvent::Kind::KeyDown, {}, key));
             if (command == "key") add(t + kPressLength, Make(InputEvent::Kind::KeyUp, {}, key));
             if (command == "keyup") add(t, Make(InputEvent::Kind::KeyUp, {}, key));
+        } else if (command == "press") {
+            // A click on an interface widget by its name path, found when the time comes.
+            InputEvent e = Make(InputEvent::Kind::Press);
+            if (!(words >> e.key)) return fail("press needs a widget path, e.g. Menu/Panel/PlayButton");
+            e.scriptLine = lineNumber;
+            add(t, std::move(e));
         } else {
             return fail("unknown command '" + command + "'");
         }
@@ -105,7 +111,9 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), error);
+    auto script = Parse(text.str(), error);
+    if (script) script->sourceName = path;
+    return script;
 }
 
 std::vector<InputEvent> InputScript::Take(double now) {
