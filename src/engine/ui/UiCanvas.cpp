@@ -7,6 +7,19 @@
 #include <cmath>
 
 namespace brv {
+namespace {
+std::vector<UiCanvas*>& Registry() {
+    static std::vector<UiCanvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+// Listed once on a scene object (its scene is known from then on), until it is gone.
+void UiCanvas::Awake() {
+    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+}
+UiCanvas::~UiCanvas() { std::erase(Registry(), this); }
+const std::vector<UiCanvas*>& UiCanvas::All() { return Registry(); }
 
 float UiCanvas::ScaleFor(glm::ivec2 screen) const {
     const glm::vec2 s = glm::max(glm::vec2(screen), glm::vec2(1.0f));

@@ -7,11 +7,18 @@
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace brv {
 
 class UiCanvas : public Component {
 public:
+    ~UiCanvas() override;
+    void Awake() override;
+    // Every canvas alive, in any scene: the layout looks here instead of searching every
+    // component of the scene each frame.
+    static const std::vector<UiCanvas*>& All();
+
     enum class ScaleMode { ShorterSide, Match };
     glm::vec2 referenceSize{1280.0f, 720.0f};
     ScaleMode scaleMode = ScaleMode::ShorterSide;

@@ -102,7 +102,9 @@ void LayoutInterface(const Scene& scene, glm::ivec2 screen, std::vector<Widget*>
     for (const Handle<Widget>& h : laidOut)
         if (Widget* w = h.Get()) w->placement.shown = false;
     shown.clear();
-    std::vector<UiCanvas*> canvases = scene.FindComponents<UiCanvas>();
+    std::vector<UiCanvas*> canvases;
+    for (UiCanvas* c : UiCanvas::All())
+        if (!c->IsRetired() && &c->GetScene() == &scene) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
     Walker walker{shown};
