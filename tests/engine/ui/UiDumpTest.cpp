@@ -20,12 +20,12 @@ struct Result {
     std::vector<std::string> lines;
 };
 
-Result RunGame(const std::string& args) {
+Result RunGame(const std::string& args, const std::string& environment = "") {
     static int runs = 0;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("brv-ui-dump-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
     std::filesystem::remove_all(dir);
-    const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
+    const std::string command = environment + " " + std::string(BRV_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -68,10 +68,25 @@ TEST(UiDump, ListsEveryShownWidgetWithItsScreenRectangle) {
     // In portrait the same panel keeps its size (the shorter side is the same) and its centre.
     const Result portrait = RunGame("--headless --test-scene --ui-demo --frames 3 --ui-dump --screen-size 720x1280");
     ASSERT_EQ(portrait.code, 0);
+    bool found = false;
     for (const std::string& line : portrait.lines) {
         const nlohmann::json w = nlohmann::json::parse(line);
-        if (w["path"] == "UiDemo/Panel") EXPECT_EQ(w["rect"], nlohmann::json::parse("[40, 320, 640, 640]"));
+        if (w["path"] != "UiDemo/Panel") continue;
+        found = true;
+        EXPECT_EQ(w["rect"], nlohmann::json::parse("[40, 320, 640, 640]"));
     }
+    EXPECT_TRUE(found);
+}
+
+// The layout asks nothing of the renderer: a window lays the screen out as the null backend does.
+TEST(UiDump, AWindowAndTheHeadlessGameLayTheScreenOutAlike) {
+    const std::string args = "--test-scene --ui-demo --frames 3 --ui-dump --screen-size 1024x768";
+    const Result window = RunGame(args, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null");
+    if (window.code != 0) GTEST_SKIP() << "no window here";
+    const Result headless = RunGame("--headless " + args);
+    ASSERT_EQ(headless.code, 0);
+    EXPECT_GT(headless.lines.size(), 20u);
+    EXPECT_EQ(window.lines, headless.lines);
 }
 
 TEST(UiDump, StatusNamesTheTopmostScreen) {
