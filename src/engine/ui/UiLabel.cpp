@@ -4,6 +4,8 @@
 #include "engine/ui/UiFields.h"
 #include "engine/ui/UiFont.h"
 
+#include <algorithm>
+
 namespace brv {
 
 UiLabel::UiLabel() { size = glm::vec2(0.0f); }
@@ -11,7 +13,8 @@ UiLabel::UiLabel() { size = glm::vec2(0.0f); }
 float UiLabel::WrapWidth() const {
     if (lineWidth > 0.0f) return lineWidth;
     // A stretched label wraps at the width the anchors give it.
-    if (anchorMin.x != anchorMax.x && placement.unitPixels > 0.0f) return placement.rect.size.x / placement.unitPixels;
+    if (anchorMin.x != anchorMax.x && placement.unitPixels > 0.0f)
+        return std::max(placement.rect.size.x / placement.unitPixels, 1.0f);
     return size.x;
 }
 

@@ -48,6 +48,10 @@ struct Walker {
         const glm::vec2 own = w.scale;
         const float ownScale = (std::abs(own.x) + std::abs(own.y)) * 0.5f;
         UiRect rect;
+        UiPlacement& p = w.placement;
+        // A label that wraps at its stretched width needs that width before it can measure its height.
+        p.unitPixels = f.unitPixels * ownScale;
+        p.rect.size.x = ((w.anchorMax.x - w.anchorMin.x) * f.rect.size.x + w.size.x * f.unitPixels) * own.x;
         if (table) {
             rect = table->CellRect(slot, w.LayoutSize() * f.unitPixels * own);
         } else {
@@ -57,9 +61,7 @@ struct Walker {
             const glm::vec2 pivot = lo + span * w.pivot + w.position * f.unitPixels;
             rect = {pivot - size * w.pivot, size};
         }
-        UiPlacement& p = w.placement;
         p.rect = rect;
-        p.unitPixels = f.unitPixels * ownScale;
         p.alpha = f.alpha * w.alpha;
         p.layer = f.layer + w.layer;
         p.clipId = f.clipId;

@@ -94,6 +94,19 @@ TEST(UiLayout, LabelsWithoutASizeTakeTheirPrintedSize) {
     EXPECT_NEAR(wrapped.size.y, printed.y * 1.5f * float(lines), 0.01f);
 }
 
+TEST(UiLayout, AStretchedLabelWrapsAtItsWidthFromTheFirstLayout) {
+    UiTestScene t;
+    t.Canvas({Node("Box", {{"type", "UiPanel"}, {"anchor", "bottomLeft"}, {"size", {200, 400}}},
+                   {Node("Body", {{"type", "UiLabel"}, {"anchor", "stretchTop"}, {"size", {-20, 0}}, {"fontSize", 20},
+                                  {"text", "Une phrase assez longue pour tenir sur plusieurs lignes."}})})});
+    const UiRect body = t.RectOf("Canvas/Box/Body");
+    const UiLabel* label = t.Get<UiLabel>("Canvas/Box/Body");
+    EXPECT_EQ(body.size.x, 180.0f);
+    EXPECT_GE(label->Layout().lines.size(), 3u);
+    EXPECT_NEAR(body.size.y, label->PrintedSize().y, 0.01f);
+    EXPECT_LE(label->PrintedSize().x, 180.0f);
+}
+
 TEST(UiLayout, TablesLayTheirChildrenOutInNameOrder) {
     UiTestScene t;
     auto cell = [](const char* name) { return Node(name, {{"type", "UiPanel"}, {"size", {100, 40}}}); };
