@@ -10,6 +10,7 @@
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiSprite.h"
 #include "engine/ui/UiTable.h"
+#include "engine/ui/UiTextInput.h"
 #include "engine/ui/UiTween.h"
 
 namespace brv {
@@ -25,6 +26,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<UiTable>("UiTable");
     registry.Register<UiScrollPanel>("UiScrollPanel");
     registry.Register<UiClickShield>("UiClickShield");
+    registry.Register<UiTextInput>("UiTextInput");
     registry.Register<UiTween>("UiTween");
 }
 

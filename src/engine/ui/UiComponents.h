@@ -1,7 +1,7 @@
 #pragma once
 // The interface's component types for templates: "UiCanvas", "UiPanel", "UiLabel",
 // "UiSprite", "UiButton", "UiCheckbox", "UiSlider", "UiTable", "UiScrollPanel",
-// "UiClickShield", "UiTween".
+// "UiClickShield", "UiTextInput", "UiTween".
 namespace brv {
 
 class ComponentRegistry;

@@ -24,8 +24,20 @@ Widget* UiInputRouter::HitTest(const std::vector<Widget*>& shown, glm::vec2 p) {
     return nullptr;
 }
 
+Widget* UiInputRouter::Focused() const { return focused.Get(); }
+
+void UiInputRouter::Focus(Widget* widget) {
+    Widget* before = focused.Get();
+    if (before == widget) return;
+    if (before) before->FocusChanged(false);
+    focused = widget;
+    if (widget) widget->FocusChanged(true);
+}
+
 bool UiInputRouter::Down(int pointer, glm::vec2 p, const std::vector<Widget*>& shown) {
     Widget* w = HitTest(shown, p);
+    // A press anywhere else ends typing.
+    Focus(w && w->Focusable() && w->interactable ? w : nullptr);
     if (!w) return false;
     captures[pointer] = {w, p, false};
     if (w->interactable) w->PointerDown(p);
@@ -88,6 +100,11 @@ void UiInputRouter::Route(Input& input, const std::vector<Widget*>& shown) {
     if (Widget* before = hovered.Get(); before && before != over) before->hovered = false;
     hovered = over;
     if (over) over->hovered = over->interactable;
+
+    // The focused widget types with the keys before anyone else reads them.
+    if (Widget* f = focused.Get()) {
+        if (!f->placement.shown || !f->interactable || !f->TakeKeys(input)) Focus(nullptr);
+    }
 
     // Shortcut keys go to the topmost widget that answers them; nothing under a click shield hears.
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {

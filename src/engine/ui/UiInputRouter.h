@@ -22,6 +22,7 @@ public:
     static Widget* HitTest(const std::vector<Widget*>& shown, glm::vec2 pixel);
     // Presses in progress (touches and the mouse).
     size_t ActivePresses() const { return captures.size(); }
+    Widget* Focused() const;
 
 private:
     struct Capture {
@@ -33,7 +34,9 @@ private:
     void Move(int pointer, glm::vec2 p);
     void Up(int pointer, glm::vec2 p, bool ended);
     std::map<int, Capture> captures;  // by finger id; the mouse is kMouse
+    void Focus(Widget* widget);
     Handle<Widget> hovered;
+    Handle<Widget> focused;
 };
 
 }  // namespace brv

@@ -19,6 +19,7 @@
 namespace brv {
 
 class FieldReader;
+class Input;
 class UiBatcher;
 class UiScrollPanel;
 
@@ -69,6 +70,12 @@ public:
     virtual void PointerMove(glm::vec2 /*pixel*/) {}
     virtual void PointerUp(glm::vec2 /*pixel*/, bool /*over*/) {}
     virtual void PointerCancel() {}
+    // Widgets that take the keyboard once pressed (text inputs): the router keeps one focused
+    // and hands it the frame's keys first.
+    virtual bool Focusable() const { return false; }
+    virtual void FocusChanged(bool /*focused*/) {}
+    // Reads (and consumes) the keys it types with; false when it lets the focus go.
+    virtual bool TakeKeys(Input& /*input*/) { return false; }
     // A key this widget answers to (a button's shortcut), empty for none.
     virtual std::string_view Shortcut() const { return {}; }
     virtual void ShortcutPressed() {}

@@ -5,6 +5,7 @@
 #include "engine/ui/UiCheckbox.h"
 #include "engine/ui/UiScrollPanel.h"
 #include "engine/ui/UiSlider.h"
+#include "engine/ui/UiTextInput.h"
 
 namespace brv::test {
 namespace {
@@ -119,6 +120,40 @@ TEST(UiInput, CheckboxesToggleAndSlidersFollowTheDrag) {
     t.Frame({Mouse(Kind::MouseMove, {165, 20})});  // 45 of 400 rounds to the nearest step
     EXPECT_FLOAT_EQ(t.Get<UiSlider>("Canvas/Volume")->value, 1.0f);
     t.Frame({Mouse(Kind::MouseUp, {165, 20})});
+}
+
+InputEvent Key(Kind kind, const char* name) {
+    InputEvent e;
+    e.kind = kind;
+    e.key = name;
+    return e;
+}
+
+TEST(UiInput, AFocusedTextInputTakesTheKeysItTypesWith) {
+    UiTestScene t;
+    t.Canvas({Node("Name", {{"type", "UiTextInput"}, {"anchor", "bottomLeft"}, {"size", {300, 50}}, {"maxLength", 4}})});
+    auto* name = t.Get<UiTextInput>("Canvas/Name");
+    auto* log = t.scene.FindAny("Canvas/Name")->AddComponent<MessageLog>();
+    Input& input = t.scene.GetInput();
+    t.Frame({Key(Kind::KeyDown, "A")});  // not focused yet: the game has the key
+    EXPECT_TRUE(input.GetKeyDown("A"));
+    t.Frame({Key(Kind::KeyUp, "A"), Mouse(Kind::MouseDown, {20, 20}), Mouse(Kind::MouseUp, {20, 20})});
+    t.Frame();
+    ASSERT_TRUE(name->IsFocused());
+    for (const char* key : {"LeftShift", "A", "B"}) t.Frame({Key(Kind::KeyDown, key)});
+    EXPECT_FALSE(input.GetKeyDown("B"));
+    t.Frame({Key(Kind::KeyUp, "LeftShift"), Key(Kind::KeyUp, "A"), Key(Kind::KeyUp, "B"), Key(Kind::KeyDown, "Space")});
+    for (const char* key : {"7", "8", "9"}) t.Frame({Key(Kind::KeyDown, key)});
+    EXPECT_EQ(name->text, "AB 7");  // four at most
+    t.Frame({Key(Kind::KeyDown, "Backspace")});
+    t.Frame({Key(Kind::KeyDown, "Return")});
+    EXPECT_EQ(name->text, "AB ");
+    EXPECT_FALSE(name->IsFocused());
+    EXPECT_EQ(log->Count("OnSubmit"), 1);
+    EXPECT_FALSE(input.GetKeyDown("Return"));
+    t.Frame({Key(Kind::KeyUp, "7"), Key(Kind::KeyDown, "7")});
+    EXPECT_TRUE(input.GetKeyDown("7"));  // the game has its keys back
+    EXPECT_EQ(name->text, "AB ");
 }
 
 }  // namespace
