@@ -62,6 +62,8 @@ bool UiSystem::ResolvePresses(const Scene& scene, glm::ivec2 screen, std::vector
             if (error)
                 *error = (scriptName.empty() ? std::string("input script") : scriptName) + ":" +
                          std::to_string(e.scriptLine) + ": there is no shown widget '" + e.key + "' to press";
+            // Nothing unresolved goes on to the frame (or into a recording).
+            std::erase_if(events, [](const InputEvent& x) { return x.kind == InputEvent::Kind::Press; });
             return false;
         }
         // The normal route: the mouse goes there, presses and lets go (the release lands next frame).
