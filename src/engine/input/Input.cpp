@@ -47,6 +47,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Kind::MouseDown:
                 mousePosition = e.position;
+                mouseSeen = true;
                 if (!mouseHeld.count(e.button)) mouseDown.insert(e.button);
                 mouseHeld.insert(e.button);
                 break;
@@ -62,6 +63,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Kind::MouseMove:
                 mousePosition = e.position;
+                mouseSeen = true;
                 mouseMovedThisFrame = true;
                 break;
             case InputEvent::Kind::TouchDown:

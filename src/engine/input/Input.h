@@ -22,6 +22,8 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     glm::vec2 MousePosition() const { return mousePosition; }
+    // Whether a mouse has said where it is yet (a phone has none, and nothing is under it).
+    bool MouseSeen() const { return mouseSeen; }
 
     // Touches the interface has not taken.
     int TouchCount() const { return int(touches.size()); }
@@ -54,6 +56,7 @@ private:
     std::set<int> capturedMouse;
     std::vector<InputEvent> deferred;
     bool mouseMovedThisFrame = false;
+    bool mouseSeen = false;
 };
 
 }  // namespace brv

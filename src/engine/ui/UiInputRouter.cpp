@@ -95,7 +95,7 @@ void UiInputRouter::Route(Input& input, const std::vector<Widget*>& shown) {
     }
 
     // Hover follows the mouse, and stays on a widget that holds the mouse's press.
-    Widget* over = HitTest(shown, mouse);
+    Widget* over = input.MouseSeen() ? HitTest(shown, mouse) : nullptr;
     if (auto c = captures.find(kMouse); c != captures.end()) over = c->second.target.Get() == over ? over : nullptr;
     if (Widget* before = hovered.Get(); before && before != over) before->hovered = false;
     hovered = over;
