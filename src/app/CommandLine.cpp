@@ -50,6 +50,10 @@ std::string UsageText() {
            "  --dev-keys          keys 1-4 hand the running knight a sword, a shield, a rampage\n"
            "                      and a mana crystal (for trying the powers out)\n"
            "  --test-scene        show the engine's test scene instead of the game\n"
+           "  --screen-size WxH   the window's (or the headless screen's) size in pixels, e.g. 720x1280\n"
+           "  --ui-demo           show the interface toolkit's demonstration screen over the scene\n"
+           "  --ui-dump           at exit, print one JSON line per shown interface widget\n"
+           "                      (path, kind, text, rect [x, y, w, h] in pixels, enabled)\n"
            "  --autopilot         the autopilot plays (taps, swipes and keys, as a player would)\n"
            "  --autopilot-skill poor|good|perfect\n"
            "  --autopilot-reaction S   seconds from seeing to acting (implies --autopilot)\n"
@@ -90,6 +94,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--random-swipes") cl.randomSwipes = true;
         else if (a == "--bench") cl.bench = true;
         else if (a == "--verbose") cl.verbose = true;
+        else if (a == "--ui-demo") cl.uiDemo = true;
+        else if (a == "--ui-dump") cl.uiDump = true;
+        else if (a == "--screen-size") {
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
+                return fail("--screen-size needs WIDTHxHEIGHT in pixels, e.g. 720x1280");
+            cl.screenSize = std::make_pair(w, h);
+        }
         else if (a == "--seed") {
             uint64_t n;
             if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number, e.g. --seed 42");
@@ -168,6 +182,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (cl.seed) return fail("--seed comes from the replay");
         if (cl.scriptPath || cl.randomSwipes) return fail("the input comes from the replay; drop --script and --random-swipes");
         if (!cl.picks.empty() || cl.testScene) return fail("--pick and --test-scene come from the replay");
+        if (cl.screenSize) return fail("--screen-size comes from the replay");
+        if (cl.uiDemo) return fail("--ui-demo comes from the replay");
         if (cl.recordPath && IsSameFile(*cl.recordPath, *cl.replayPath)) return fail("--record would overwrite the replay");
     }
     if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brv {
@@ -18,6 +19,9 @@ struct CommandLine {
     bool randomSwipes = false;
     bool bench = false;
     bool verbose = false;  // the log's information lines on stderr too
+    bool uiDemo = false;   // the interface toolkit's demonstration screen over the scene
+    bool uiDump = false;   // at exit, one JSON line per shown interface widget
+    std::optional<std::pair<int, int>> screenSize;  // window (or headless screen) width, height
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
     std::optional<int64_t> dumpPath;

@@ -84,7 +84,7 @@ double Now() {
 
 // The starting facts of a recording: how this session was set up and the files it found.
 Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 screen,
-                      const std::vector<std::string>& picks, bool testScene, bool devKeys) {
+                      const std::vector<std::string>& picks, bool testScene, bool devKeys, bool uiDemo) {
     Replay start;
     start.game = BRV_VERSION;
     start.seed = seed;
@@ -94,6 +94,7 @@ Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 sc
     for (const std::string& pick : picks) start.options.emplace_back("pick", pick);
     if (testScene) start.options.emplace_back("test-scene", "");
     if (devKeys) start.options.emplace_back("dev-keys", "");
+    if (uiDemo) start.options.emplace_back("ui-demo", "");
     if (!options.dataDir.empty()) {
         DataFolder folder(options.dataDir);
         start.files = SessionFiles(folder);
@@ -121,7 +122,10 @@ int Run(const CommandLine& cl, double processStart) {
     const std::vector<std::string> picks = recorded ? recorded->OptionValues("pick") : cl.picks;
     const bool testScene = recorded ? recorded->HasOption("test-scene") : cl.testScene;
     const bool devKeys = recorded ? recorded->HasOption("dev-keys") : cl.devKeys;
-    const glm::ivec2 screenSize = recorded ? recorded->screen : glm::ivec2(1280, 720);
+    const bool uiDemo = recorded ? recorded->HasOption("ui-demo") : cl.uiDemo;
+    const glm::ivec2 screenSize = recorded       ? recorded->screen
+                                  : cl.screenSize ? glm::ivec2(cl.screenSize->first, cl.screenSize->second)
+                                                  : glm::ivec2(1280, 720);
 
     ReplayPlayback playback;
     if (player && cl.fromRun) {
@@ -182,7 +186,7 @@ int Run(const CommandLine& cl, double processStart) {
     std::unique_ptr<SessionRecording> recording;
     if (cl.recordPath || keepLastRun) {
         recording = std::make_unique<SessionRecording>(
-            RecordingStart(seed, engineOptions, platform->ScreenSize(), picks, testScene, devKeys));
+            RecordingStart(seed, engineOptions, platform->ScreenSize(), picks, testScene, devKeys, uiDemo));
         if (cl.recordPath) recording->WriteTo(*cl.recordPath);
     }
 
@@ -234,6 +238,10 @@ int Run(const CommandLine& cl, double processStart) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
         return 1;
     }
+    if (uiDemo && !engine.Templates().Instantiate(engine.GetScene(), "UI/Demo", nullptr, &error)) {
+        std::fprintf(stderr, "brevarion: %s\n", error.c_str());
+        return 1;
+    }
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 
@@ -273,6 +281,10 @@ int Run(const CommandLine& cl, double processStart) {
     module->OnApplicationQuit();
 
     int rc = 0;
+    if (!engine.ScriptError().empty()) {
+        std::fprintf(stderr, "brevarion: %s\n", engine.ScriptError().c_str());
+        rc = 2;
+    }
     if (recording && !recording->Save(&error)) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
         rc = 1;
@@ -287,6 +299,9 @@ int Run(const CommandLine& cl, double processStart) {
         rc = 1;
     }
     if (bench) std::cout << bench->Report().dump() << std::endl;
+    if (cl.uiDump || cl.status) engine.Ui().Layout(engine.GetScene(), engine.GetPlatform().ScreenSize());
+    if (cl.uiDump)
+        for (const std::string& line : engine.Ui().DumpLines()) std::cout << line << '\n';
     if (cl.status) {
         // Every key is always there; a part of the game that is not running keeps its starting value.
         nlohmann::json status = {{"game_mode", "None"}, {"knight_mode", "Hold"}, {"lane", 0},
@@ -294,6 +309,7 @@ int Run(const CommandLine& cl, double processStart) {
                                  {"score", 0},          {"loot", 0},            {"multiplier", 1},
                                  {"tiles_entered", 0},  {"death_type", "None"}};
         status.update(module->Status());
+        status["screen"] = engine.Ui().TopScreen();
         status["game_time"] = time.Time();
         status["frames"] = time.FrameCount();
         status["seed"] = seed;

@@ -34,6 +34,9 @@ const std::map<std::string, json> kUnauthored = {
                       {"PlayOnKnightRagdollEnter", false}, {"StopPreviousVoiceover", true},
                       {"ChanceOfSoundPlaying", 0.5}}},
     // Kinds that read no fields.
+    {"UiClickShield", {{"anchor", "stretch"}, {"alpha", 0.5}, {"layer", 3}}},
+    {"UiTween", {{"property", "scale"}, {"from", {1, 1}}, {"to", {1.2, 1.2}}, {"duration", 0.3}, {"delay", 0.1},
+                 {"ease", "outQuad"}, {"realTime", true}, {"playOnStart", false}}},
     {"UISwipeDetector", json::object()},
     {"GUICamera", json::object()},
     {"ExplodeOnLavaContact", json::object()},

@@ -58,7 +58,8 @@ TEST(Executable, TheConsoleShowsWarningsAndErrorsOnlyUnlessVerbose) {
 
 TEST(Executable, BadArgumentsExitWithTwo) {
     for (const char* bad : {"--bogus", "--seed", "--seed x", "--frames 0", "--seconds -1", "--script",
-                            "--headless --screenshot x.png", "--script /nonexistent/script.txt --headless"}) {
+                            "--headless --screenshot x.png", "--script /nonexistent/script.txt --headless",
+                            "--screen-size", "--screen-size 720", "--screen-size 720x", "--screen-size 10x10"}) {
         EXPECT_EQ(RunGame(bad).code, 2) << bad;
     }
 }
@@ -70,7 +71,7 @@ TEST(Executable, HeadlessStatusIsOneJsonLineWithEveryKey) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
     const nlohmann::json status = nlohmann::json::parse(r.out);
     for (const char* key : {"game_mode", "knight_mode", "lane", "distance", "speed", "height", "score", "loot",
-                            "multiplier", "tiles_entered", "death_type", "game_time", "frames", "seed"})
+                            "multiplier", "tiles_entered", "death_type", "screen", "game_time", "frames", "seed"})
         EXPECT_TRUE(status.contains(key)) << key;
     EXPECT_EQ(status["frames"], 30);
     EXPECT_EQ(status["seed"], 7);

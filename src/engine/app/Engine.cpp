@@ -32,7 +32,7 @@ Engine::Engine(std::unique_ptr<Platform> p, EngineOptions o)
     web = std::make_unique<WebClient>();
     scene = std::make_unique<Scene>();
     scene->SetTemplates(&templates);
-    scene->SetServices({&platform->Audio(), data.get(), settings.get(), web.get(), platform.get()});
+    scene->SetServices({&platform->Audio(), data.get(), settings.get(), web.get(), platform.get(), nullptr, &ui});
     scene->Time().SetFixedDeltaTime(options.fixedDeltaTime);
     RegisterEngineComponents(templates.Registry());
 }
@@ -75,6 +75,8 @@ bool Engine::Frame() {
         player->Take(frameNumber, events);
     } else if (script) {
         std::vector<InputEvent> scripted = script->Take(time.RealtimeSinceStartup());
+        if (!ui.ResolvePresses(*scene, platform->ScreenSize(), scripted, script->SourceName(), &scriptError))
+            quitRequested = true;
         events.input.insert(events.input.end(), scripted.begin(), scripted.end());
     }
     // A replay already holds what a hook (the autopilot) fed in when it was recorded.
@@ -85,6 +87,8 @@ bool Engine::Frame() {
         if (events.focusGained) onApplicationPause(false);
     }
     scene->GetInput().BeginFrame(events.input);
+    // The interface reads the input first: what it takes never reaches the game.
+    ui.RouteInput(*scene, platform->ScreenSize());
 
     cost.fixedSteps.clear();
     const double fixedStart = Now();
@@ -109,6 +113,7 @@ bool Engine::Frame() {
     double renderTime = 0.0;
     if (shown) {
         GatherRenderFrame(*scene, frame, platform->ScreenSize());
+        ui.Draw(*scene, platform->ScreenSize(), frame.ui);
         if (decorateFrame) decorateFrame(frame);
         if (overlayLines) platform->SetDeveloperOverlay(overlayLines());
         platform->Render(frame);

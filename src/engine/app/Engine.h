@@ -7,6 +7,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,10 @@ public:
 
     void SetInputScript(InputScript script) { this->script = std::move(script); }
     bool ScriptFinished() const { return !script || script->Finished(); }
+    // Why the script stopped the run ("FILE:LINE: ..."), empty while it plays fine.
+    const std::string& ScriptError() const { return scriptError; }
+
+    UiSystem& Ui() { return ui; }
 
     // Keeps what every frame receives from the platform or the script, and its time step.
     // Not owned; null stops recording.
@@ -107,6 +112,8 @@ private:
     std::unique_ptr<WebClient> web;
     std::unique_ptr<Scene> scene;
     std::optional<InputScript> script;
+    std::string scriptError;
+    UiSystem ui;
     ReplayRecorder* recorder = nullptr;
     ReplayPlayer* player = nullptr;
     ReplayPlayback playback;

@@ -1,6 +1,8 @@
 #pragma once
 // Glyphs of one TrueType font baked into a single-channel atlas (stb_truetype), at a small and a
 // large size so both HUD labels and titles stay crisp; any pixel height is scaled from the nearer one.
+#include "engine/ui/Utf8.h"
+
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -44,8 +46,5 @@ private:
     struct FontInfo;
     std::unique_ptr<FontInfo> info;
 };
-
-// Code points of a UTF-8 string; malformed bytes become U+FFFD.
-std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 }  // namespace brv

@@ -26,6 +26,7 @@ bool GlRenderer::Init(const std::string& fontPath, bool sunShadows, std::string*
     meshes.Upload();
     if (!particles.Init(error)) return false;
     if (!overlay.Init(fontPath, error)) return false;
+    if (!uiLayers.Init(error)) return false;
     if (sunShadows) {
         shadowMap = std::make_unique<GlShadowMap>();
         if (!shadowMap->Init(error)) return false;
@@ -165,6 +166,7 @@ void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
 
     particles.Draw(frame, viewProjection);
     overlay.Draw(frame, size);
+    uiLayers.Draw(frame.ui, size);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixelsTopDown(glm::ivec2 size) const {

@@ -7,6 +7,7 @@
 #include "engine/desktop/GlProgram.h"
 #include "engine/desktop/GlShadowMap.h"
 #include "engine/desktop/GlTextureSet.h"
+#include "engine/desktop/GlUiLayers.h"
 #include "engine/render/RenderFrame.h"
 
 #include <glm/glm.hpp>
@@ -50,6 +51,7 @@ private:
     GlTextureSet textures;
     GlParticles particles;
     GlOverlay overlay;
+    GlUiLayers uiLayers;
     std::unique_ptr<GlShadowMap> shadowMap;
     std::vector<PointLight> frameLights;
     std::vector<Placed> opaque, blended;

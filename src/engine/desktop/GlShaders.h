@@ -1,5 +1,5 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's three programs.
+// GLSL 3.30 sources of the renderer's programs.
 
 namespace brv::shaders {
 
@@ -16,5 +16,9 @@ extern const char* const particleFragment;
 // Screen-space rectangles (optionally rounded) and glyphs, in pixels.
 extern const char* const overlayVertex;
 extern const char* const overlayFragment;
+
+// The interface's textured triangles in pixels: sprites (RGBA) or glyphs (coverage in red).
+extern const char* const uiVertex;
+extern const char* const uiFragment;
 
 }  // namespace brv::shaders

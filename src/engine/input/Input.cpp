@@ -9,16 +9,22 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     keysUp.clear();
     mouseDown.clear();
     mouseUp.clear();
-    // Touches that ended last frame are gone; the rest stand still until they move.
-    touches.erase(std::remove_if(touches.begin(), touches.end(),
-                                 [](const Touch& t) {
-                                     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                 }),
-                  touches.end());
-    for (Touch& t : touches) t.phase = TouchPhase::Stationary;
+    // Touches that ended last frame are gone (and so are their captures); the rest stand
+    // still until they move.
+    for (const Touch& t : allTouches)
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) capturedTouches.erase(t.fingerId);
+    allTouches.erase(std::remove_if(allTouches.begin(), allTouches.end(),
+                                    [](const Touch& t) {
+                                        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                    }),
+                     allTouches.end());
+    for (Touch& t : allTouches) t.phase = TouchPhase::Stationary;
+    // A captured button stays hidden through the frame it went up in.
+    for (auto it = capturedMouse.begin(); it != capturedMouse.end();)
+        it = mouseHeld.count(*it) ? std::next(it) : capturedMouse.erase(it);
 
     auto findTouch = [this](int id) -> Touch* {
-        for (Touch& t : touches)
+        for (Touch& t : allTouches)
             if (t.fingerId == id) return &t;
         return nullptr;
     };
@@ -41,6 +47,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Kind::MouseDown:
                 mousePosition = e.position;
+                mouseSeen = true;
                 if (!mouseHeld.count(e.button)) mouseDown.insert(e.button);
                 mouseHeld.insert(e.button);
                 break;
@@ -56,6 +63,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Kind::MouseMove:
                 mousePosition = e.position;
+                mouseSeen = true;
                 mouseMovedThisFrame = true;
                 break;
             case InputEvent::Kind::TouchDown:
@@ -63,7 +71,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                     t->phase = TouchPhase::Began;
                     t->position = e.position;
                 } else {
-                    touches.push_back({e.fingerId, TouchPhase::Began, e.position});
+                    allTouches.push_back({e.fingerId, TouchPhase::Began, e.position});
                 }
                 break;
             case InputEvent::Kind::TouchMove:
@@ -83,16 +91,38 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                     t->position = e.position;
                 }
                 break;
+            case InputEvent::Kind::Press: break;  // resolved to mouse events before it gets here
         }
     }
+    RefreshVisibleTouches();
+}
+
+void Input::RefreshVisibleTouches() {
+    touches.clear();
+    for (const Touch& t : allTouches)
+        if (!capturedTouches.count(t.fingerId)) touches.push_back(t);
+}
+
+void Input::CaptureTouch(int32_t fingerId) {
+    capturedTouches.insert(fingerId);
+    RefreshVisibleTouches();
+}
+
+void Input::CaptureMouseButton(int button) { capturedMouse.insert(button); }
+
+bool Input::AnyKeyDown() const {
+    if (!keysDown.empty()) return true;
+    for (int b : mouseDown)
+        if (!capturedMouse.count(b)) return true;
+    return false;
 }
 
 bool Input::GetKey(std::string_view key) const { return keysHeld.count(key) > 0; }
 bool Input::GetKeyDown(std::string_view key) const { return keysDown.count(key) > 0; }
 bool Input::GetKeyUp(std::string_view key) const { return keysUp.count(key) > 0; }
-bool Input::GetMouseButton(int button) const { return mouseHeld.count(button) > 0; }
-bool Input::GetMouseButtonDown(int button) const { return mouseDown.count(button) > 0; }
-bool Input::GetMouseButtonUp(int button) const { return mouseUp.count(button) > 0; }
+bool Input::GetMouseButton(int button) const { return mouseHeld.count(button) > 0 && !capturedMouse.count(button); }
+bool Input::GetMouseButtonDown(int button) const { return mouseDown.count(button) > 0 && !capturedMouse.count(button); }
+bool Input::GetMouseButtonUp(int button) const { return mouseUp.count(button) > 0 && !capturedMouse.count(button); }
 
 void Input::ConsumeKeyDown(std::string_view key) {
     auto it = keysDown.find(key);

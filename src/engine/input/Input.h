@@ -16,13 +16,16 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyDown(std::string_view key) const;  // pressed this frame
     bool GetKeyUp(std::string_view key) const;    // released this frame
-    bool AnyKeyDown() const { return !keysDown.empty() || !mouseDown.empty(); }
+    bool AnyKeyDown() const;
 
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     glm::vec2 MousePosition() const { return mousePosition; }
+    // Whether a mouse has said where it is yet (a phone has none, and nothing is under it).
+    bool MouseSeen() const { return mouseSeen; }
 
+    // Touches the interface has not taken.
     int TouchCount() const { return int(touches.size()); }
     const Touch& GetTouch(int index) const { return touches[size_t(index)]; }
     const std::vector<Touch>& Touches() const { return touches; }
@@ -31,13 +34,29 @@ public:
     // the back key this way).
     void ConsumeKeyDown(std::string_view key);
 
+    // The interface takes a touch or a mouse button that lands on it: from then until it ends,
+    // the getters above no longer report it, so the game never sees that press. The interface
+    // itself reads everything through the raw getters.
+    void CaptureTouch(int32_t fingerId);
+    void CaptureMouseButton(int button);
+    const std::vector<Touch>& AllTouches() const { return allTouches; }
+    bool RawMouseButton(int button) const { return mouseHeld.count(button) > 0; }
+    bool RawMouseButtonDown(int button) const { return mouseDown.count(button) > 0; }
+    bool RawMouseButtonUp(int button) const { return mouseUp.count(button) > 0; }
+
 private:
     std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
     std::set<int> mouseHeld, mouseDown, mouseUp;
     glm::vec2 mousePosition{0.0f};
-    std::vector<Touch> touches;
+    void RefreshVisibleTouches();
+
+    std::vector<Touch> allTouches;
+    std::vector<Touch> touches;  // allTouches without the captured ones
+    std::set<int32_t> capturedTouches;
+    std::set<int> capturedMouse;
     std::vector<InputEvent> deferred;
     bool mouseMovedThisFrame = false;
+    bool mouseSeen = false;
 };
 
 }  // namespace brv

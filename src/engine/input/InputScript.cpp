@@ -101,6 +101,12 @@ std::optional<InputScript> InputScript::ParseFrom(const std::string& text, const
             if (command != "keyup") add(t, Make(InputEvent::Kind::KeyDown, {}, key));
             if (command == "key") add(t + kPressLength, Make(InputEvent::Kind::KeyUp, {}, key));
             if (command == "keyup") add(t, Make(InputEvent::Kind::KeyUp, {}, key));
+        } else if (command == "press") {
+            // A click on an interface widget by its name path, found when the time comes.
+            InputEvent e = Make(InputEvent::Kind::Press);
+            if (!(words >> e.key)) return fail("press needs a widget path, e.g. Menu/Panel/PlayButton");
+            e.scriptLine = lineNumber;
+            add(t, std::move(e));
         } else {
             return fail("unknown command '" + command + "'");
         }
@@ -133,7 +139,9 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
                             " MB; a script is a short text of timed events";
         return std::nullopt;
     }
-    return ParseFrom(text, path, kMaxEvents, error);
+    auto script = ParseFrom(text, path, kMaxEvents, error);
+    if (script) script->sourceName = path;
+    return script;
 }
 
 std::vector<InputEvent> InputScript::Take(double now) {

@@ -12,6 +12,8 @@
 //   1.0   mousedrag 640 360 900 360 0.1
 //   2.0   key    Space                key press and release 0.05 s later
 //   2.0   keydown Left   /   2.1 keyup Left
+//   3.0   press  Menu/Panel/Play      click the centre of the shown widget with that name path
+//                                     (the run fails, naming this line, when it is not shown)
 //
 // Positions are pixels from the bottom left of the screen.
 #include "engine/input/InputState.h"
@@ -44,11 +46,14 @@ public:
     std::vector<InputEvent> Take(double now);
     bool Finished() const { return next >= events.size(); }
     const std::vector<TimedInputEvent>& Events() const { return events; }
+    // The file it was loaded from (empty for a parsed text), for errors found while it plays.
+    const std::string& SourceName() const { return sourceName; }
 
 private:
     static std::optional<InputScript> ParseFrom(const std::string& text, const std::string& source, size_t maxEvents,
                                                 std::string* error);
 
+    std::string sourceName;
     std::vector<TimedInputEvent> events;
     size_t next = 0;
 };

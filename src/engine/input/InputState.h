@@ -14,6 +14,7 @@ struct Touch {
     int32_t fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};
+    int32_t scriptLine = 0;  // where a scripted event was written, for its errors
 };
 
 // Keys by name, so scripts and the window speak the same language:
@@ -23,12 +24,15 @@ using KeyName = std::string;
 
 // Raw events gathered between two frames; Input turns them into the per-frame state.
 struct InputEvent {
-    enum class Kind : int32_t { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp };
+    // Press: a script's click on an interface widget, `key` holding its name path; the engine
+    // turns it into a click at the widget's centre before the frame sees it.
+    enum class Kind : int32_t { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Press };
     Kind kind = Kind::KeyDown;
     KeyName key;             // keys
     int32_t button = 0;      // mouse: 0 left, 1 right, 2 middle
     int32_t fingerId = 0;    // touches
     glm::vec2 position{0.0f};
+    int32_t scriptLine = 0;  // where a scripted event was written, for its errors
 };
 
 }  // namespace brv

@@ -1,6 +1,8 @@
 #pragma once
 // What the renderer draws in one frame: a flat list built from the scene each frame.
 // The renderer knows nothing of scene objects; game code never talks to GL.
+#include "engine/render/UiDrawList.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <cstdint>
@@ -103,6 +105,7 @@ struct RenderFrame {
     glm::vec4 fullScreenTint{0.0f};  // drawn over everything with its alpha
     std::vector<OverlayRect> overlayRects;
     std::vector<OverlayText> overlayTexts;
+    UiDrawList ui;  // the interface, over everything else
 };
 
 }  // namespace brv

@@ -9,6 +9,7 @@ class SettingsStore;
 class WebClient;
 class Platform;
 class SoundLibrary;
+class UiSystem;
 
 struct SceneServices {
     AudioDevice* audio = nullptr;
@@ -17,6 +18,7 @@ struct SceneServices {
     WebClient* web = nullptr;          // asynchronous GET, results on the main thread
     Platform* platform = nullptr;
     SoundLibrary* sounds = nullptr;    // named clips, once the game has loaded its bank
+    UiSystem* ui = nullptr;            // the interface's layout, input and drawing
 };
 
 }  // namespace brv

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiComponents.h"
 
 namespace brv {
 
@@ -23,6 +24,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<PhysicsSettings>("PhysicsSettings");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<Tween>("Tween");
+    RegisterUiComponents(registry);
 }
 
 }  // namespace brv

@@ -1,4 +1,10 @@
 #include "engine/desktop/DesktopPlatform.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiPanel.h"
+#include "engine/ui/UiScrollPanel.h"
+#include "engine/ui/UiSystem.h"
 
 #include "core/Log.h"
 
@@ -217,6 +223,44 @@ TEST_F(DesktopPlatformTest, OverlayOriginIsBottomLeftAndTintCoversEverything) {
     Image tinted = Shoot(frame);
     EXPECT_NEAR(tinted.At(300, 20).r, 128, 3);
     EXPECT_NEAR(tinted.At(5, 235).b, 128, 3);
+}
+
+TEST_F(DesktopPlatformTest, InterfaceLayersDrawOverTheSceneInsideTheirClip) {
+    // A red square twice the size of the scroll panel that holds it, and a black label.
+    Scene scene;
+    GameObject* root = scene.CreateObject("Canvas");
+    root->AddComponent<UiCanvas>()->referenceSize = {320, 240};
+    auto* view = scene.CreateObject("View", root)->AddComponent<UiScrollPanel>();
+    view->SetAnchor("bottomLeft");
+    view->position = {20, 20};
+    view->size = {100, 100};
+    auto* square = scene.CreateObject("Square", &view->Object())->AddComponent<UiPanel>();
+    square->sprite = "white";
+    square->color = {1, 0, 0, 1};
+    square->SetAnchor("bottomLeft");
+    square->position = {-10, -10};
+    square->size = {200, 200};
+    auto* label = scene.CreateObject("Label", root)->AddComponent<UiLabel>();
+    label->SetAnchor("bottomLeft");
+    label->position = {180, 100};
+    label->text = "Été";
+    label->fontSize = 40;
+    label->color = {0, 0, 0, 1};
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.camera.clearColor = {1, 1, 1, 1};
+    UiSystem ui;
+    ui.Draw(scene, {320, 240}, frame.ui);
+    Image image = Shoot(frame);
+    auto at = [&](int x, int y) { return image.At(x, 239 - y); };  // from the bottom left
+    EXPECT_EQ(at(60, 60), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at(119, 119), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(at(15, 60), glm::ivec3(255, 255, 255)) << "left of the clip";
+    EXPECT_EQ(at(150, 60), glm::ivec3(255, 255, 255)) << "right of the clip";
+    EXPECT_EQ(at(60, 150), glm::ivec3(255, 255, 255)) << "above the clip";
+    int dark = 0;
+    for (int y = 100; y < 150; ++y)
+        for (int x = 180; x < 260; ++x) dark += at(x, y).r < 100;
+    EXPECT_GT(dark, 150);
 }
 
 TEST_F(DesktopPlatformTest, ScreenshotAfterPresentShowsTheSameFrame) {

@@ -1,0 +1,134 @@
+#include "engine/ui/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace brv {
+namespace {
+constexpr int kAtlas = 256;
+
+// Signed distances (negative inside) in pixels, sampled at pixel centres; coverage follows
+// from them with one pixel of smoothing.
+float RoundedBox(glm::vec2 p, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
+    const glm::vec2 pa = p - a, ba = b - a;
+    const float h = glm::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - width * 0.5f;
+}
+float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const glm::vec2 e = v[j] - v[i], w = p - v[i];
+        const glm::vec2 b = w - e * glm::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+float Coverage(float distance) { return glm::clamp(0.5f - distance, 0.0f, 1.0f); }
+}  // namespace
+
+SpriteAtlas::SpriteAtlas() {
+    image.size = {kAtlas, kAtlas};
+    image.channels = 4;
+    image.pixels.assign(size_t(kAtlas) * kAtlas * 4, 0);
+    image.version = 1;
+    glm::ivec2 cursor{1, 1};
+    int rowHeight = 0;
+    // `shade` gives (coverage, brightness) at a point relative to the sprite's centre (y up).
+    auto add = [&](const std::string& name, glm::ivec2 size, glm::vec4 border,
+                   const std::function<glm::vec2(glm::vec2)>& shade) {
+        if (cursor.x + size.x + 1 > kAtlas) {
+            cursor = {1, cursor.y + rowHeight + 2};
+            rowHeight = 0;
+        }
+        SpriteInfo s;
+        s.origin = cursor;
+        s.size = size;
+        s.border = border;
+        // Half a texel in, so filtering at the edges stays inside the sprite.
+        s.uvMin = (glm::vec2(cursor) + 0.5f) / float(kAtlas);
+        s.uvMax = (glm::vec2(cursor + size) - 0.5f) / float(kAtlas);
+        const glm::vec2 centre = glm::vec2(size) * 0.5f;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const glm::vec2 p(float(x) + 0.5f - centre.x, centre.y - (float(y) + 0.5f));
+                const glm::vec2 v = shade(p);
+                uint8_t* px = &image.pixels[(size_t(cursor.y + y) * kAtlas + size_t(cursor.x + x)) * 4];
+                const uint8_t grey = uint8_t(std::lround(glm::clamp(v.y, 0.0f, 1.0f) * 255.0f));
+                px[0] = px[1] = px[2] = grey;
+                px[3] = uint8_t(std::lround(glm::clamp(v.x, 0.0f, 1.0f) * 255.0f));
+            }
+        sprites[name] = s;
+        cursor.x += size.x + 2;
+        rowHeight = std::max(rowHeight, size.y);
+    };
+    const auto solid = [](float distance) { return glm::vec2(Coverage(distance), 1.0f); };
+
+    add("white", {4, 4}, {}, [](glm::vec2) { return glm::vec2(1.0f); });
+    // A frame lit from above: a little brighter at the top, a soft rim at the edge.
+    add("frame", {48, 48}, {16, 16, 16, 16}, [](glm::vec2 p) {
+        const float d = RoundedBox(p, {23.0f, 23.0f}, 12.0f);
+        const float light = 0.86f + 0.14f * (p.y + 24.0f) / 48.0f;
+        const float rim = d > -2.5f ? 0.8f : 1.0f;
+        return glm::vec2(Coverage(d), light * rim);
+    });
+    add("frame_outline", {48, 48}, {16, 16, 16, 16}, [&](glm::vec2 p) {
+        const float d = RoundedBox(p, {23.0f, 23.0f}, 12.0f);
+        return solid(std::max(d, -d - 3.0f));
+    });
+    add("bar", {32, 16}, {8, 0, 8, 0}, [&](glm::vec2 p) { return solid(RoundedBox(p, {15.0f, 7.0f}, 7.0f)); });
+    add("disc", {64, 64}, {}, [&](glm::vec2 p) { return solid(glm::length(p) - 31.0f); });
+    add("ring", {64, 64}, {}, [&](glm::vec2 p) {
+        const float d = glm::length(p) - 31.0f;
+        return solid(std::max(d, -d - 6.0f));
+    });
+    add("knob", {48, 48}, {}, [](glm::vec2 p) {
+        const float d = glm::length(p) - 23.0f;
+        return glm::vec2(Coverage(d), d > -4.0f ? 0.75f : 1.0f);
+    });
+    add("check", {48, 48}, {}, [&](glm::vec2 p) {
+        return solid(std::min(Segment(p, {-15, 1}, {-5, -11}, 7.0f), Segment(p, {-5, -11}, {16, 13}, 7.0f)));
+    });
+    add("cross", {48, 48}, {}, [&](glm::vec2 p) {
+        return solid(std::min(Segment(p, {-14, -14}, {14, 14}, 7.0f), Segment(p, {-14, 14}, {14, -14}, 7.0f)));
+    });
+    add("arrow", {48, 48}, {}, [&](glm::vec2 p) { return solid(Polygon(p, {{-12, -18}, {18, 0}, {-12, 18}})); });
+    add("star", {48, 48}, {}, [&](glm::vec2 p) {
+        std::vector<glm::vec2> v;
+        for (int i = 0; i < 10; ++i) {
+            const float a = glm::radians(90.0f + 36.0f * float(i));
+            const float r = i % 2 ? 9.5f : 22.0f;
+            v.push_back({r * std::cos(a), r * std::sin(a) - 1.0f});
+        }
+        return solid(Polygon(p, v));
+    });
+    add("gem", {48, 48}, {}, [](glm::vec2 p) {
+        const float d = Polygon(p, {{0, -21}, {19, 4}, {11, 14}, {-11, 14}, {-19, 4}});
+        return glm::vec2(Coverage(d), p.y > 4.0f ? 1.0f : 0.8f);
+    });
+}
+
+const SpriteAtlas& SpriteAtlas::Default() {
+    static const SpriteAtlas atlas;
+    return atlas;
+}
+
+const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
+    auto it = sprites.find(name);
+    return it == sprites.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteAtlas::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, s] : sprites) names.push_back(name);
+    return names;
+}
+
+}  // namespace brv

@@ -1,0 +1,42 @@
+#pragma once
+// Hands touches, the left mouse button and shortcut keys to the interface before the game
+// reads them. The topmost widget that takes input under a press wins it for the whole press
+// and the press is captured, so the game never sees it: no swipe, no tap. A drag that starts
+// on a widget inside a scroll panel turns into a scroll once it has moved far enough.
+#include "engine/scene/Handle.h"
+
+#include <glm/glm.hpp>
+#include <map>
+#include <vector>
+
+namespace brv {
+
+class Input;
+class Widget;
+
+class UiInputRouter {
+public:
+    // `shown` in drawing order, bottom first.
+    void Route(Input& input, const std::vector<Widget*>& shown);
+    // The topmost widget under the point that takes input, or null.
+    static Widget* HitTest(const std::vector<Widget*>& shown, glm::vec2 pixel);
+    // Presses in progress (touches and the mouse).
+    size_t ActivePresses() const { return captures.size(); }
+    Widget* Focused() const;
+
+private:
+    struct Capture {
+        Handle<Widget> target;
+        glm::vec2 start{0.0f};
+        bool moved = false;
+    };
+    bool Down(int pointer, glm::vec2 p, const std::vector<Widget*>& shown);
+    void Move(int pointer, glm::vec2 p);
+    void Up(int pointer, glm::vec2 p, bool ended);
+    std::map<int, Capture> captures;  // by finger id; the mouse is kMouse
+    void Focus(Widget* widget);
+    Handle<Widget> hovered;
+    Handle<Widget> focused;
+};
+
+}  // namespace brv
