@@ -41,6 +41,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::Register(Component* component) {
+    component->order = nextOrder++;
     components.push_back(component);
     if (batchDepth > 0) batched.push_back(component);
     else Activate(component);
@@ -64,9 +65,78 @@ void Scene::UpdateLiveness(Component* c) {
     }
     const bool shouldLive = c->enabled && c->owner->ActiveInHierarchy();
     if (shouldLive == c->live) return;
-    c->live = shouldLive;
+    SetLive(c, shouldLive);
     if (shouldLive) c->OnEnable();
     else c->OnDisable();
+}
+
+void Scene::HookList::Insert(Component* c) {
+    // New components come last: the common case appends.
+    if (entries.empty() || entries.back()->order < c->order) {
+        entries.push_back(c);
+        return;
+    }
+    auto it = std::lower_bound(entries.begin(), entries.end(), c->order, Scene::EarlierThan);
+    if (it != entries.end() && *it == c) return;
+    entries.insert(it, c);
+    ++version;
+}
+
+void Scene::HookList::Erase(Component* c) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), c->order, Scene::EarlierThan);
+    if (it == entries.end() || *it != c) return;
+    entries.erase(it);
+    ++version;
+}
+
+void Scene::SetLive(Component* c, bool value) {
+    c->live = value;
+    static constexpr std::pair<HookSlot, uint8_t> kFrameHooks[] = {
+        {FixedSlot, HookFixedUpdate}, {UpdateSlot, HookUpdate}, {AnimateSlot, HookAnimate}, {LateSlot, HookLateUpdate}};
+    for (const auto& [slot, bit] : kFrameHooks) {
+        if (!(c->hooks & bit)) continue;
+        if (value) hookLists[slot].Insert(c);
+        else hookLists[slot].Erase(c);
+    }
+    // A kind with no hooks at all never needs starting: nothing would tell.
+    if (!value) hookLists[StartSlot].Erase(c);
+    else if (c->hooks != 0 && !c->started) hookLists[StartSlot].Insert(c);
+}
+
+size_t Scene::HookListSize(ComponentHook hook) const {
+    switch (hook) {
+        case HookStart: return hookLists[StartSlot].entries.size();
+        case HookFixedUpdate: return hookLists[FixedSlot].entries.size();
+        case HookUpdate: return hookLists[UpdateSlot].entries.size();
+        case HookAnimate: return hookLists[AnimateSlot].entries.size();
+        case HookLateUpdate: return hookLists[LateSlot].entries.size();
+        default: return 0;
+    }
+}
+
+// As a walk over every component in creation order would do: those made during the walk wait
+// for the next one, and each is judged when its turn comes, so a hook that switches off, wakes
+// or destroys another one later in the order is seen by it.
+template <class Visit>
+void Scene::Walk(HookSlot slot, Visit&& visit) {
+    HookList& list = hookLists[slot];
+    const uint64_t limit = nextOrder;
+    uint64_t seen = list.version;
+    uint64_t last = 0;  // orders start at 1
+    size_t i = 0;
+    for (;;) {
+        if (list.version != seen) {
+            seen = list.version;
+            i = size_t(std::upper_bound(list.entries.begin(), list.entries.end(), last,
+                                        [](uint64_t order, const Component* c) { return order < c->order; }) -
+                       list.entries.begin());
+        }
+        if (i >= list.entries.size()) break;
+        Component* c = list.entries[i++];
+        if (c->order >= limit) break;
+        last = c->order;
+        visit(c);
+    }
 }
 
 void Scene::BeginBatch() { ++batchDepth; }
@@ -84,12 +154,13 @@ void Scene::MarkDestroyed(GameObject* object) {
     for (const auto& c : object->components) {
         if (c->IsRetired()) continue;
         if (c->live) {
-            c->live = false;
+            SetLive(c.get(), false);
             c->OnDisable();
         }
         if (c->awoken) c->OnDestroy();
         tasks->StopAllOf(c.get());
         c->Retire();
+        ++object->componentVersion;
     }
     tasks->StopAllOf(object);
     object->Retire();
@@ -115,12 +186,15 @@ void Scene::Destroy(GameObject* object, float delaySeconds) {
 void Scene::Destroy(Component* component) {
     if (!component || component->IsRetired()) return;
     if (component->live) {
-        component->live = false;
+        SetLive(component, false);
         component->OnDisable();
     }
     if (component->awoken) component->OnDestroy();
     tasks->StopAllOf(component);
     component->Retire();
+    GameObject& owner = *component->owner;
+    ++owner.componentVersion;
+    if (!owner.bodies.empty()) physics->ComponentsChanged(owner);
     pendingFreeComponents.push_back(component);
 }
 
@@ -130,14 +204,10 @@ void Scene::DestroyImmediate(GameObject* object) {
     if (!iterating) ReleaseDestroyed();
 }
 
-void Scene::FreeObject(GameObject* object) {
-    for (GameObject* child : object->children) FreeObject(child);
+void Scene::FreeObject(GameObject* object, std::vector<const Component*>& freed) {
+    for (GameObject* child : object->children) FreeObject(child, freed);
     object->children.clear();
-    for (const auto& c : object->components) {
-        auto it = std::find(components.begin(), components.end(), c.get());
-        if (it != components.end()) *it = nullptr;
-        batched.erase(std::remove(batched.begin(), batched.end(), c.get()), batched.end());
-    }
+    for (const auto& c : object->components) freed.push_back(c.get());
 }
 
 void Scene::ReleaseDestroyed() {
@@ -147,9 +217,9 @@ void Scene::ReleaseDestroyed() {
     std::vector<Component*> dyingComponents;
     dyingComponents.swap(pendingFreeComponents);
 
+    // Every component that goes leaves the scene's lists in one pass each.
+    std::vector<const Component*> freed(dyingComponents.begin(), dyingComponents.end());
     for (Component* c : dyingComponents) {
-        auto it = std::find(components.begin(), components.end(), c);
-        if (it != components.end()) *it = nullptr;
         auto& list = c->owner->components;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -162,8 +232,11 @@ void Scene::ReleaseDestroyed() {
         all.push_back(o);
         for (GameObject* child : o->children) stack.push_back(child);
     }
-    for (GameObject* o : dying) FreeObject(o);
-    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    for (GameObject* o : dying) FreeObject(o, freed);
+    std::sort(freed.begin(), freed.end());
+    auto goes = [&freed](const Component* c) { return !c || std::binary_search(freed.begin(), freed.end(), c); };
+    components.erase(std::remove_if(components.begin(), components.end(), goes), components.end());
+    batched.erase(std::remove_if(batched.begin(), batched.end(), goes), batched.end());
     std::sort(all.begin(), all.end());
     objects.erase(std::remove_if(objects.begin(), objects.end(),
                                  [&](const std::unique_ptr<GameObject>& p) {
@@ -220,25 +293,29 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 }
 
 void Scene::RunStarts() {
+    HookList& pending = hookLists[StartSlot];
+    if (pending.entries.empty()) return;
     // Start may create components; they start on the next pass.
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && !c->started && !c->IsRetired()) {
+    Walk(StartSlot, [](Component* c) {
+        if (c->live && !c->started && !c->IsRetired()) {
             c->started = true;
             c->Start();
         }
-    }
+    });
+    std::erase_if(pending.entries, [](const Component* c) { return c->started; });
+    ++pending.version;
 }
+
+bool Scene::EarlierThan(const Component* c, uint64_t order) { return c->order < order; }
+
+bool Scene::Running(const Component* c) { return c->live && c->started && !c->IsRetired(); }
 
 void Scene::FixedStep() {
     iterating = true;
     RunStarts();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->FixedUpdate();
-    }
+    Walk(FixedSlot, [](Component* c) {
+        if (Running(c)) c->FixedUpdate();
+    });
     iterating = false;
     physics->Step(time->FixedDeltaTime());
 }
@@ -246,31 +323,25 @@ void Scene::FixedStep() {
 void Scene::UpdateStep() {
     iterating = true;
     RunStarts();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->Update();
-    }
+    Walk(UpdateSlot, [](Component* c) {
+        if (Running(c)) c->Update();
+    });
     iterating = false;
 }
 
 void Scene::AnimateStep() {
     iterating = true;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->Animate();
-    }
+    Walk(AnimateSlot, [](Component* c) {
+        if (Running(c)) c->Animate();
+    });
     iterating = false;
 }
 
 void Scene::LateUpdateStep() {
     iterating = true;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->LateUpdate();
-    }
+    Walk(LateSlot, [](Component* c) {
+        if (Running(c)) c->LateUpdate();
+    });
     iterating = false;
 }
 
