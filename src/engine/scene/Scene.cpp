@@ -21,7 +21,9 @@ Scene::~Scene() {
     // Tasks first: their frames may hold pointers into objects.
     tasks->Clear();
     pools.reset();
-    while (!roots.empty()) DestroyImmediate(roots.back());
+    // Everything goes first, then the memory in one pass: freeing root by root walks the
+    // whole scene for each of them.
+    while (!roots.empty()) Destroy(roots.back());
     ReleaseDestroyed();
     tasks->Clear();  // anything the last OnDestroy hooks started
     physics.reset();
@@ -72,20 +74,36 @@ void Scene::UpdateLiveness(Component* c) {
 
 void Scene::HookList::Insert(Component* c) {
     // New components come last: the common case appends.
-    if (entries.empty() || entries.back()->order < c->order) {
-        entries.push_back(c);
+    if (entries.empty() || entries.back().order < c->order) {
+        entries.push_back({c->order, c});
         return;
     }
-    auto it = std::lower_bound(entries.begin(), entries.end(), c->order, Scene::EarlierThan);
-    if (it != entries.end() && *it == c) return;
-    entries.insert(it, c);
+    auto it = std::lower_bound(entries.begin(), entries.end(), c->order,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (it != entries.end() && it->order == c->order) {
+        if (!it->component) {
+            it->component = c;
+            --holes;
+        }
+        return;
+    }
+    entries.insert(it, {c->order, c});
     ++version;
 }
 
 void Scene::HookList::Erase(Component* c) {
-    auto it = std::lower_bound(entries.begin(), entries.end(), c->order, Scene::EarlierThan);
-    if (it == entries.end() || *it != c) return;
-    entries.erase(it);
+    auto it = std::lower_bound(entries.begin(), entries.end(), c->order,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (it == entries.end() || it->order != c->order || !it->component) return;
+    it->component = nullptr;
+    ++holes;
+    if (holes > 64 && holes * 2 > entries.size()) Sweep([](const Component*) { return false; });
+}
+
+template <class Gone>
+void Scene::HookList::Sweep(Gone&& gone) {
+    std::erase_if(entries, [&](const Entry& e) { return !e.component || gone(e.component); });
+    holes = 0;
     ++version;
 }
 
@@ -104,12 +122,13 @@ void Scene::SetLive(Component* c, bool value) {
 }
 
 size_t Scene::HookListSize(ComponentHook hook) const {
+    auto size = [this](HookSlot slot) { return hookLists[slot].entries.size() - hookLists[slot].holes; };
     switch (hook) {
-        case HookStart: return hookLists[StartSlot].entries.size();
-        case HookFixedUpdate: return hookLists[FixedSlot].entries.size();
-        case HookUpdate: return hookLists[UpdateSlot].entries.size();
-        case HookAnimate: return hookLists[AnimateSlot].entries.size();
-        case HookLateUpdate: return hookLists[LateSlot].entries.size();
+        case HookStart: return size(StartSlot);
+        case HookFixedUpdate: return size(FixedSlot);
+        case HookUpdate: return size(UpdateSlot);
+        case HookAnimate: return size(AnimateSlot);
+        case HookLateUpdate: return size(LateSlot);
         default: return 0;
     }
 }
@@ -128,14 +147,14 @@ void Scene::Walk(HookSlot slot, Visit&& visit) {
         if (list.version != seen) {
             seen = list.version;
             i = size_t(std::upper_bound(list.entries.begin(), list.entries.end(), last,
-                                        [](uint64_t order, const Component* c) { return order < c->order; }) -
+                                        [](uint64_t order, const HookList::Entry& e) { return order < e.order; }) -
                        list.entries.begin());
         }
         if (i >= list.entries.size()) break;
-        Component* c = list.entries[i++];
-        if (c->order >= limit) break;
-        last = c->order;
-        visit(c);
+        const HookList::Entry e = list.entries[i++];
+        if (e.order >= limit) break;
+        last = e.order;
+        if (e.component) visit(e.component);
     }
 }
 
@@ -302,8 +321,7 @@ void Scene::RunStarts() {
             c->Start();
         }
     });
-    std::erase_if(pending.entries, [](const Component* c) { return c->started; });
-    ++pending.version;
+    pending.Sweep([](const Component* c) { return c->started; });
 }
 
 bool Scene::EarlierThan(const Component* c, uint64_t order) { return c->order < order; }

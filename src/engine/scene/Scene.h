@@ -90,13 +90,22 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    // Live components of one hook, by creation order. Changes in the middle bump the version,
-    // so a walk in progress finds its place again.
+    // Live components of one hook, by creation order. A component that leaves leaves a hole
+    // (kept for it should it come back), so a big scene going away costs no shifting; holes are
+    // swept out once they are half the list. Shifts bump the version, so a walk in progress
+    // finds its place again.
     struct HookList {
-        std::vector<Component*> entries;
+        struct Entry {
+            uint64_t order;
+            Component* component;  // nullptr: a hole
+        };
+        std::vector<Entry> entries;
+        size_t holes = 0;
         uint64_t version = 0;
         void Insert(Component* c);
         void Erase(Component* c);
+        template <class Gone>
+        void Sweep(Gone&& gone);
     };
     enum HookSlot { StartSlot, FixedSlot, UpdateSlot, AnimateSlot, LateSlot, SlotCount };
     // Calls `hook` on the list's components made before the walk began, as far as they are
