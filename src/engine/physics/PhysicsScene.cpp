@@ -32,7 +32,6 @@ void PhysicsScene::Remove(Collider* c) {
     std::vector<Collider*>& bodies = c->Object().bodies;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), c), bodies.end());
     --colliderCount;
-    if (c->queued) moved.erase(std::remove(moved.begin(), moved.end(), c), moved.end());
     if (c->inRigid) rigid.erase(std::remove(rigid.begin(), rigid.end(), c), rigid.end());
     c->queued = c->inRigid = false;
 }
@@ -67,12 +66,16 @@ void PhysicsScene::SortRigid(Collider* c) {
 void PhysicsScene::SyncTransforms() {
     if (moved.empty() && rigid.empty()) return;
     work.clear();
-    work.swap(moved);
     for (Collider* c : rigid)
         if (!c->queued) work.push_back(c);
+    for (const Handle<Collider>& h : moved)
+        if (Collider* c = h.Get(); c && c->queued) {
+            c->queued = false;  // listed twice when it left and came back: once is enough
+            work.push_back(c);
+        }
+    moved.clear();
     std::sort(work.begin(), work.end(), SyncsBefore);
     for (Collider* c : work) {
-        c->queued = false;
         if (!c->body) continue;
         Rigidbody* rb = c->AttachedRigidbody();
         if (rb && !rb->IsKinematic() && !c->isTrigger) continue;  // physics moves these

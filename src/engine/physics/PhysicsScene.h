@@ -3,6 +3,7 @@
 // their objects, trigger notifications delivered to the objects' components, and casts that
 // answer with the collider hit.
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Handle.h"
 
 #include <optional>
 #include <vector>
@@ -71,7 +72,8 @@ private:
     // Colliders are handled in the order their bodies were made, as one list of them all would.
     uint64_t nextSyncOrder = 1;
     size_t colliderCount = 0;
-    std::vector<Collider*> moved;  // since the last sync
+    // Since the last sync. Handles: a collider that leaves stays listed (unflagged) until then.
+    std::vector<Handle<Collider>> moved;
     std::vector<Collider*> rigid;  // by sync order: physics moves these, or they may switch any time
     std::vector<Collider*> work;
 };
