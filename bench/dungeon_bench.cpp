@@ -1,5 +1,6 @@
-// The cost of growing the dungeon: a tile with its visualization from the pool, and one step of
-// growth with the pruning behind the knight, over a long generated path.
+// The cost of growing the dungeon: a tile with its visualization from the pool, one step of
+// growth with the pruning behind the knight, over a long generated path, and the cost per tile
+// of growth with many tiles held (no pruning, as --dump-path grows it).
 #include "core/Log.h"
 #include "core/Random.h"
 #include "dungeon/PathMaster.h"
@@ -86,6 +87,22 @@ void BM_CreateTileWithVisualization(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreateTileWithVisualization)->Unit(benchmark::kMicrosecond);
+
+// Every open end grows by one tile per step; the cost per tile should not depend on how many
+// tiles already stand.
+void BM_PathGrowthPerTileHeld(benchmark::State& state) {
+    Dungeon d;
+    const size_t held = size_t(state.range(0));
+    while (d.master->AllTiles.size() < held && !d.master->PathTileLeaves.empty()) d.master->ExtendPath();
+    const size_t before = d.master->AllTiles.size();
+    for (auto _ : state) d.master->ExtendPath();
+    const double made = double(d.master->AllTiles.size() - before);
+    state.counters["held"] = double(before);
+    state.counters["tiles_made"] = made;
+    state.counters["time_per_tile"] =
+        benchmark::Counter(made, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PathGrowthPerTileHeld)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 }  // namespace brv

@@ -42,26 +42,34 @@ int DumpPath(int64_t count) {
         std::fprintf(stderr, "brevarion: the scene has no path master\n");
         return 1;
     }
-    while (int64_t(master->AllTiles.size()) < count && !master->PathTileLeaves.empty()) master->ExtendPath();
-    for (int64_t i = 0; i < count && i < int64_t(master->AllTiles.size()); ++i) {
-        const PathTile* tile = master->AllTiles[size_t(i)].Get();
-        if (!tile) continue;
-        const PathTile* attached = tile->Connection(PathTile::OppositeSideFromDirection(tile->TileOrientation));
-        nlohmann::json line;
-        line["id"] = tile->Spec.UniqueID;
-        line["attached_to"] = attached ? attached->Spec.UniqueID : -1;
-        line["tile_class"] = EnumName(tile->TileClass);
-        line["general_class"] = EnumName(tile->GeneralClass());
-        line["visualization"] = tile->VisualizationPrefab;
-        line["altitude"] = EnumName(tile->TileAltitude);
-        line["orientation"] = EnumName(tile->TileOrientation);
-        line["total_tiles"] = tile->Spec.TotalTiles;
-        nlohmann::json since = nlohmann::json::object();
-        for (const auto& [cls, n] : tile->Spec.TilesSinceClass) since[std::string(EnumName(cls))] = n;
-        line["tiles_since_class"] = since;
-        std::cout << line.dump() << '\n';
+    // Each line goes out as soon as its tile is laid.
+    int64_t printed = 0;
+    auto printLaid = [&] {
+        for (; printed < count && printed < int64_t(master->AllTiles.size()); ++printed) {
+            const PathTile* tile = master->AllTiles[size_t(printed)].Get();
+            if (!tile) continue;
+            const PathTile* attached = tile->Connection(PathTile::OppositeSideFromDirection(tile->TileOrientation));
+            nlohmann::json line;
+            line["id"] = tile->Spec.UniqueID;
+            line["attached_to"] = attached ? attached->Spec.UniqueID : -1;
+            line["tile_class"] = EnumName(tile->TileClass);
+            line["general_class"] = EnumName(tile->GeneralClass());
+            line["visualization"] = tile->VisualizationPrefab;
+            line["altitude"] = EnumName(tile->TileAltitude);
+            line["orientation"] = EnumName(tile->TileOrientation);
+            line["total_tiles"] = tile->Spec.TotalTiles;
+            nlohmann::json since = nlohmann::json::object();
+            for (const auto& [cls, n] : tile->Spec.TilesSinceClass) since[std::string(EnumName(cls))] = n;
+            line["tiles_since_class"] = since;
+            std::cout << line.dump() << '\n';
+        }
+        std::cout.flush();
+    };
+    printLaid();
+    while (int64_t(master->AllTiles.size()) < count && !master->PathTileLeaves.empty()) {
+        master->ExtendPath();
+        printLaid();
     }
-    std::cout.flush();
     return 0;
 }
 

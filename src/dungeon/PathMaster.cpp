@@ -27,8 +27,6 @@
 namespace brv {
 namespace {
 constexpr double kRemovalDelay = 0.75;
-// An open end holds the cells it will grow into next: other branches must not race it there.
-constexpr int kClaimedAhead = 2;
 
 // Levels index the per-level lists; a level outside the three reads the nearest one.
 size_t LevelIndex(LevelAltitude altitude, size_t count) {
@@ -125,6 +123,8 @@ void PathMaster::DestroyAllTiles() {
         if (PathTile* tile = t.Get()) DestroyObsoletePathsFromTile(tile);
     PathTileLeaves.clear();
     AllTiles.clear();
+    cells.ClearTiles();
+    cells.SetLeaves(PathTileLeaves);
 }
 
 void PathMaster::CreateStartingPath() {
@@ -160,28 +160,28 @@ PathTile* PathMaster::GetTileByID(int32_t uniqueID) const {
 
 bool PathMaster::CellTaken(const glm::vec3& at, const PathTile* growing, CardinalDirection growingWay) const {
     // Levels lie 5 apart and walls stand higher than that, so a cell is one column at every level.
-    auto same = [&at](const glm::vec3& p) {
-        return std::abs(p.x - at.x) < 0.5f * PathTile::TileSize && std::abs(p.z - at.z) < 0.5f * PathTile::TileSize;
-    };
-    for (const TileHandle& t : AllTiles)
-        if (const PathTile* tile = t.Get(); tile && same(tile->Position())) return true;
-    for (const TileHandle& t : PathTileLeaves)
-        if (const PathTile* leaf = t.Get())
-            for (CardinalDirection d : leaf->ValidConnections())
-                if (!leaf->Connection(d) && !(leaf == growing && d == growingWay))
-                    for (int step = 1; step <= kClaimedAhead; ++step)
-                        if (same(leaf->Position() + float(step) * PathTile::PositionOffsetForDirection(d))) return true;
-    return false;
+    // An open end holds the cells it will grow into next: other branches must not race it there.
+    if (!extending && !cells.MirrorsLeaves(PathTileLeaves)) cells.SetLeaves(PathTileLeaves);
+    return cells.HoldsTile(at) || cells.Claimed(at, growing, growingWay);
 }
 
 void PathMaster::ExtendPath() {
+    if (!cells.MirrorsLeaves(PathTileLeaves)) cells.SetLeaves(PathTileLeaves);
+    const bool outer = !extending;
+    extending = true;
     // From the last leaf down; leaves added now wait for the next call.
     for (int i = int(PathTileLeaves.size()) - 1; i >= 0; --i) {
         PathTile* leaf = PathTileLeaves[size_t(i)].Get();
         if (leaf)
-            for (CardinalDirection d : leaf->ValidConnections()) PathTileLeaves.push_back(CreateRandomTile(leaf, d));
+            for (CardinalDirection d : leaf->ValidConnections()) {
+                PathTile* grown = CreateRandomTile(leaf, d);
+                PathTileLeaves.push_back(grown);
+                cells.AddLeaf(grown);
+            }
         PathTileLeaves.erase(PathTileLeaves.begin() + i);
+        cells.RemoveLeafAt(size_t(i));
     }
+    if (outer) extending = false;
 }
 
 PathTile* PathMaster::CreateRandomTile(PathTile* attachTo, CardinalDirection backConnect) {
@@ -236,6 +236,7 @@ PathTile* PathMaster::CreatePathTile(TileClassification classification, PathTile
         pickups->UpdateTilePickUp(tile, attachTo);
     tile->SetTileActive(true);
     AllTiles.push_back(tile);
+    cells.AddTile(tile);
     return tile;
 }
 
@@ -309,6 +310,7 @@ void PathMaster::DestroyObsoletePathsFromTile(PathTile* root) {
             DestroyObsoletePathsFromTile(neighbour);
         root->PathConnections[i].Reset();
     }
+    cells.RemoveTile(root);
     std::erase_if(AllTiles, [root](const TileHandle& t) { return t.Get() == root || !t; });
     GetScene().Destroy(&root->Object());
 }

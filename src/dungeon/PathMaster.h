@@ -2,6 +2,7 @@
 // Owns the live path: the root just behind the knight, every tile, and the open ends from which
 // the path grows. It grows every open end by one tile whenever the knight enters a tile, and
 // removes what lies behind the knight (with the branches it did not take) 0.75 s after it left.
+#include "dungeon/PathCells.h"
 #include "dungeon/PathNetwork.h"
 #include "dungeon/PathTile.h"
 #include "dungeon/VisualizationCatalog.h"
@@ -89,6 +90,10 @@ public:
 private:
     Task DestroyObsoletePathsFromTileAfterDelay(TileHandle root);
     VisualizationCatalog catalog;
+    // Mirrors AllTiles and PathTileLeaves for CellTaken; the leaves are checked against the list
+    // whenever they may have been changed from outside.
+    mutable PathCells cells;
+    bool extending = false;
     std::string ruleSetTemplate = "Prefabs/RuleSet/RuleManager";
     std::string startingAreaName;
     bool started = false;

@@ -31,7 +31,14 @@ bool Collider::Configure(const nlohmann::json& f, std::string* error) {
     return true;
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return Object().GetComponent<Rigidbody>(); }
+Rigidbody* Collider::AttachedRigidbody() const {
+    // Looked up again only when the object's components changed.
+    if (componentsSeen != Object().ComponentVersion()) {
+        rigidbody = Object().GetComponent<Rigidbody>();
+        componentsSeen = Object().ComponentVersion();
+    }
+    return rigidbody;
+}
 
 glm::vec3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }
 

@@ -38,6 +38,11 @@ private:
     void CreateBody();
     void DestroyBody();
     BodyId body;
+    uint64_t syncOrder = 0;  // when its body joined the scene's physics
+    bool queued = false;     // in the scene's list of moved colliders
+    bool inRigid = false;    // in the scene's list of colliders with a rigid body
+    mutable Rigidbody* rigidbody = nullptr;  // AttachedRigidbody, as of componentsSeen
+    mutable uint32_t componentsSeen = ~0u;
     glm::vec3 syncedPosition{0.0f};
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 syncedScale{1.0f};

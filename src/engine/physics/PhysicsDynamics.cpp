@@ -63,7 +63,9 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     btRigidBody* rigid = body->Rigid();
     bool inWorld = body->InWorld();
     if (inWorld) impl->RemoveFromWorld(*body);
+    if (body->IsDynamic()) --impl->dynamicCount;
     body->rigid.kinematic = kinematic;
+    if (body->IsDynamic()) ++impl->dynamicCount;
     impl->ApplyMotionType(*body);
     if (kinematic) {
         rigid->setLinearVelocity(btVector3(0, 0, 0));

@@ -8,6 +8,8 @@
 
 namespace brv {
 
+bool PhysicsScene::SyncsBefore(const Collider* a, const Collider* b) { return a->syncOrder < b->syncOrder; }
+
 PhysicsScene::PhysicsScene(Scene& s) : scene(s) {}
 PhysicsScene::~PhysicsScene() = default;
 
@@ -19,12 +21,61 @@ Collider* PhysicsScene::ColliderOf(uint64_t userData) {
     return static_cast<Collider*>(EntityTable::Lookup(uint32_t(userData & 0xFFFFFFFFu), uint32_t(userData >> 32)));
 }
 
-void PhysicsScene::Add(Collider* c) { colliders.push_back(c); }
+void PhysicsScene::Add(Collider* c) {
+    c->syncOrder = nextSyncOrder++;
+    ++colliderCount;
+    c->Object().bodies.push_back(c);
+    SortRigid(c);
+}
 
-void PhysicsScene::Remove(Collider* c) { colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end()); }
+void PhysicsScene::Remove(Collider* c) {
+    std::vector<Collider*>& bodies = c->Object().bodies;
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), c), bodies.end());
+    --colliderCount;
+    if (c->inRigid) rigid.erase(std::remove(rigid.begin(), rigid.end(), c), rigid.end());
+    c->queued = c->inRigid = false;
+}
+
+void PhysicsScene::Queue(Collider* c) {
+    if (c->queued) return;
+    c->queued = true;
+    moved.push_back(c);
+}
+
+void PhysicsScene::Moved(GameObject& object) {
+    for (Collider* c : object.bodies) Queue(c);
+}
+
+void PhysicsScene::ComponentsChanged(GameObject& object) {
+    for (Collider* c : object.bodies) SortRigid(c);
+}
+
+void PhysicsScene::SortRigid(Collider* c) {
+    const bool has = c->AttachedRigidbody() != nullptr;
+    if (has == c->inRigid) return;
+    c->inRigid = has;
+    if (has) {
+        rigid.insert(std::upper_bound(rigid.begin(), rigid.end(), c, SyncsBefore), c);
+    } else {
+        rigid.erase(std::remove(rigid.begin(), rigid.end(), c), rigid.end());
+        // Its transform may have moved while physics owned it.
+        Queue(c);
+    }
+}
 
 void PhysicsScene::SyncTransforms() {
-    for (Collider* c : colliders) {
+    if (moved.empty() && rigid.empty()) return;
+    work.clear();
+    for (Collider* c : rigid)
+        if (!c->queued) work.push_back(c);
+    for (const Handle<Collider>& h : moved)
+        if (Collider* c = h.Get(); c && c->queued) {
+            c->queued = false;  // listed twice when it left and came back: once is enough
+            work.push_back(c);
+        }
+    moved.clear();
+    std::sort(work.begin(), work.end(), SyncsBefore);
+    for (Collider* c : work) {
         if (!c->body) continue;
         Rigidbody* rb = c->AttachedRigidbody();
         if (rb && !rb->IsKinematic() && !c->isTrigger) continue;  // physics moves these
@@ -42,13 +93,15 @@ void PhysicsScene::SyncTransforms() {
         c->syncedScale = s;
         world.SetTransform(c->body, p, q, s);
     }
+    work.clear();
 }
 
 void PhysicsScene::Step(float dt) {
     SyncTransforms();
     world.Step(dt);
     // Simulated bodies move their objects.
-    for (Collider* c : colliders) {
+    for (size_t i = 0; i < rigid.size(); ++i) {
+        Collider* c = rigid[i];
         Rigidbody* rb = c->body ? c->AttachedRigidbody() : nullptr;
         if (!rb || rb->IsKinematic() || c->isTrigger) continue;
         glm::vec3 p;

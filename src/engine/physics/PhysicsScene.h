@@ -3,6 +3,7 @@
 // their objects, trigger notifications delivered to the objects' components, and casts that
 // answer with the collider hit.
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Handle.h"
 
 #include <optional>
 #include <vector>
@@ -32,8 +33,14 @@ public:
     // One fixed step: move bodies to their objects, simulate, move simulated objects to their
     // bodies, deliver trigger notifications.
     void Step(float dt);
-    // Moves every body to its object now (casts right after moving things).
+    // Moves every body to its object now (casts right after moving things). Only colliders whose
+    // objects moved, changed layer or components since, and those with rigid bodies, are visited.
     void SyncTransforms();
+    // An object with colliders moved (or changed layer): its bodies follow at the next sync.
+    void Moved(GameObject& object);
+    // A component joined or left an object with colliders: its rigid body may have changed.
+    void ComponentsChanged(GameObject& object);
+    size_t ColliderCount() const { return colliderCount; }
 
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       uint32_t layerMask, bool hitTriggers = false);
@@ -54,11 +61,21 @@ private:
     friend class Collider;
     void Add(Collider* collider);
     void Remove(Collider* collider);
+    void Queue(Collider* collider);
+    // Keeps `rigid` to the colliders that have a rigid body on their object.
+    void SortRigid(Collider* collider);
+    static bool SyncsBefore(const Collider* a, const Collider* b);
     std::optional<RaycastHit> ToHit(const std::optional<Hit>& hit) const;
 
     Scene& scene;
     PhysicsWorld world;
-    std::vector<Collider*> colliders;
+    // Colliders are handled in the order their bodies were made, as one list of them all would.
+    uint64_t nextSyncOrder = 1;
+    size_t colliderCount = 0;
+    // Since the last sync. Handles: a collider that leaves stays listed (unflagged) until then.
+    std::vector<Handle<Collider>> moved;
+    std::vector<Collider*> rigid;  // by sync order: physics moves these, or they may switch any time
+    std::vector<Collider*> work;
 };
 
 // Bit mask of the given layers.

@@ -127,6 +127,7 @@ BodyId PhysicsWorld::Impl::Create(BodyKind kind, const ColliderDesc& collider, c
     body->object->setUserIndex(int(index));
     slot.body = std::move(body);
     ++aliveCount;
+    if (slot.body->IsDynamic()) ++dynamicCount;
     if (kind == BodyKind::Trigger)
         triggerSlots.insert(std::lower_bound(triggerSlots.begin(), triggerSlots.end(), index), index);
     AddToWorld(*slot.body);
@@ -139,6 +140,7 @@ void PhysicsWorld::Impl::Release(PhysicsBody& body) {
     Slot& slot = slots[body.id.index];
     uint32_t index = body.id.index;
     if (body.IsTrigger()) triggerSlots.erase(std::lower_bound(triggerSlots.begin(), triggerSlots.end(), index));
+    if (body.IsDynamic()) --dynamicCount;
     slot.body.reset();
     --aliveCount;
     if (++slot.generation != 0) freeSlots.push_back(index);
@@ -185,7 +187,7 @@ void PhysicsWorld::Impl::RebuildShape(PhysicsBody& body) {
 }
 
 void PhysicsWorld::Impl::WakeAround(const PhysicsBody& body) {
-    if (!body.InWorld()) return;
+    if (dynamicCount == 0 || !body.InWorld()) return;
     btVector3 low, high;
     body.shape->getAabb(body.object->getWorldTransform(), low, high);
     btVector3 margin(0.05f, 0.05f, 0.05f);

@@ -6,9 +6,11 @@
 #include "engine/scene/Handle.h"
 
 #include <any>
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace brv {
 
@@ -18,6 +20,17 @@ class Scene;
 class Collider;
 
 using MessageArg = std::any;
+
+// The hooks the frame loop calls; the scene keeps a list per hook of the components whose kind
+// overrides it, so a frame visits only what runs.
+enum ComponentHook : uint8_t {
+    HookStart = 1u << 0,
+    HookFixedUpdate = 1u << 1,
+    HookUpdate = 1u << 2,
+    HookAnimate = 1u << 3,
+    HookLateUpdate = 1u << 4,
+    AllHooks = 0x1F,
+};
 
 class Component : public Entity {
 public:
@@ -68,6 +81,36 @@ private:
     bool awoken = false;
     bool started = false;
     bool live = false;  // OnEnable has run and OnDisable has not
+    uint8_t hooks = AllHooks;  // the hooks its kind overrides
+    uint64_t order = 0;        // creation order in the scene: the order hooks are called in
 };
+
+namespace detail {
+// A kind keeps the base hook when naming it from the kind still finds Component's own.
+// An override the name cannot reach (private, overloaded) counts as overriding.
+#define BRV_KEEPS_BASE_HOOK(hook)                                                                \
+    template <class T>                                                                          \
+    constexpr bool KeepsBase##hook = requires {                                                 \
+        requires std::is_same_v<decltype(&T::hook), void (Component::*)()>;                     \
+    };
+BRV_KEEPS_BASE_HOOK(Start)
+BRV_KEEPS_BASE_HOOK(FixedUpdate)
+BRV_KEEPS_BASE_HOOK(Update)
+BRV_KEEPS_BASE_HOOK(Animate)
+BRV_KEEPS_BASE_HOOK(LateUpdate)
+#undef BRV_KEEPS_BASE_HOOK
+}  // namespace detail
+
+// The hooks that kind T overrides, known when it is compiled.
+template <class T>
+constexpr uint8_t HooksOf() {
+    uint8_t m = 0;
+    if (!detail::KeepsBaseStart<T>) m |= HookStart;
+    if (!detail::KeepsBaseFixedUpdate<T>) m |= HookFixedUpdate;
+    if (!detail::KeepsBaseUpdate<T>) m |= HookUpdate;
+    if (!detail::KeepsBaseAnimate<T>) m |= HookAnimate;
+    if (!detail::KeepsBaseLateUpdate<T>) m |= HookLateUpdate;
+    return m;
+}
 
 }  // namespace brv

@@ -1,5 +1,6 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -23,17 +24,24 @@ GameObject::GameObject(Scene& scene, std::string name) : transform(*this), scene
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int value) { layer = value; }
+void GameObject::SetLayer(int value) {
+    if (layer == value) return;
+    layer = value;
+    if (!bodies.empty()) scene.Physics().Moved(*this);
+}
 
 void GameObject::SetLayerRecursively(int value) {
-    layer = value;
+    SetLayer(value);
     for (GameObject* child : children) child->SetLayerRecursively(value);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
     component->owner = this;
+    component->hooks = hooks;
     Component* raw = component.get();
     components.push_back(std::move(component));
+    ++componentVersion;
+    if (!bodies.empty()) scene.Physics().ComponentsChanged(*this);
     scene.Register(raw);
 }
 

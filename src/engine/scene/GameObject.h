@@ -13,6 +13,7 @@
 namespace brv {
 
 class Scene;
+class Collider;
 
 class GameObject : public Entity {
 public:
@@ -48,7 +49,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), HooksOf<T>());
         return raw;
     }
     template <class T>
@@ -99,10 +100,14 @@ public:
     // The same, to this object and every active descendant.
     void BroadcastMessage(std::string_view message, const MessageArg& arg = {});
 
+    // Bumped whenever a component joins or leaves, so lookups by kind can be cached.
+    uint32_t ComponentVersion() const { return componentVersion; }
+
 private:
     friend class Scene;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> component);
+    friend class PhysicsScene;
+    void Attach(std::unique_ptr<Component> component, uint8_t hooks);
     void RefreshActiveInHierarchy();
     void RemoveChild(GameObject* child);
 
@@ -115,6 +120,8 @@ private:
     GameObject* parent = nullptr;
     std::vector<GameObject*> children;
     std::vector<std::unique_ptr<Component>> components;
+    uint32_t componentVersion = 0;
+    std::vector<Collider*> bodies;  // colliders with a body in the world: told when this moves
 };
 
 using ObjectHandle = Handle<GameObject>;

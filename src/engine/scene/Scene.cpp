@@ -21,7 +21,9 @@ Scene::~Scene() {
     // Tasks first: their frames may hold pointers into objects.
     tasks->Clear();
     pools.reset();
-    while (!roots.empty()) DestroyImmediate(roots.back());
+    // Everything goes first, then the memory in one pass: freeing root by root walks the
+    // whole scene for each of them.
+    while (!roots.empty()) Destroy(roots.back());
     ReleaseDestroyed();
     tasks->Clear();  // anything the last OnDestroy hooks started
     physics.reset();
@@ -41,6 +43,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::Register(Component* component) {
+    component->order = nextOrder++;
     components.push_back(component);
     if (batchDepth > 0) batched.push_back(component);
     else Activate(component);
@@ -64,9 +67,95 @@ void Scene::UpdateLiveness(Component* c) {
     }
     const bool shouldLive = c->enabled && c->owner->ActiveInHierarchy();
     if (shouldLive == c->live) return;
-    c->live = shouldLive;
+    SetLive(c, shouldLive);
     if (shouldLive) c->OnEnable();
     else c->OnDisable();
+}
+
+void Scene::HookList::Insert(Component* c) {
+    // New components come last: the common case appends.
+    if (entries.empty() || entries.back().order < c->order) {
+        entries.push_back({c->order, c});
+        return;
+    }
+    auto it = std::lower_bound(entries.begin(), entries.end(), c->order,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (it != entries.end() && it->order == c->order) {
+        if (!it->component) {
+            it->component = c;
+            --holes;
+        }
+        return;
+    }
+    entries.insert(it, {c->order, c});
+    ++version;
+}
+
+void Scene::HookList::Erase(Component* c) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), c->order,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (it == entries.end() || it->order != c->order || !it->component) return;
+    it->component = nullptr;
+    ++holes;
+    if (holes > 64 && holes * 2 > entries.size()) Sweep([](const Component*) { return false; });
+}
+
+template <class Gone>
+void Scene::HookList::Sweep(Gone&& gone) {
+    std::erase_if(entries, [&](const Entry& e) { return !e.component || gone(e.component); });
+    holes = 0;
+    ++version;
+}
+
+void Scene::SetLive(Component* c, bool value) {
+    c->live = value;
+    static constexpr std::pair<HookSlot, uint8_t> kFrameHooks[] = {
+        {FixedSlot, HookFixedUpdate}, {UpdateSlot, HookUpdate}, {AnimateSlot, HookAnimate}, {LateSlot, HookLateUpdate}};
+    for (const auto& [slot, bit] : kFrameHooks) {
+        if (!(c->hooks & bit)) continue;
+        if (value) hookLists[slot].Insert(c);
+        else hookLists[slot].Erase(c);
+    }
+    // A kind with no hooks at all never needs starting: nothing would tell.
+    if (!value) hookLists[StartSlot].Erase(c);
+    else if (c->hooks != 0 && !c->started) hookLists[StartSlot].Insert(c);
+}
+
+size_t Scene::HookListSize(ComponentHook hook) const {
+    auto size = [this](HookSlot slot) { return hookLists[slot].entries.size() - hookLists[slot].holes; };
+    switch (hook) {
+        case HookStart: return size(StartSlot);
+        case HookFixedUpdate: return size(FixedSlot);
+        case HookUpdate: return size(UpdateSlot);
+        case HookAnimate: return size(AnimateSlot);
+        case HookLateUpdate: return size(LateSlot);
+        default: return 0;
+    }
+}
+
+// As a walk over every component in creation order would do: those made during the walk wait
+// for the next one, and each is judged when its turn comes, so a hook that switches off, wakes
+// or destroys another one later in the order is seen by it.
+template <class Visit>
+void Scene::Walk(HookSlot slot, Visit&& visit) {
+    HookList& list = hookLists[slot];
+    const uint64_t limit = nextOrder;
+    uint64_t seen = list.version;
+    uint64_t last = 0;  // orders start at 1
+    size_t i = 0;
+    for (;;) {
+        if (list.version != seen) {
+            seen = list.version;
+            i = size_t(std::upper_bound(list.entries.begin(), list.entries.end(), last,
+                                        [](uint64_t order, const HookList::Entry& e) { return order < e.order; }) -
+                       list.entries.begin());
+        }
+        if (i >= list.entries.size()) break;
+        const HookList::Entry e = list.entries[i++];
+        if (e.order >= limit) break;
+        last = e.order;
+        if (e.component) visit(e.component);
+    }
 }
 
 void Scene::BeginBatch() { ++batchDepth; }
@@ -84,12 +173,13 @@ void Scene::MarkDestroyed(GameObject* object) {
     for (const auto& c : object->components) {
         if (c->IsRetired()) continue;
         if (c->live) {
-            c->live = false;
+            SetLive(c.get(), false);
             c->OnDisable();
         }
         if (c->awoken) c->OnDestroy();
         tasks->StopAllOf(c.get());
         c->Retire();
+        ++object->componentVersion;
     }
     tasks->StopAllOf(object);
     object->Retire();
@@ -115,12 +205,15 @@ void Scene::Destroy(GameObject* object, float delaySeconds) {
 void Scene::Destroy(Component* component) {
     if (!component || component->IsRetired()) return;
     if (component->live) {
-        component->live = false;
+        SetLive(component, false);
         component->OnDisable();
     }
     if (component->awoken) component->OnDestroy();
     tasks->StopAllOf(component);
     component->Retire();
+    GameObject& owner = *component->owner;
+    ++owner.componentVersion;
+    if (!owner.bodies.empty()) physics->ComponentsChanged(owner);
     pendingFreeComponents.push_back(component);
 }
 
@@ -130,14 +223,10 @@ void Scene::DestroyImmediate(GameObject* object) {
     if (!iterating) ReleaseDestroyed();
 }
 
-void Scene::FreeObject(GameObject* object) {
-    for (GameObject* child : object->children) FreeObject(child);
+void Scene::FreeObject(GameObject* object, std::vector<const Component*>& freed) {
+    for (GameObject* child : object->children) FreeObject(child, freed);
     object->children.clear();
-    for (const auto& c : object->components) {
-        auto it = std::find(components.begin(), components.end(), c.get());
-        if (it != components.end()) *it = nullptr;
-        batched.erase(std::remove(batched.begin(), batched.end(), c.get()), batched.end());
-    }
+    for (const auto& c : object->components) freed.push_back(c.get());
 }
 
 void Scene::ReleaseDestroyed() {
@@ -147,9 +236,9 @@ void Scene::ReleaseDestroyed() {
     std::vector<Component*> dyingComponents;
     dyingComponents.swap(pendingFreeComponents);
 
+    // Every component that goes leaves the scene's lists in one pass each.
+    std::vector<const Component*> freed(dyingComponents.begin(), dyingComponents.end());
     for (Component* c : dyingComponents) {
-        auto it = std::find(components.begin(), components.end(), c);
-        if (it != components.end()) *it = nullptr;
         auto& list = c->owner->components;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -162,8 +251,11 @@ void Scene::ReleaseDestroyed() {
         all.push_back(o);
         for (GameObject* child : o->children) stack.push_back(child);
     }
-    for (GameObject* o : dying) FreeObject(o);
-    components.erase(std::remove(components.begin(), components.end(), nullptr), components.end());
+    for (GameObject* o : dying) FreeObject(o, freed);
+    std::sort(freed.begin(), freed.end());
+    auto goes = [&freed](const Component* c) { return !c || std::binary_search(freed.begin(), freed.end(), c); };
+    components.erase(std::remove_if(components.begin(), components.end(), goes), components.end());
+    batched.erase(std::remove_if(batched.begin(), batched.end(), goes), batched.end());
     std::sort(all.begin(), all.end());
     objects.erase(std::remove_if(objects.begin(), objects.end(),
                                  [&](const std::unique_ptr<GameObject>& p) {
@@ -220,16 +312,21 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 }
 
 void Scene::RunStarts() {
+    HookList& pending = hookLists[StartSlot];
+    if (pending.entries.empty()) return;
     // Start may create components; they start on the next pass.
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && !c->started && !c->IsRetired()) {
+    Walk(StartSlot, [](Component* c) {
+        if (c->live && !c->started && !c->IsRetired()) {
             c->started = true;
             c->Start();
         }
-    }
+    });
+    pending.Sweep([](const Component* c) { return c->started; });
 }
+
+bool Scene::EarlierThan(const Component* c, uint64_t order) { return c->order < order; }
+
+bool Scene::Running(const Component* c) { return c->live && c->started && !c->IsRetired(); }
 
 void Scene::FixedStep() {
     iterating = true;
@@ -239,11 +336,9 @@ void Scene::FixedStep() {
         made = components.size();
         RunStarts();
     }
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->FixedUpdate();
-    }
+    Walk(FixedSlot, [](Component* c) {
+        if (Running(c)) c->FixedUpdate();
+    });
     iterating = false;
     physics->Step(time->FixedDeltaTime());
 }
@@ -251,31 +346,25 @@ void Scene::FixedStep() {
 void Scene::UpdateStep() {
     iterating = true;
     RunStarts();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->Update();
-    }
+    Walk(UpdateSlot, [](Component* c) {
+        if (Running(c)) c->Update();
+    });
     iterating = false;
 }
 
 void Scene::AnimateStep() {
     iterating = true;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->Animate();
-    }
+    Walk(AnimateSlot, [](Component* c) {
+        if (Running(c)) c->Animate();
+    });
     iterating = false;
 }
 
 void Scene::LateUpdateStep() {
     iterating = true;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live && c->started && !c->IsRetired()) c->LateUpdate();
-    }
+    Walk(LateSlot, [](Component* c) {
+        if (Running(c)) c->LateUpdate();
+    });
     iterating = false;
 }
 

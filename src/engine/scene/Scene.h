@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneServices.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,15 +84,44 @@ public:
     const SceneServices& Services() const { return services; }
     void SetServices(const SceneServices& value) { services = value; }
 
+    // Components a hook would visit now (live ones whose kind overrides it), in call order.
+    size_t HookListSize(ComponentHook hook) const;
+
 private:
     friend class GameObject;
     friend class Component;
+    // Live components of one hook, by creation order. A component that leaves leaves a hole
+    // (kept for it should it come back), so a big scene going away costs no shifting; holes are
+    // swept out once they are half the list. Shifts bump the version, so a walk in progress
+    // finds its place again.
+    struct HookList {
+        struct Entry {
+            uint64_t order;
+            Component* component;  // nullptr: a hole
+        };
+        std::vector<Entry> entries;
+        size_t holes = 0;
+        uint64_t version = 0;
+        void Insert(Component* c);
+        void Erase(Component* c);
+        template <class Gone>
+        void Sweep(Gone&& gone);
+    };
+    enum HookSlot { StartSlot, FixedSlot, UpdateSlot, AnimateSlot, LateSlot, SlotCount };
+    // Calls `hook` on the list's components made before the walk began, as far as they are
+    // still live and started when their turn comes.
+    template <class Visit>
+    void Walk(HookSlot slot, Visit&& visit);
+    void SetLive(Component* component, bool value);
+    static bool Running(const Component* component);  // live, started and not destroyed
+    static bool EarlierThan(const Component* component, uint64_t order);
+
     void Register(Component* component);
     void RunStarts();
     void Activate(Component* component);    // Awake, then OnEnable when live
     void UpdateLiveness(Component* component);
     void MarkDestroyed(GameObject* object);
-    void FreeObject(GameObject* object);
+    void FreeObject(GameObject* object, std::vector<const Component*>& freed);
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<GameObject*> roots;
@@ -99,6 +129,8 @@ private:
     std::vector<GameObject*> pendingFree;
     std::vector<Component*> pendingFreeComponents;
     std::vector<Component*> batched;
+    std::array<HookList, SlotCount> hookLists;  // StartSlot: live ones not started yet
+    uint64_t nextOrder = 1;
     int batchDepth = 0;
     bool iterating = false;
 

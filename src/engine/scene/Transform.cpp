@@ -1,7 +1,9 @@
 #include "engine/scene/Transform.h"
 
 #include "core/Rotation.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,15 +14,18 @@ Transform* Transform::Parent() const {
 }
 
 // A clean transform always has clean ancestors, so a dirty one has only dirty descendants
-// and the walk can stop there.
+// and the walk can stop there. Colliders hear of the move when their transform turns dirty;
+// the physics reads it back before the next cast, which makes it clean again.
 void Transform::MarkDirty() {
     if (dirty) return;
     dirty = true;
+    if (!owner.bodies.empty()) owner.GetScene().Physics().Moved(owner);
     for (GameObject* child : owner.Children()) child->transform.MarkDirty();
 }
 
 void Transform::ForceDirty() {
     dirty = true;
+    if (!owner.bodies.empty()) owner.GetScene().Physics().Moved(owner);
     for (GameObject* child : owner.Children()) child->transform.ForceDirty();
 }
 

@@ -94,6 +94,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> triggerSlots;  // sorted, so events come in trigger order
     size_t aliveCount = 0;
+    size_t dynamicCount = 0;  // simulated rigid bodies: with none, nothing needs waking
     std::vector<TriggerEvent> events;
 
     PhysicsBody* Find(BodyId id) const;
