@@ -10,6 +10,7 @@
 #include "run/BrevarionGame.h"
 #include "dungeon/PathMaster.h"
 #include "knight/Character.h"
+#include "progression/ProgressManager.h"
 #include "core/EnumNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -218,10 +220,11 @@ int Run(const CommandLine& cl, double processStart) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }
-    // Every clip is ready before the first frame, so no frame waits on synthesis.
+    // Every clip is ready before the first frame, so no frame waits on synthesis (a path dump
+    // plays none).
     const double soundStart = Now();
-    const size_t fromCache = bank.RenderAll(SoundBank::DefaultRenderThreads());
-    Log::Info("Sound bank: " + std::to_string(bank.Count()) + " clips ready (" + std::to_string(fromCache) +
+    const size_t fromCache = cl.dumpPath ? 0 : bank.RenderAll(SoundBank::DefaultRenderThreads());
+    if (!cl.dumpPath) Log::Info("Sound bank: " + std::to_string(bank.Count()) + " clips ready (" + std::to_string(fromCache) +
               " from the cache) in " + std::to_string(int((Now() - soundStart) * 1000.0)) + " ms");
     BankSoundLibrary sounds(bank, engine.Audio());
     engine.SetSoundLibrary(&sounds);
@@ -256,7 +259,12 @@ int Run(const CommandLine& cl, double processStart) {
     AutopilotSetup pilot(engine, cl, seed);
     if (cl.dumpPath) {
         engine.Frame();  // start-up lays the starting path
-        return DumpPath(*cl.dumpPath);
+        const int rc = DumpPath(*cl.dumpPath);
+        // Taking down thousands of tiles costs more than printing them, and nothing of the
+        // scene is kept: once any save in flight is on disk, the dump ends the process.
+        if (ProgressManager* progress = ProgressManager::SharedInstance) progress->FlushSaves();
+        std::cout.flush();
+        std::_Exit(rc);
     }
 
     const GameTime& time = engine.GetScene().Time();
