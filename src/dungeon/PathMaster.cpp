@@ -15,7 +15,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
-#include "engine/time/TaskScheduler.h"
+#include "engine/time/GameTime.h"
 #include "knight/Character.h"
 #include "knight/KnightLinks.h"
 #include "tutorial/TutorialManager.h"
@@ -125,6 +125,7 @@ void PathMaster::DestroyAllTiles() {
     AllTiles.clear();
     cells.ClearTiles();
     cells.SetLeaves(PathTileLeaves);
+    pendingRemovals.clear();
 }
 
 void PathMaster::CreateStartingPath() {
@@ -288,16 +289,26 @@ void PathMaster::TintForLevel(GameObject& visualization, LevelAltitude altitude)
 }
 
 void PathMaster::CleanupPath(PathTile* newRoot) {
-    TileHandle oldRoot = RootPathTileLink;
+    pendingRemovals.push_back({RootPathTileLink, kRemovalDelay});
     RootPathTileLink = newRoot;
-    GetScene().Tasks().Start(this, DestroyObsoletePathsFromTileAfterDelay(oldRoot));
     if (StartingArea* area = StartingAreaLink.Get(); area && area->Object().ActiveSelf())
         area->Object().SetActive(false);
 }
 
-Task PathMaster::DestroyObsoletePathsFromTileAfterDelay(TileHandle root) {
-    co_await WaitSeconds(kRemovalDelay);
-    DestroyObsoletePathsFromTile(root.Get());
+// Counted in the physics step, as the knight's run is: the traps on a tile behind the knight
+// take the same last steps before it goes at any frame rate (a trap's last step may draw the
+// next deploy time from the game's stream).
+void PathMaster::FixedUpdate() {
+    if (pendingRemovals.empty()) return;
+    const double dt = GetScene().Time().FixedDeltaTime();
+    const double tolerance = dt * 1e-4;
+    std::vector<TileHandle> due;
+    for (PendingRemoval& r : pendingRemovals) {
+        r.secondsLeft -= dt;
+        if (r.secondsLeft <= tolerance) due.push_back(r.root);
+    }
+    std::erase_if(pendingRemovals, [tolerance](const PendingRemoval& r) { return r.secondsLeft <= tolerance; });
+    for (const TileHandle& root : due) DestroyObsoletePathsFromTile(root.Get());
 }
 
 void PathMaster::DestroyObsoletePathsFromTile(PathTile* root) {

@@ -7,7 +7,6 @@
 #include "dungeon/PathTile.h"
 #include "dungeon/VisualizationCatalog.h"
 #include "engine/scene/Component.h"
-#include "engine/time/Task.h"
 
 #include <string>
 #include <vector>
@@ -46,6 +45,7 @@ public:
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
     const VisualizationCatalog& Catalog() const { return catalog; }
@@ -88,7 +88,12 @@ public:
     void CleanTile(PathTile* root);
 
 private:
-    Task DestroyObsoletePathsFromTileAfterDelay(TileHandle root);
+    // An old root and what hangs from it, due to go once its delay has passed in physics steps.
+    struct PendingRemoval {
+        TileHandle root;
+        double secondsLeft;
+    };
+    std::vector<PendingRemoval> pendingRemovals;
     VisualizationCatalog catalog;
     // Mirrors AllTiles and PathTileLeaves for CellTaken; the leaves are checked against the list
     // whenever they may have been changed from outside.

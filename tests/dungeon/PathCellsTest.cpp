@@ -57,8 +57,13 @@ protected:
         if (master) master->DestroyAllTiles();
         scene.ReleaseDestroyed();
     }
+    // Tiles behind the knight go in the physics step: only the path master's is run, for speed.
     void Frame(double seconds) {
-        scene.Time().BeginFrame(seconds);
+        for (int steps = scene.Time().BeginFrame(seconds); steps > 0; --steps) {
+            scene.Time().BeginFixedStep();
+            master->FixedUpdate();
+            scene.Time().EndFixedStep();
+        }
         scene.UpdateStep();
         scene.Tasks().RunFrame();
         scene.ReleaseDestroyed();

@@ -56,8 +56,13 @@ protected:
         scene.EndBatch();
         Frame(0.02);  // Start: the rules' start-up and the first reset
     }
+    // As the engine's frame: the physics steps due, then the update.
     void Frame(double seconds) {
-        scene.Time().BeginFrame(seconds);
+        for (int steps = scene.Time().BeginFrame(seconds); steps > 0; --steps) {
+            scene.Time().BeginFixedStep();
+            scene.FixedStep();
+            scene.Time().EndFixedStep();
+        }
         scene.UpdateStep();
         scene.Tasks().RunFrame();
         scene.ReleaseDestroyed();

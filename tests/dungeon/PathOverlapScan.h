@@ -65,7 +65,7 @@ public:
         std::string error;
         EXPECT_TRUE(master->Configure({{"RuleManager", "Prefabs/RuleSet/RuleManager"}}, &error)) << error;
         scene.EndBatch();
-        Frame(scene, 0.02);
+        Frame(scene, *master, 0.02);
         Check(*master, seed, 0, found);
 
         int walked = 0;
@@ -83,7 +83,7 @@ public:
             current = next;
             ++walked;
             // Frames of 0.1 s: a tile takes a second at the knight's running speed.
-            for (int f = 0; f < framesPerTile; ++f) Frame(scene, 0.1);
+            for (int f = 0; f < framesPerTile; ++f) Frame(scene, *master, 0.1);
         }
         if (std::getenv("BRV_OVERLAP_DEBUG")) std::printf("seed %llu: %d tiles walked, %zu standing, rules %d\n", (unsigned long long)seed, walked, master->AllTiles.size(), master->RuleManager.Get() ? 1 : 0);
         master->DestroyAllTiles();
@@ -92,8 +92,14 @@ public:
     }
 
 private:
-    static void Frame(Scene& scene, double seconds) {
-        scene.Time().BeginFrame(seconds);
+    // Of the physics steps only the path master's own: the tiles behind go on time, without
+    // stepping the physics of every tile on the way.
+    static void Frame(Scene& scene, PathMaster& master, double seconds) {
+        for (int steps = scene.Time().BeginFrame(seconds); steps > 0; --steps) {
+            scene.Time().BeginFixedStep();
+            master.FixedUpdate();
+            scene.Time().EndFixedStep();
+        }
         scene.UpdateStep();
         scene.Tasks().RunFrame();
         scene.ReleaseDestroyed();
