@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {

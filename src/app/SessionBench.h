@@ -3,7 +3,7 @@
 // fixed step (logic and physics; nothing is drawn headless), start-up to the end of the first
 // frame, and memory after 1, 10 and 30 minutes of game time. Every time is also
 // given as a share of the 1/60 s frame.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <vector>
