@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/time/GameTime.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {

@@ -3,6 +3,8 @@
 #include "engine/app/Engine.h"
 #include "run/AttractMode.h"
 
+#include <nlohmann/json.hpp>
+
 namespace brv {
 
 Autopilot::Options AutopilotOptionsFrom(const CommandLine& cl, uint64_t seed) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace brv {

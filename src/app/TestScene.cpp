@@ -4,6 +4,7 @@
 #include "engine/time/GameTime.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {

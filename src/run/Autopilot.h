@@ -13,7 +13,7 @@
 #include "run/KnightForecast.h"
 #include "run/RouteAhead.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 namespace brv {

@@ -7,6 +7,7 @@
 #include "knight/CharacterCollision.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {

@@ -5,6 +5,7 @@
 #include "tutorial/TutorialManager.h"
 
 #include <any>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace brv::testing {

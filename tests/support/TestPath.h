@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace brv::testing {

@@ -11,6 +11,7 @@
 #include "engine/time/TaskScheduler.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 namespace brv {

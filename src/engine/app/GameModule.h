@@ -3,7 +3,7 @@
 // the application leaving and quitting. The game is one of these; so is the engine's test scene.
 #include "engine/platform/Platform.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

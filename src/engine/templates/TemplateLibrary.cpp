@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace brv {
@@ -123,6 +124,10 @@ bool TemplateLibrary::LoadClipFolder(const std::string& folder, std::string* err
     }
     return true;
 }
+
+void TemplateLibrary::Add(const std::string& path, nlohmann::json object) { templates[path] = std::move(object); }
+
+bool TemplateLibrary::Has(const std::string& path) const { return templates.count(path) > 0; }
 
 const nlohmann::json* TemplateLibrary::Find(const std::string& path) const {
     auto it = templates.find(path);

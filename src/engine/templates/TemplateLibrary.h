@@ -16,7 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <set>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -35,14 +35,14 @@ public:
     // A later text may replace a template of an earlier one (tests do); within one folder a
     // template defined by two files is refused, as one of them would silently lose.
     bool LoadText(const std::string& text, const std::string& sourceName, std::string* error);
-    void Add(const std::string& path, nlohmann::json object) { templates[path] = std::move(object); }
+    void Add(const std::string& path, nlohmann::json object);
 
     // Animation clips of the scene data: every *.json under `folder` holds {"clips": [clip, ...]}.
     bool LoadClipFolder(const std::string& folder, std::string* error);
     void AddClip(AnimationClip clip) { clips[clip.name] = std::move(clip); }
     const AnimationClip* FindClip(const std::string& name) const;
 
-    bool Has(const std::string& path) const { return templates.count(path) > 0; }
+    bool Has(const std::string& path) const;
     const nlohmann::json* Find(const std::string& path) const;
     std::vector<std::string> PathsUnder(const std::string& prefix) const;
     // The fields of the template's first component of `type`, following the templates it

@@ -3,6 +3,7 @@
 #include "engine/templates/TemplateLibrary.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {

@@ -3,6 +3,8 @@
 #include "core/Rotation.h"
 #include "engine/templates/TemplateLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 namespace brv {
 namespace {
 using namespace tweentest;

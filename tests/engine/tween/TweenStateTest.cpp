@@ -4,6 +4,7 @@
 #include "engine/templates/TemplateLibrary.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace brv {
 namespace {

@@ -15,6 +15,7 @@
 #include "support/HazardPath.h"
 #include "tutorial/TutorialManager.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace brv::testing {
