@@ -43,7 +43,7 @@ const json kSpikes = {{"name", "SpikeTrap"},
 const json kDrum = {{"name", "Drum"}, {"components", {{{"type", "CarWash"}, {"AngularVelocity", 2.0}}}}};
 const json kWallBlade = {{"name", "Blade"}, {"components", {{{"type", "WallBlade"}, {"AngularVelocity", 2.0}}}}};
 const json kGate = {{"name", "Gate"}, {"position", {0, 8, 0}}, {"components", {{{"type", "PortcullisMove"}}}}};
-const json kRam = {{"name", "Ram"},
+const json kSteppedRam = {{"name", "Ram"},
                    {"components",
                     {{{"type", "BatteringRam"}},
                      {{"type", "TweenResumer"}},
@@ -63,7 +63,7 @@ TEST_F(PhysicsStepTest, KillingPartsMoveOnlyInThePhysicsStep) {
         {"blade drum", kDrum, nullptr, ""},
         {"wall blade", kWallBlade, nullptr, ""},
         {"portcullis", kGate, [](GameObject& o) { o.GetComponent<PortcullisMove>()->StartFall(3.0f); }, ""},
-        {"ram", kRam, [](GameObject& o) { TrapSignals::SendPlay(o); }, ""},
+        {"ram", kSteppedRam, [](GameObject& o) { TrapSignals::SendPlay(o); }, ""},
     };
     StepCounter* counter = scene.CreateObject("Counter")->AddComponent<StepCounter>();
     for (const Mover& m : movers) {
