@@ -58,6 +58,14 @@ TEST_F(Store, TheRunReadsTheBoughtValues) {
     EXPECT_EQ(Loadout::Current().LootTier(), 1);
 }
 
+TEST_F(Store, AProgressResetForgetsTheCachedValuesOfTheOldLevels) {
+    progress->ProgressStore.CurrentLoot = 1000000;
+    ASSERT_TRUE(store.PurchaseUpgrade(UpgradeType::Loot));
+    EXPECT_EQ(store.GetChestLoot(), 50);
+    progress->ResetProgress();
+    EXPECT_EQ(store.GetChestLoot(), 25);
+}
+
 TEST_F(Store, TheLastStepOfTheLastChainCompletesTheFullyUpgradedAchievement) {
     progress->ProgressStore.CurrentLoot = 100000000;
     for (int t = 1; t <= 5; ++t) {
