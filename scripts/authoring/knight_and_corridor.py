@@ -432,7 +432,10 @@ def game_scene():
                                             "LevelMaterials": ["brick", "stone", "noise"]}],
             "children": [{"template": "Prefabs/Treasure/LootRules"}]}
     start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
-    return {"name": "Game", "children": [physics_settings(), progress, audio, master, sun, look, start, path, knight_object(),
+    # After the progress: the achievements' start-up check reads the loaded record.
+    feats = {"template": "Prefabs/Progression/Feats", "name": "Feats"}
+    store = {"template": "Prefabs/Progression/Store", "name": "Store"}
+    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, master, sun, look, start, path, knight_object(),
                                          shadow, camera]}
 
 

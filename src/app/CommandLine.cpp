@@ -47,6 +47,8 @@ std::string UsageText() {
            "  --list-clips        print every clip of the sound bank (\"sound NAME\" or \"voice NAME\")\n"
            "  --pick NAME         lay the tile visualization NAME wherever it fits (repeatable;\n"
            "                      a developer's and a screenshot's tool)\n"
+           "  --buy TYPE          buy the next step of the upgrade chain TYPE (Weapon, Shield, Mana,\n"
+           "                      Rampage or Loot) at start-up, as the store does (repeatable)\n"
            "  --dev-keys          keys 1-4 hand the running knight a sword, a shield, a rampage\n"
            "                      and a mana crystal (for trying the powers out)\n"
            "  --test-scene        show the engine's test scene instead of the game\n"
@@ -149,6 +151,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--pick") {
             if (!value(v)) return fail("--pick needs a tile visualization name");
             cl.picks.push_back(v);
+        } else if (a == "--buy") {
+            if (!value(v) || (v != "Weapon" && v != "Shield" && v != "Mana" && v != "Rampage" && v != "Loot"))
+                return fail("--buy needs an upgrade chain: Weapon, Shield, Mana, Rampage or Loot");
+            cl.buys.push_back(v);
         } else if (a == "--autopilot") {
             cl.autopilot = true;
         } else if (a == "--autopilot-touch") {
@@ -184,6 +190,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (!cl.picks.empty() || cl.testScene) return fail("--pick and --test-scene come from the replay");
         if (cl.screenSize) return fail("--screen-size comes from the replay");
         if (cl.uiDemo) return fail("--ui-demo comes from the replay");
+        if (!cl.buys.empty()) return fail("--buy comes from the replay");
         if (cl.recordPath && IsSameFile(*cl.recordPath, *cl.replayPath)) return fail("--record would overwrite the replay");
     }
     if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");

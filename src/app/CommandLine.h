@@ -34,6 +34,7 @@ struct CommandLine {
     std::optional<std::string> replayPath;
     std::optional<int> fromRun;      // with a replay: show from this run on (0: the last)
     std::vector<std::string> picks;  // visualizations the path lays wherever they fit
+    std::vector<std::string> buys;   // upgrade chains whose next step is bought at start-up, in order
     // The autopilot: on with --autopilot or any of its settings; skill by name or by numbers.
     bool autopilot = false;
     std::optional<std::string> autopilotSkill;

@@ -1,7 +1,7 @@
 #pragma once
 // Where the game reports what advances achievements: the knight's gains and feats, critters and
 // obstacles smashed, the end of a run. The feed in force hears every report; the default one
-// lets them go until the achievements join. Tests put a feed of their own in force to hear them.
+// hands them to the progress manager. Tests put a feed of their own in force to hear them.
 #include <string>
 
 namespace brv {

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/FieldReader.h"
 #include "progression/ProgressFile.h"
+#include "progression/StoreManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -414,6 +415,8 @@ void ProgressManager::ResetProgress() {
     ProgressStore.HighestLoot = loot;
     ProgressStore.LifetimeLoot = loot;
     if (settings->HasKey(promoCheckKey)) settings->DeleteKey(promoCheckKey);
+    // The levels went back to 0; values cached from the old ones must go too.
+    if (StoreManager* store = StoreManager::SharedInstance) store->ClearUpgradesCache();
     if (OnProgressReset) OnProgressReset();
     Save();
 }

@@ -103,6 +103,26 @@ public:
     bool HasCollectible(CollectibleType type) const;
     void CollectCollectible(CollectibleType type, bool doSave);
 
+    // ---- achievements (ProgressAchievements.cpp)
+    AchievementProgress* GetAchievementProgressForID(const std::string& id);
+    const AchievementProgress* GetAchievementProgressForID(const std::string& id) const;
+    bool AchievementIsComplete(const std::string& id) const;
+    // Ignored during the tutorial run. Saves when the achievement completes (a feat earned is
+    // never lost to a run cut short), never before.
+    void AddProgressToAchievement(const std::string& id, int amount, bool doSave);
+    // Incomplete single-run entries go back to 0.
+    void ResetSingleRunAchievements();
+    void ReportAchievements() {}
+    // Each adds the amount to its fixed group of achievements; none saves.
+    void CheckLootAchievements(int loot);
+    void CheckRunDistanceAchievements(int distance);
+    void CheckScoreAchievements(int score);
+    void CheckMaximumMultiplierAchievements(int max);
+    void CheckCritterAchievements(int count);
+    void CheckObstacleAchievements(int count);
+    // The twelve collectible types 0 to 11 held.
+    int NumberOfCollectablesObtained() const;
+
     bool TutorialComplete() const { return ProgressStore.CompletedTutorial; }
     void EndTutorialMode();
     void ResetTutorialProgress();

@@ -26,7 +26,10 @@
 #include "hazards/traps/TrapComponents.h"
 #include "hazards/critters/CritterComponents.h"
 #include "hazards/AbstractObstacle.h"
+#include "progression/AchievementManager.h"
+#include "progression/ObjectiveManager.h"
 #include "progression/ProgressManager.h"
+#include "progression/StoreManager.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 
@@ -53,6 +56,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterPickUpComponents(registry);
     registry.Register<AbstractObstacle>("AbstractObstacle");
     registry.Register<ProgressManager>("ProgressManager");
+    registry.Register<AchievementManager>("AchievementManager");
+    registry.Register<ObjectiveManager>("ObjectiveManager");
+    registry.Register<StoreManager>("StoreManager");
     registry.Register<AbstractTrap>("AbstractTrap");
     RegisterTrapComponents(registry);
     RegisterCritterComponents(registry);
@@ -130,6 +136,26 @@ nlohmann::json BrevarionGame::Status() const {
         int invalid = 0;
         for (const GameObject* root : scene.Roots()) invalid += CountInvalidPositions(*root);
         s["invalid_positions"] = invalid;
+    }
+    if (const ProgressManager* pm = ProgressManager::SharedInstance) {
+        nlohmann::json done = nlohmann::json::array();
+        for (const AchievementProgress& e : pm->ProgressStore.AchievementProgresses)
+            if (e.complete) done.push_back(e.achievementID);
+        s["achievements_completed"] = done;
+        nlohmann::json levels = nlohmann::json::object();
+        for (int t = int(UpgradeType::Weapon); t <= int(UpgradeType::Loot); ++t) {
+            int level = 0;
+            for (const UpgradeProgress& u : pm->ProgressStore.UpgradeLevels)
+                if (u.upgradeType == UpgradeType(t)) level = u.UpgradeLevel;
+            levels[std::string(EnumName(UpgradeType(t)))] = level;
+        }
+        s["upgrade_levels"] = levels;
+        s["current_loot"] = pm->ProgressStore.CurrentLoot;
+    }
+    if (const ObjectiveManager* om = ObjectiveManager::SharedInstance) {
+        nlohmann::json suggestions = nlohmann::json::array();
+        for (const Achievement* a : om->Candidates()) suggestions.push_back(a->Identifier);
+        s["objectives"] = suggestions;
     }
     if (const Character* k = Character::SharedInstance) {
         s["knight_mode"] = EnumName(k->Mode);
