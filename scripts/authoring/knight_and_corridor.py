@@ -432,8 +432,9 @@ def game_scene():
                                             "LevelMaterials": ["brick", "stone", "noise"]}],
             "children": [{"template": "Prefabs/Treasure/LootRules"}]}
     start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
-    return {"name": "Game", "children": [physics_settings(), progress, audio, master, sun, look, start, path, knight_object(),
-                                         shadow, camera]}
+    dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
+    return {"name": "Game", "children": [physics_settings(), progress, audio, dialogs, master, sun, look, start, path,
+                                         knight_object(), shadow, camera]}
 
 
 def write(path, doc):

@@ -29,6 +29,8 @@
 #include "progression/ProgressManager.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/DialogBox.h"
+#include "ui/DialogManager.h"
 
 #include "engine/pool/PoolManager.h"
 
@@ -82,6 +84,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<LavaTrigger>("LavaTrigger");
     registry.Register<MoveTrigger>("MoveTrigger");
     registry.Register<DisableCollisionOnSlide>("DisableCollisionOnSlide");
+    registry.Register<DialogManager>("DialogManager");
+    registry.Register<DialogBox>("DialogBox");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {
@@ -92,6 +96,10 @@ bool BrevarionGame::Build(Engine& e, std::string* error) {
 bool BrevarionGame::BuildScene(Engine& e, std::string* error) {
     engine = &e;
     if (!e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error)) return false;
+    if (ProgressManager* progress = ProgressManager::SharedInstance)
+        progress->SetFileAccessProblemHandler([](std::string_view header, std::string_view text) {
+            if (DialogManager* dialogs = DialogManager::SharedInstance) dialogs->AddOKDialogBox(header, text);
+        });
     // The rule set is made by the path master as it wakes; the game cannot run without it.
     if (const PathMaster* path = PathMaster::SharedInstance; path && !path->RuleSetRefusal.empty()) {
         if (error) *error = path->RuleSetRefusal;

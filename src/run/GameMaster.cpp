@@ -14,6 +14,7 @@
 #include "knight/KnightLinks.h"
 #include "progression/ProgressManager.h"
 #include "services/AudioManager.h"
+#include "ui/DialogManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -137,7 +138,8 @@ void GameMaster::Update() {
             knight->JustFinishedARun = false;
         }
     }
-    if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape")) {
+    // A press that closed a dialog box does nothing else.
+    if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape") && !DialogManager::EscapeHandled()) {
         if (Paused) ConfirmEndRun();
         else Pause();
     }
