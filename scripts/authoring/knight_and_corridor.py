@@ -433,7 +433,8 @@ def game_scene():
             "children": [{"template": "Prefabs/Treasure/LootRules"}]}
     start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
-    return {"name": "Game", "children": [physics_settings(), progress, audio, dialogs, master, sun, look, start, path,
+    options = {"template": "UI/Options", "name": "Options"}
+    return {"name": "Game", "children": [physics_settings(), progress, audio, dialogs, options, master, sun, look, start, path,
                                          knight_object(), shadow, camera]}
 
 

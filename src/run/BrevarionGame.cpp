@@ -31,6 +31,10 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
+#include "ui/FrameRateLabel.h"
+#include "ui/GameOptions.h"
+#include "ui/OptionsScreen.h"
+#include "ui/ResetProgress.h"
 
 #include "engine/pool/PoolManager.h"
 
@@ -86,6 +90,10 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<DisableCollisionOnSlide>("DisableCollisionOnSlide");
     registry.Register<DialogManager>("DialogManager");
     registry.Register<DialogBox>("DialogBox");
+    registry.Register<GameOptions>("GameOptions");
+    registry.Register<ResetProgress>("ResetProgress");
+    registry.Register<OptionsScreen>("OptionsScreen");
+    registry.Register<FrameRateLabel>("FrameRateLabel");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {
@@ -96,10 +104,16 @@ bool BrevarionGame::Build(Engine& e, std::string* error) {
 bool BrevarionGame::BuildScene(Engine& e, std::string* error) {
     engine = &e;
     if (!e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error)) return false;
-    if (ProgressManager* progress = ProgressManager::SharedInstance)
+    if (ProgressManager* progress = ProgressManager::SharedInstance) {
         progress->SetFileAccessProblemHandler([](std::string_view header, std::string_view text) {
             if (DialogManager* dialogs = DialogManager::SharedInstance) dialogs->AddOKDialogBox(header, text);
         });
+        // The reset keeps the loot; the tutorial and the starting path start over.
+        progress->OnProgressReset = [] {
+            if (TutorialManager* tutorial = TutorialManager::SharedInstance) tutorial->FullReset();
+            if (PathMaster* path = PathMaster::SharedInstance) path->ResetPathOnly();
+        };
+    }
     // The rule set is made by the path master as it wakes; the game cannot run without it.
     if (const PathMaster* path = PathMaster::SharedInstance; path && !path->RuleSetRefusal.empty()) {
         if (error) *error = path->RuleSetRefusal;
@@ -122,6 +136,11 @@ int CountInvalidPositions(const GameObject& object) {
 
 nlohmann::json BrevarionGame::Status() const {
     nlohmann::json s;
+    if (const ProgressManager* pm = ProgressManager::SharedInstance) {
+        s["sound_volume"] = pm->GetSoundVolume();
+        s["music_volume"] = pm->GetMusicVolume();
+        s["tutorial_complete"] = pm->TutorialComplete();
+    }
     if (const GameMaster* gm = GameMaster::SharedInstance) {
         s["game_mode"] = EnumName(gm->CurrentGameMode);
         s["runs_ended"] = gm->RunsEnded;

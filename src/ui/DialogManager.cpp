@@ -79,6 +79,10 @@ void DialogManager::Set3DUI(bool state) {
 
 DialogBox* DialogManager::Top() const { return dialogBoxes.empty() ? nullptr : dialogBoxes.back().Get(); }
 
+bool DialogManager::IsOpen(const DialogBox* box) const {
+    return box && std::any_of(dialogBoxes.begin(), dialogBoxes.end(), [box](const Handle<DialogBox>& h) { return h.Get() == box; });
+}
+
 void DialogManager::Update() { TakeEscape(); }
 
 bool DialogManager::EscapeHandled() {

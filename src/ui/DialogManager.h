@@ -36,6 +36,7 @@ public:
     void Set3DUI(bool state);
 
     DialogBox* Top() const;
+    bool IsOpen(const DialogBox* box) const;
     int OpenCount() const { return int(dialogBoxes.size()); }
     static bool AnyOpen() { return SharedInstance && !SharedInstance->dialogBoxes.empty(); }
     // True during the frame in which a box took the Escape press (and only then). The first
