@@ -114,6 +114,21 @@ def options():
                 children=[opener, screen, frame_rate])
 
 
+def loader():
+    # The first, light scene: a title and the bar that follows the game scene's preparation.
+    back = node("Backdrop", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
+                             "color": [0.03, 0.025, 0.04, 1], "blocksInput": True})
+    title = node("Title", label("Brevarion", anchor="center", position=[0, 90], fontSize=72, color=GOLD))
+    bar = node("Bar", {"type": "UiSprite", "sprite": "bar", "anchor": "center", "position": [0, -40],
+                       "size": [560, 28], "color": [0.12, 0.13, 0.18, 1]},
+               children=[node("Fill", {"type": "UiSprite", "sprite": "bar", "anchor": "stretch", "size": [0, 0],
+                                       "fill": "horizontal", "fillAmount": 0, "color": [0.95, 0.75, 0.3, 1]})])
+    caption = node("Caption", label("Loading...", anchor="center", position=[0, -96], fontSize=26, color=INK))
+    return node("Loader", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 1000},
+                {"type": "Loader", "ProgressSprite": "Bar/Fill", "LevelToLoad": "Scenes/Game"},
+                children=[back, title, bar, caption])
+
+
 def write(path, doc):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -126,4 +141,5 @@ write("templates/interface.json", {"templates": {
     "UI/DialogBox": dialog_box(),
     "UI/Dialogs": dialogs(),
     "UI/Options": options(),
+    "Scenes/Loader": loader(),
 }})

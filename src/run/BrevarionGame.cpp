@@ -1,6 +1,7 @@
 #include "run/BrevarionGame.h"
 
 #include "core/EnumNames.h"
+#include "core/Log.h"
 #include "dungeon/PathMaster.h"
 #include "dungeon/PathRuleManager.h"
 #include "dungeon/PathTile.h"
@@ -12,6 +13,7 @@
 #include "knight/GameCamera.h"
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
+#include "run/Loader.h"
 #include "services/AudioManager.h"
 #include "services/SceneEffects.h"
 #include "services/SoundTriggers.h"
@@ -38,6 +40,7 @@
 
 #include "engine/pool/PoolManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -88,6 +91,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<LavaTrigger>("LavaTrigger");
     registry.Register<MoveTrigger>("MoveTrigger");
     registry.Register<DisableCollisionOnSlide>("DisableCollisionOnSlide");
+    registry.Register<Loader>("Loader");
     registry.Register<DialogManager>("DialogManager");
     registry.Register<DialogBox>("DialogBox");
     registry.Register<GameOptions>("GameOptions");
@@ -101,9 +105,39 @@ bool BrevarionGame::Build(Engine& e, std::string* error) {
     return BuildScene(e, error);
 }
 
-bool BrevarionGame::BuildScene(Engine& e, std::string* error) {
+bool BrevarionGame::BuildWithLoader(Engine& e, const std::vector<LoadStep>& before, std::string* error) {
+    RegisterGameComponents(e.Templates().Registry());
+    Scene& scene = e.GetScene();
+    GameObject* screen = e.Templates().Instantiate(scene, "Scenes/Loader", nullptr, error);
+    Loader* loader = screen ? screen->GetComponent<Loader>() : nullptr;
+    if (!loader) {
+        if (error && error->empty()) *error = "the loading screen has no Loader";
+        return false;
+    }
+    Log::Info("Artificial Wait...");
+    e.DrawOnly();
+    Log::Info("Started Loading...");
+    const std::string level = loader->LevelToLoad;
+    std::vector<LoadStep> steps = before;
+    steps.push_back({level, 1.0f, [&](const LoadStep::Progress&) { return BuildScene(e, error, level); }});
+    // A window is drawn again at most every 1/30 s: the bar moves and the steps lose no time.
+    auto lastDrawn = std::chrono::steady_clock::now();
+    const bool ok = RunLoadSteps(steps, [&](float share) {
+        loader->SetProgress(share);
+        const auto now = std::chrono::steady_clock::now();
+        if (share < 1.0f && now - lastDrawn < std::chrono::milliseconds(33)) return;
+        lastDrawn = now;
+        e.DrawOnly();
+    });
+    scene.DestroyImmediate(screen);
+    if (!ok) return false;
+    Log::Info("Loading complete!");
+    return true;
+}
+
+bool BrevarionGame::BuildScene(Engine& e, std::string* error, const std::string& level) {
     engine = &e;
-    if (!e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error)) return false;
+    if (!e.Templates().Instantiate(e.GetScene(), level, nullptr, error)) return false;
     if (ProgressManager* progress = ProgressManager::SharedInstance) {
         progress->SetFileAccessProblemHandler([](std::string_view header, std::string_view text) {
             if (DialogManager* dialogs = DialogManager::SharedInstance) dialogs->AddOKDialogBox(header, text);
