@@ -126,6 +126,22 @@ TEST_F(DialogTest, EscapeThatClosesABoxDoesNotAlsoPauseTheRun) {
     EXPECT_TRUE(Master().Paused);
 }
 
+TEST_F(DialogTest, TheTouchAreasAreOffWhileAnyBoxIsOpen) {
+    GameObject* menu = GetScene().CreateObject("MenuTouchArea");
+    GameObject* run = GetScene().CreateObject("StartRunTouchArea");
+    Dialogs().MenuTouch = menu;
+    Dialogs().StartRunTouch = run;
+    DialogBox* first = Dialogs().AddOKDialogBox("One", "a");
+    DialogBox* second = Dialogs().AddOKDialogBox("Two", "b");
+    EXPECT_FALSE(menu->ActiveSelf());
+    EXPECT_FALSE(run->ActiveSelf());
+    second->Dismiss();
+    EXPECT_FALSE(menu->ActiveSelf()) << "one box is still open";
+    first->Dismiss();
+    EXPECT_TRUE(menu->ActiveSelf());
+    EXPECT_TRUE(run->ActiveSelf());
+}
+
 struct RunStarter {
     const char* command;
 };

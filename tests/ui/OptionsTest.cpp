@@ -10,6 +10,7 @@
 #include "progression/ProgressManager.h"
 #include "services/AudioManager.h"
 #include "support/GameFixture.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
 #include "ui/FrameRateLabel.h"
@@ -85,8 +86,10 @@ TEST_F(OptionsTest, TheTutorialSwitchClearsOrEndsTheTutorial) {
     Press("Screen/Panel/TutorialCheck");
     EXPECT_TRUE(log.Contains("resetting tutorial!"));
     EXPECT_FALSE(Progress().TutorialComplete());
+    TutorialManager::SharedInstance->TutorialMode = true;  // unticked during the tutorial
     Press("Screen/Panel/TutorialCheck");
     EXPECT_TRUE(log.Contains("ending tutorial!"));
+    EXPECT_FALSE(TutorialManager::SharedInstance->TutorialMode);
 }
 
 TEST_F(OptionsTest, TheUserIdShowsOnlyAfterItsHiddenButtonAndOpensTheSupportMail) {
