@@ -409,7 +409,9 @@ def game_scene():
                  ("Music", {"clip": "music_dungeon", "loop": True}), ("Voice", {}))]}
     progress = {"name": "Progress", "components": [{"type": "ProgressManager"}]}
     master = {"name": "GameMaster", "components": [
-        {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight"},
+        {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
+         "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
+         "YesText": "Yes"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],

@@ -142,6 +142,33 @@ TEST_F(DialogTest, TheTouchAreasAreOffWhileAnyBoxIsOpen) {
     EXPECT_TRUE(run->ActiveSelf());
 }
 
+TEST_F(DialogTest, TheBackKeyWhilePausedAsksBeforeItEndsTheRun) {
+    Knight().StartClicked();
+    Seconds(0.5);
+    Input("key Escape");
+    ASSERT_TRUE(Master().Paused);
+    Input("key Escape");
+    ASSERT_EQ(Dialogs().OpenCount(), 1);
+    EXPECT_EQ(Dialogs().Top()->Header(), "Quit Run");
+    EXPECT_EQ(Dialogs().Top()->Body(), "Are you sure you want to quit running?");
+    EXPECT_EQ(Master().CurrentGameMode, GameMode::Running);
+    Master().ConfirmEndRun();  // asked once only
+    EXPECT_EQ(Dialogs().OpenCount(), 1);
+
+    Input("key Escape");  // the box takes the key: the run goes on, still paused
+    EXPECT_EQ(Dialogs().OpenCount(), 0);
+    EXPECT_TRUE(Master().Paused);
+    EXPECT_EQ(Master().RunsEnded, 0);
+    Input("key Escape");
+    Input("press Game/Dialogs/DialogBox/Panel/Button1");  // "No"
+    EXPECT_EQ(Master().RunsEnded, 0);
+    Input("key Escape");
+    Input("press Game/Dialogs/DialogBox/Panel/Button2");  // "Yes"
+    EXPECT_EQ(Dialogs().OpenCount(), 0);
+    EXPECT_EQ(Master().RunsEnded, 1);
+    EXPECT_FALSE(Master().Paused);
+}
+
 struct RunStarter {
     const char* command;
 };
