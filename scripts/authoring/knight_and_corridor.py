@@ -409,7 +409,9 @@ def game_scene():
                  ("Music", {"clip": "music_dungeon", "loop": True}), ("Voice", {}))]}
     progress = {"name": "Progress", "components": [{"type": "ProgressManager"}]}
     master = {"name": "GameMaster", "components": [
-        {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight"},
+        {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
+         "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
+         "YesText": "Yes"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
@@ -435,8 +437,10 @@ def game_scene():
     # After the progress: the achievements' start-up check reads the loaded record.
     feats = {"template": "Prefabs/Progression/Feats", "name": "Feats"}
     store = {"template": "Prefabs/Progression/Store", "name": "Store"}
-    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, master, sun, look, start, path, knight_object(),
-                                         shadow, camera]}
+    dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
+    options = {"template": "UI/Options", "name": "Options"}
+    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
+                                         look, start, path, knight_object(), shadow, camera]}
 
 
 def write(path, doc):

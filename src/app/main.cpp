@@ -8,6 +8,7 @@
 #include "app/SessionReplay.h"
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
+#include "run/LoadSteps.h"
 #include "dungeon/PathMaster.h"
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
@@ -24,6 +25,7 @@
 #include "engine/desktop/OpenALAudioDevice.h"
 #include "engine/time/GameTime.h"
 
+#include <functional>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -241,11 +243,15 @@ int Run(const CommandLine& cl, double processStart) {
         return 1;
     }
     // Every clip is ready before the first frame, so no frame waits on synthesis (a path dump
-    // plays none).
-    const double soundStart = Now();
-    const size_t fromCache = cl.dumpPath ? 0 : bank.RenderAll(SoundBank::DefaultRenderThreads());
-    if (!cl.dumpPath) Log::Info("Sound bank: " + std::to_string(bank.Count()) + " clips ready (" + std::to_string(fromCache) +
-              " from the cache) in " + std::to_string(int((Now() - soundStart) * 1000.0)) + " ms");
+    // plays none). The game renders them behind its loading screen, the test scene here.
+    auto renderSounds = [&](const std::function<void(float)>& progress) {
+        const double soundStart = Now();
+        const size_t fromCache = bank.RenderAll(SoundBank::DefaultRenderThreads(), progress);
+        Log::Info("Sound bank: " + std::to_string(bank.Count()) + " clips ready (" + std::to_string(fromCache) +
+                  " from the cache) in " + std::to_string(int((Now() - soundStart) * 1000.0)) + " ms");
+        return true;
+    };
+    if (testScene && !cl.dumpPath) renderSounds({});
     BankSoundLibrary sounds(bank, engine.Audio());
     engine.SetSoundLibrary(&sounds);
     const double plannedSeconds = cl.seconds ? *cl.seconds : cl.frames ? double(*cl.frames) * kHeadlessFrameTime : 3600.0;
@@ -263,9 +269,18 @@ int Run(const CommandLine& cl, double processStart) {
     PathMaster::DebugPickNames = picks;
     Character::DeveloperKeys = devKeys;
     std::unique_ptr<GameModule> module;
-    if (testScene) module = std::make_unique<TestScene>();
-    else module = std::make_unique<BrevarionGame>();
-    if (!module->Build(engine, &error)) {
+    bool built = false;
+    if (testScene) {
+        module = std::make_unique<TestScene>();
+        built = module->Build(engine, &error);
+    } else {
+        auto game = std::make_unique<BrevarionGame>();
+        std::vector<LoadStep> before;
+        if (!cl.dumpPath) before.push_back({"sounds", 3.0f, renderSounds});
+        built = game->BuildWithLoader(engine, before, &error);
+        module = std::move(game);
+    }
+    if (!built) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
         return 1;
     }

@@ -7,6 +7,8 @@
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
 #include "run/GameMaster.h"
+#include "ui/DialogManager.h"
+#include "ui/OptionsScreen.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -71,7 +73,8 @@ void InputManager::TouchEnded(glm::vec2 p) {
     IsSwiping = IsTouching = false;
     // A touch that ends before it became a swipe is a tap; a tap starts the run.
     Character* knight = Character::SharedInstance;
-    if (wasTap && knight && knight->Mode == CharacterMode::Hold && !GamePaused()) {
+    if (wasTap && knight && knight->Mode == CharacterMode::Hold && !GamePaused() && !DialogManager::AnyOpen() &&
+        !OptionsScreen::IsOpen()) {
         GameMaster* gm = GameMaster::SharedInstance;
         if (!gm || gm->CurrentGameMode != GameMode::Menu) knight->StartClicked();
     }
@@ -102,6 +105,8 @@ void InputManager::ProcessSwipe(glm::vec2 end) {
 void InputManager::UpdateIntent(InputGesture gesture) {
     GameMaster* gm = GameMaster::SharedInstance;
     if (gm && gm->CurrentGameMode == GameMode::Menu) return;
+    // An open dialog box or the options screen is modal: no key or swipe reaches the knight.
+    if (DialogManager::AnyOpen() || OptionsScreen::IsOpen()) return;
     Character* knight = Character::SharedInstance;
     if (!knight) return;
     if (knight->Mode == CharacterMode::Hold) {

@@ -278,6 +278,16 @@ void ProgressManager::TellFileAccessProblem(const std::string& reason) {
         "Caution, unable to write files.  This means your game progress can't be saved!  Reason: " + reason;
     Log::Error("File Access Problem: " + text);
     if (OnFileAccessProblem) OnFileAccessProblem("File Access Problem", text);
+    else untoldProblem = text;
+}
+
+void ProgressManager::SetFileAccessProblemHandler(std::function<void(std::string_view, std::string_view)> handler) {
+    OnFileAccessProblem = std::move(handler);
+    if (OnFileAccessProblem && untoldProblem) {
+        const std::string text = std::move(*untoldProblem);
+        untoldProblem.reset();
+        OnFileAccessProblem("File Access Problem", text);
+    }
 }
 
 void ProgressManager::ReportFailedSave() {

@@ -18,6 +18,7 @@
 #include "progression/ProgressWriter.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ public:
     // the progress cannot be saved (the placeholder at start-up, a failed save, or a file that
     // cannot be opened). Called on the main thread.
     std::function<void(std::string_view header, std::string_view text)> OnFileAccessProblem;
+    // Sets OnFileAccessProblem and hands it a problem told before anyone listened (the
+    // placeholder is written as the manager wakes, before the dialogs exist).
+    void SetFileAccessProblemHandler(std::function<void(std::string_view header, std::string_view text)> handler);
     // During ResetProgress, after the record is fresh: reset the tutorial manager, the path,
     // the store's cached upgrades, the potions, the outfit, the trinkets and the pick-up pool.
     std::function<void()> OnProgressReset;
@@ -210,6 +214,7 @@ private:
     // while saving is allowed.
     std::string savingStopped;
     bool toldPlayer = false;
+    std::optional<std::string> untoldProblem;  // told while no handler listened
     // Last: it waits for the worker before anything the worker uses goes away.
     ProgressWriter writer;
 };

@@ -1,6 +1,7 @@
 #include "run/BrevarionGame.h"
 
 #include "core/EnumNames.h"
+#include "core/Log.h"
 #include "dungeon/PathMaster.h"
 #include "dungeon/PathRuleManager.h"
 #include "dungeon/PathTile.h"
@@ -12,6 +13,7 @@
 #include "knight/GameCamera.h"
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
+#include "run/Loader.h"
 #include "services/AudioManager.h"
 #include "services/SceneEffects.h"
 #include "services/SoundTriggers.h"
@@ -32,9 +34,16 @@
 #include "progression/StoreManager.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/DialogBox.h"
+#include "ui/DialogManager.h"
+#include "ui/FrameRateLabel.h"
+#include "ui/GameOptions.h"
+#include "ui/OptionsScreen.h"
+#include "ui/ResetProgress.h"
 
 #include "engine/pool/PoolManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -89,6 +98,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<LavaTrigger>("LavaTrigger");
     registry.Register<MoveTrigger>("MoveTrigger");
     registry.Register<DisableCollisionOnSlide>("DisableCollisionOnSlide");
+    registry.Register<Loader>("Loader");
+    registry.Register<DialogManager>("DialogManager");
+    registry.Register<DialogBox>("DialogBox");
+    registry.Register<GameOptions>("GameOptions");
+    registry.Register<ResetProgress>("ResetProgress");
+    registry.Register<OptionsScreen>("OptionsScreen");
+    registry.Register<FrameRateLabel>("FrameRateLabel");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {
@@ -96,9 +112,49 @@ bool BrevarionGame::Build(Engine& e, std::string* error) {
     return BuildScene(e, error);
 }
 
-bool BrevarionGame::BuildScene(Engine& e, std::string* error) {
+bool BrevarionGame::BuildWithLoader(Engine& e, const std::vector<LoadStep>& before, std::string* error) {
+    RegisterGameComponents(e.Templates().Registry());
+    Scene& scene = e.GetScene();
+    GameObject* screen = e.Templates().Instantiate(scene, "Scenes/Loader", nullptr, error);
+    Loader* loader = screen ? screen->GetComponent<Loader>() : nullptr;
+    if (!loader) {
+        if (error && error->empty()) *error = "the loading screen has no Loader";
+        return false;
+    }
+    Log::Info("Artificial Wait...");
+    e.DrawOnly();
+    Log::Info("Started Loading...");
+    const std::string level = loader->LevelToLoad;
+    std::vector<LoadStep> steps = before;
+    steps.push_back({level, 1.0f, [&](const LoadStep::Progress&) { return BuildScene(e, error, level); }});
+    // A window is drawn again at most every 1/30 s: the bar moves and the steps lose no time.
+    auto lastDrawn = std::chrono::steady_clock::now();
+    const bool ok = RunLoadSteps(steps, [&](float share) {
+        loader->SetProgress(share);
+        const auto now = std::chrono::steady_clock::now();
+        if (share < 1.0f && now - lastDrawn < std::chrono::milliseconds(33)) return;
+        lastDrawn = now;
+        e.DrawOnly();
+    });
+    scene.DestroyImmediate(screen);
+    if (!ok) return false;
+    Log::Info("Loading complete!");
+    return true;
+}
+
+bool BrevarionGame::BuildScene(Engine& e, std::string* error, const std::string& level) {
     engine = &e;
-    if (!e.Templates().Instantiate(e.GetScene(), "Scenes/Game", nullptr, error)) return false;
+    if (!e.Templates().Instantiate(e.GetScene(), level, nullptr, error)) return false;
+    if (ProgressManager* progress = ProgressManager::SharedInstance) {
+        progress->SetFileAccessProblemHandler([](std::string_view header, std::string_view text) {
+            if (DialogManager* dialogs = DialogManager::SharedInstance) dialogs->AddOKDialogBox(header, text);
+        });
+        // The reset keeps the loot; the tutorial and the starting path start over.
+        progress->OnProgressReset = [] {
+            if (TutorialManager* tutorial = TutorialManager::SharedInstance) tutorial->FullReset();
+            if (PathMaster* path = PathMaster::SharedInstance) path->ResetPathOnly();
+        };
+    }
     // The rule set is made by the path master as it wakes; the game cannot run without it.
     if (const PathMaster* path = PathMaster::SharedInstance; path && !path->RuleSetRefusal.empty()) {
         if (error) *error = path->RuleSetRefusal;
@@ -121,6 +177,11 @@ int CountInvalidPositions(const GameObject& object) {
 
 nlohmann::json BrevarionGame::Status() const {
     nlohmann::json s;
+    if (const ProgressManager* pm = ProgressManager::SharedInstance) {
+        s["sound_volume"] = pm->GetSoundVolume();
+        s["music_volume"] = pm->GetMusicVolume();
+        s["tutorial_complete"] = pm->TutorialComplete();
+    }
     if (const GameMaster* gm = GameMaster::SharedInstance) {
         s["game_mode"] = EnumName(gm->CurrentGameMode);
         s["runs_ended"] = gm->RunsEnded;

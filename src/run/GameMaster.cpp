@@ -14,6 +14,8 @@
 #include "knight/KnightLinks.h"
 #include "progression/ProgressManager.h"
 #include "services/AudioManager.h"
+#include "ui/DialogBox.h"
+#include "ui/DialogManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +30,10 @@ bool GameMaster::Configure(const nlohmann::json& f, std::string* error) {
     r.Float("TimeBeforeRestartAllowed", TimeBeforeRestartAllowed);
     r.Float("TimeBeforeAutoRestart", TimeBeforeAutoRestart);
     r.String("VersionText", VersionText);
+    r.String("QuitRunHeader", QuitRunHeader);
+    r.String("QuitRunText", QuitRunText);
+    r.String("NoText", NoText);
+    r.String("YesText", YesText);
     auto name = [&](const char* key, std::string& out) { r.String(key, out, "an object name"); };
     name("PathMaster", names.pathMaster);
     name("MainCamera", names.mainCamera);
@@ -137,7 +143,8 @@ void GameMaster::Update() {
             knight->JustFinishedARun = false;
         }
     }
-    if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape")) {
+    // A press that closed a dialog box does nothing else.
+    if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape") && !DialogManager::EscapeHandled()) {
         if (Paused) ConfirmEndRun();
         else Pause();
     }
@@ -247,8 +254,23 @@ void GameMaster::OnApplicationQuit() {
 }
 
 void GameMaster::ConfirmEndRun() {
-    // The quit-run dialog joins with the dialogs; until then the back key while paused ends
-    // the run as its "Yes" would.
+    DialogManager* dialogs = DialogManager::SharedInstance;
+    if (!dialogs) {
+        EndRunConfirmed();  // nobody to ask
+        return;
+    }
+    if (GameObject* open = openBox.Get(); open && dialogs->IsOpen(open->GetComponent<DialogBox>())) return;
+    DialogBox* box = dialogs->AddDialogBox(QuitRunHeader, QuitRunText);
+    if (!box) return;
+    openBox = &box->Object();
+    box->AddButton(NoText, nullptr);
+    box->AddButton(YesText, [this] { EndRunConfirmed(); });
+}
+
+void GameMaster::EndRunConfirmed() {
+    if (GameObject* open = openBox.Get())
+        if (DialogBox* box = open->GetComponent<DialogBox>()) box->Dismiss();
+    openBox = nullptr;
     if (AudioManager* audio = AudioManager::Instance) audio->StopMusic();
     if (GameObject* p = PauseGUI.Get()) p->SetActive(false);
     if (KnightLinks::TutorialMode()) EndTutorialImmediately();

@@ -32,7 +32,11 @@ public:
     int RunsEnded = 0;  // runs that ended in this session (status, soak runs)
     bool DemoRun = false;  // the attract mode is playing: the run's end credits nothing
     std::string VersionText = "CHANGE ME IN SCENE ON GAMEMASTER";
-    ObjectHandle openBox;
+    ObjectHandle openBox;  // the quit-run question while it is open
+    std::string QuitRunHeader = "Quit Run";
+    std::string QuitRunText = "Are you sure you want to quit running?";
+    std::string NoText = "No";
+    std::string YesText = "Yes";
     GameMode CurrentGameMode = GameMode::None;
     GameMode LastGameMode = GameMode::Staging;
 
@@ -46,7 +50,9 @@ public:
     void OnApplicationPause(bool pause);
     void OnApplicationQuit();
     void Pause();
+    // Asks whether to end the run; "Yes" ends it (or the tutorial) at once.
     void ConfirmEndRun();
+    void EndRunConfirmed();
     void EndGame();
     void ResetGame(bool immediate);
     void EndGameImmediately();

@@ -30,6 +30,12 @@ public:
     void UpdateVisualizationTutorialID(TileVisualization* /*viz*/) {}
     void HideSwipeHint() {}
     void Reset() {}
+    // Back to the first lesson (the lessons themselves join later, and switch the mode on).
+    void FullReset() { TutorialJumpAhead = false; }
+    void EndTutorialMode() {
+        TutorialMode = false;
+        TutorialJumpAhead = false;
+    }
 };
 
 }  // namespace brv

@@ -320,3 +320,21 @@ TEST_F(ProgressManagerTest, SceneDataSetsTheFileNameAndTheCollectibleClearing) {
 
 }  // namespace
 }  // namespace brv
+
+namespace brv {
+namespace {
+
+// The placeholder is written as the manager wakes, before the dialogs exist to listen.
+TEST_F(ProgressManagerTest, AProblemToldBeforeAnyoneListensReachesTheHandlerSetLater) {
+    ASSERT_TRUE(folder.Delete("SpaceHolder.dat"));
+    files.failAt = test::FaultyFiles::Step::Placeholder;
+    ProgressManager second(&files, &settings);
+    second.StartUp();
+    std::vector<std::string> headers;
+    second.SetFileAccessProblemHandler([&](std::string_view h, std::string_view) { headers.emplace_back(h); });
+    second.SetFileAccessProblemHandler([&](std::string_view h, std::string_view) { headers.emplace_back(h); });
+    EXPECT_EQ(headers, std::vector<std::string>{"File Access Problem"});
+}
+
+}  // namespace
+}  // namespace brv

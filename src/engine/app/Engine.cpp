@@ -149,4 +149,12 @@ bool Engine::Frame() {
     return !quitRequested;
 }
 
+void Engine::DrawOnly() {
+    if (!platform->HasWindow()) return;
+    GatherRenderFrame(*scene, frame, platform->ScreenSize());
+    ui.Draw(*scene, platform->ScreenSize(), frame.ui);
+    platform->Render(frame);
+    platform->Present();
+}
+
 }  // namespace brv

@@ -86,6 +86,9 @@ public:
 
     // Runs one frame. False once the platform or the game asked to quit.
     bool Frame();
+    // Draws the scene as it stands (a loading screen between the steps of a long preparation)
+    // without a frame: no input, no clock, no updates. Nothing without a window.
+    void DrawOnly();
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 

@@ -39,6 +39,13 @@ public:
     std::string DeviceName() const override { return deviceName; }
     std::string DeviceModel() const override { return deviceModel; }
 
+protected:
+    void DoOpenAddress(const std::string& address) override {
+        if (SDL_OpenURL(address.c_str()) != 0) Log::Warning("Cannot open " + address + ": " + SDL_GetError());
+    }
+
+public:
+
 private:
     SdlWindowMetrics Metrics() const;
     // Several platforms may live at once (tests); each draws with its own context.

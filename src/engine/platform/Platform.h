@@ -50,6 +50,20 @@ public:
     virtual std::string DeviceType() const = 0;
     virtual std::string DeviceName() const = 0;
     virtual std::string DeviceModel() const = 0;
+
+    // Hands an address (a web page, a mailto: link) to the system to open. Every address is
+    // also kept, so headless runs and tests can see what would have opened.
+    void OpenAddress(const std::string& address) {
+        openedAddresses.push_back(address);
+        DoOpenAddress(address);
+    }
+    const std::vector<std::string>& OpenedAddresses() const { return openedAddresses; }
+
+protected:
+    virtual void DoOpenAddress(const std::string& /*address*/) {}
+
+private:
+    std::vector<std::string> openedAddresses;
 };
 
 std::unique_ptr<Platform> MakeNullPlatform(glm::ivec2 screenSize = {1280, 720});

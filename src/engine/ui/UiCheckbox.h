@@ -16,6 +16,8 @@ public:
     std::function<void(bool)> onChanged;
 
     void SetValue(bool v);
+    // Shows a value the screen already holds: nobody is told.
+    void SetValueWithoutNotify(bool v) { value = v; }
 
     std::string_view Kind() const override { return "checkbox"; }
     std::string Text() const override { return value ? "on" : "off"; }

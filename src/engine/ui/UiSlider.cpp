@@ -16,6 +16,10 @@ float UiSlider::Fraction() const {
     return maxValue > minValue ? glm::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f) : 0.0f;
 }
 
+void UiSlider::SetValueWithoutNotify(float v) {
+    value = glm::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+}
+
 void UiSlider::SetValue(float v) {
     v = glm::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (steps > 0 && maxValue > minValue) {

@@ -20,6 +20,8 @@ public:
     std::function<void(float)> onChanged;
 
     void SetValue(float v);
+    // Shows a value the screen already holds: nobody is told.
+    void SetValueWithoutNotify(float v);
     float Fraction() const;
 
     std::string_view Kind() const override { return "slider"; }

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Writes data/templates/interface.json: the game's screens drawn over the run (the dialog box
+and its manager, the options screen). Every text the player reads is here."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+
+GOLD = [1, 0.86, 0.45]
+INK = [0.92, 0.93, 0.96]
+PANEL = [0.09, 0.10, 0.15, 0.97]
+
+
+def node(name, *components, children=(), active=True):
+    n = {"name": name, "components": list(components), "children": list(children)}
+    if not active:
+        n["active"] = False
+    return n
+
+
+def label(text, **fields):
+    return {"type": "UiLabel", "text": text, **fields}
+
+
+def button(name, caption, size=(240, 64), font=30, **fields):
+    return node(name, {"type": "UiButton", "size": list(size), **fields},
+                children=[node("Text", label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
+
+
+def dialog_box():
+    # The shield covers the whole screen, so nothing behind the box can be touched.
+    shield = node("Shield", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
+                   "color": [0, 0, 0, 0.55], "blocksInput": True})
+    panel = node("Panel", {"type": "UiPanel", "sprite": "frame", "size": [640, 360], "color": [0.14, 0.16, 0.24, 0.98],
+                           "layer": 1, "screen": "Dialog"},
+                 children=[
+                     node("Header", label("", anchor="stretchTop", position=[0, -24], size=[-48, 50],
+                                          fontSize=38, color=GOLD)),
+                     node("Body", label("", anchor="stretchTop", position=[0, -90], size=[-64, 0],
+                                        fontSize=26, vAlign="top", color=INK)),
+                     button("Button1", "", anchor="bottom", position=[0, 30]),
+                     button("Button2", "", anchor="bottom", position=[0, 30]),
+                 ])
+    return node("DialogBox", {"type": "DialogBox"}, children=[shield, panel])
+
+
+def dialogs():
+    return node("Dialogs", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 100},
+                {"type": "DialogManager", "DialogBoxPrefab": "UI/DialogBox"})
+
+
+CLEAR = [0, 0, 0, 0]
+HIDDEN = {"normalColor": CLEAR, "hoverColor": CLEAR, "pressedColor": CLEAR, "disabledColor": CLEAR}
+
+
+def row_label(name, text, y):
+    return node(name, label(text, anchor="topLeft", position=[48, y], fontSize=28, align="left", color=INK))
+
+
+def options():
+    # Hidden buttons: the panel's top corners, and the user id itself once it shows.
+    fps = node("FPSButton", {"type": "UiButton", "anchor": "topLeft", "size": [90, 90], **HIDDEN},
+               {"type": "GameOptions"})
+    secret = node("SecretButton", {"type": "UiButton", "anchor": "topRight", "size": [90, 90], **HIDDEN},
+                  {"type": "GameOptions"})
+    user_id = node("UserID", label("", anchor="top", position=[0, -350], fontSize=22, color=[0.7, 0.75, 0.85]),
+                   children=[node("userIdButton", {"type": "UiButton", "anchor": "stretch", "size": [20, 16], **HIDDEN},
+                                  {"type": "GameOptions"})])
+    panel = node("Panel", {"type": "UiPanel", "sprite": "frame", "size": [660, 560], "color": PANEL, "layer": 1,
+                           "screen": "Options"},
+                 {"type": "GameOptions", "TutorialCheck": "TutorialCheck", "SoundSlider": "SoundSlider",
+                  "MusicSlider": "MusicSlider", "UserID": "UserID",
+                  "MailSubject": "Brevarion Support Request ", "MailUserPrefix": "UserID: ",
+                  "MailBody": "Please Describe Your Problem: "},
+                 children=[
+                     node("Title", label("Options", anchor="stretchTop", position=[0, -24], size=[-200, 50],
+                                         fontSize=40, color=GOLD)),
+                     fps, secret,
+                     row_label("SoundLabel", "Sound", -128),
+                     node("SoundSlider", {"type": "UiSlider", "anchor": "topLeft", "position": [250, -124],
+                                          "size": [360, 44]}),
+                     row_label("MusicLabel", "Music", -204),
+                     node("MusicSlider", {"type": "UiSlider", "anchor": "topLeft", "position": [250, -200],
+                                          "size": [360, 44]}),
+                     node("TutorialCheck", {"type": "UiCheckbox", "anchor": "topLeft", "position": [250, -272],
+                                            "size": [48, 48]}),
+                     row_label("TutorialLabel", "Tutorial", -280),
+                     node("TutorialHint", label("Play the guided first run again", anchor="topLeft",
+                                                position=[318, -282], fontSize=22, align="left",
+                                                color=[0.7, 0.75, 0.85])),
+                     user_id,
+                     button("Reset", "Reset Progress", size=(280, 64), font=28, anchor="bottom",
+                            position=[-160, 32], normalColor=[0.62, 0.22, 0.2, 1], hoverColor=[0.76, 0.3, 0.26, 1],
+                            pressedColor=[0.46, 0.16, 0.14, 1]),
+                     button("Back", "Back", size=(240, 64), anchor="bottom", position=[160, 32]),
+                 ])
+    # The reset button asks first; its texts are the dialog's.
+    reset = panel["children"][-2]
+    reset["components"].append({"type": "ResetProgress", "OptionsGUI": "Options/Screen/Panel",
+                                "ConfirmHeader": "Reset Progress",
+                                "ConfirmBody": "Are you sure you want to reset all game progress?",
+                                "CancelText": "Cancel", "ResetText": "RESET!",
+                                "DoneBody": "Your game progress has been reset."})
+    shield = node("Shield", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
+                             "color": [0, 0, 0, 0.5], "blocksInput": True})
+    screen = node("Screen", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]}, children=[shield, panel],
+                  active=False)
+    opener = button("Opener", "Options", size=(180, 56), font=26, anchor="topRight", position=[-20, -20])
+    frame_rate = node("FrameRate", label("", anchor="topLeft", position=[16, -12], fontSize=22, align="left",
+                                         color=[0.6, 1, 0.6]),
+                      {"type": "FrameRateLabel", "Suffix": " FPS"})
+    return node("Options", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 50},
+                {"type": "OptionsScreen", "Opener": "Opener", "Screen": "Screen", "Back": "Screen/Panel/Back"},
+                children=[opener, screen, frame_rate])
+
+
+def loader():
+    # The first, light scene: a title and the bar that follows the game scene's preparation.
+    back = node("Backdrop", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
+                             "color": [0.03, 0.025, 0.04, 1], "blocksInput": True})
+    title = node("Title", label("Brevarion", anchor="center", position=[0, 90], fontSize=72, color=GOLD))
+    bar = node("Bar", {"type": "UiSprite", "sprite": "bar", "anchor": "center", "position": [0, -40],
+                       "size": [560, 28], "color": [0.12, 0.13, 0.18, 1]},
+               children=[node("Fill", {"type": "UiSprite", "sprite": "bar", "anchor": "stretch", "size": [0, 0],
+                                       "fill": "horizontal", "fillAmount": 0, "color": [0.95, 0.75, 0.3, 1]})])
+    caption = node("Caption", label("Loading...", anchor="center", position=[0, -96], fontSize=26, color=INK))
+    return node("Loader", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 1000},
+                {"type": "Loader", "ProgressSprite": "Bar/Fill", "LevelToLoad": "Scenes/Game"},
+                children=[back, title, bar, caption])
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+write("templates/interface.json", {"templates": {
+    "UI/DialogBox": dialog_box(),
+    "UI/Dialogs": dialogs(),
+    "UI/Options": options(),
+    "Scenes/Loader": loader(),
+}})
