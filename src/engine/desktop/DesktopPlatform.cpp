@@ -91,6 +91,8 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
         return false;
     };
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The click that brings the window forward is also a click on whatever lies under it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video did not start: ") + SDL_GetError());
     videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
