@@ -51,10 +51,10 @@ TEST_F(DialogTest, OnlyTheNewestBoxShowsAndClosingItShowsTheOneBelow) {
     EXPECT_EQ(second->Body(), "Newest");
 
     second->Button1Click();
-    Frames(1);
+    second->Dismiss();  // closing twice is harmless
+    Frames(1);  // the closed box is gone now: only `first` may be touched
     EXPECT_EQ(Dialogs().Top(), first);
     EXPECT_TRUE(Shown(first));
-    second->Dismiss();  // closing twice is harmless
     first->Dismiss();
     Frames(1);
     EXPECT_EQ(Dialogs().OpenCount(), 0);
