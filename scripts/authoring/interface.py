@@ -27,6 +27,11 @@ def button(name, caption, size=(240, 64), font=30, **fields):
                 children=[node("Text", label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
 
 
+def hidden(n):
+    n["active"] = False
+    return n
+
+
 def dialog_box():
     # The shield covers the whole screen, so nothing behind the box can be touched.
     shield = node("Shield", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
@@ -44,9 +49,70 @@ def dialog_box():
     return node("DialogBox", {"type": "DialogBox"}, children=[shield, panel])
 
 
+def edit_dialog_box():
+    # The body is a text the player writes. The field hangs from a line under the title: the
+    # box's Setup sizes the background and the touch area below that line to BodyHeight.
+    shield = node("Shield", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
+                             "color": [0, 0, 0, 0.55], "blocksInput": True})
+    field = node("Field", {"type": "UiPanel", "anchor": "stretchTop", "position": [0, -86], "size": [-64, 0]},
+                 children=[
+                     node("InputBG", {"type": "UiSprite", "sprite": "frame", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                                      "pivot": [0.5, 1], "size": [0, 200], "color": [0.22, 0.25, 0.34, 1]}),
+                     node("InputBox", {"type": "UiPanel", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                                       "pivot": [0.5, 0.5], "position": [0, -100], "size": [-24, 170]},
+                          children=[node("Input", {"type": "UiTextInput", "anchor": "stretch", "size": [0, 0],
+                                                   "maxLength": 140, "placeholder": "What's happening?"})]),
+                 ])
+    logo = node("Logo", {"type": "UiSprite", "sprite": "bubble", "anchor": "top", "position": [0, -16],
+                         "size": [60, 60], "color": [0.45, 0.72, 1, 1]})
+    panel = node("Panel", {"type": "UiPanel", "sprite": "frame", "size": [720, 400], "color": [0.14, 0.16, 0.24, 0.98],
+                           "layer": 1, "screen": "Dialog"},
+                 children=[
+                     node("Header", label("", anchor="stretchTop", position=[0, -24], size=[-48, 50],
+                                          fontSize=38, color=GOLD)),
+                     node("Body", label("", anchor="stretchTop", position=[0, -90], size=[-64, 0],
+                                        fontSize=26, vAlign="top", color=INK)),
+                     logo, field,
+                     # Hidden until added: this box's Setup leaves its buttons alone.
+                     hidden(button("Button1", "", anchor="bottom", position=[0, 24])),
+                     hidden(button("Button2", "", anchor="bottom", position=[0, 24])),
+                 ])
+    return node("EditDialogBox", {"type": "EditDialogBox", "BodyHeight": 200}, children=[shield, panel])
+
+
+def ad_dialog_box():
+    # Another application's advert: its own two buttons, no others.
+    shield = node("Shield", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
+                             "color": [0, 0, 0, 0.55], "blocksInput": True})
+
+    def ad_button(name, caption, x, colour):
+        b = button(name, caption, size=(260, 64), anchor="bottom", position=[x, 30], normalColor=colour)
+        b["components"].append({"type": "DialogBoxButton"})
+        return b
+
+    panel = node("Panel", {"type": "UiPanel", "sprite": "frame", "size": [640, 380], "color": [0.14, 0.16, 0.24, 0.98],
+                           "layer": 1, "screen": "Dialog"},
+                 children=[
+                     node("Background", {"type": "UiSprite", "sprite": "frame", "anchor": "stretch", "size": [-24, -24],
+                                         "color": [0.20, 0.17, 0.30, 1]}),
+                     node("Icon", {"type": "UiSprite", "sprite": "star", "anchor": "top", "position": [0, -18],
+                                   "size": [56, 56], "color": GOLD}),
+                     node("Header", label("", anchor="stretchTop", position=[0, -80], size=[-48, 50],
+                                          fontSize=36, color=GOLD)),
+                     node("Body", label("", anchor="stretchTop", position=[0, -136], size=[-72, 0],
+                                        fontSize=26, vAlign="top", color=INK)),
+                     ad_button("Dismiss", "Not Now", -150, [0.30, 0.32, 0.40, 1]),
+                     ad_button("GetApp", "Get It Free", 150, [0.20, 0.52, 0.30, 1]),
+                 ])
+    return node("AdDialogBox", {"type": "AdDialogBox", "Button1": "", "Button2": "", "DismissButton": "Panel/Dismiss",
+                                "GetAppButton": "Panel/GetApp", "AdBackground": "Panel/Background"},
+                children=[shield, panel])
+
+
 def dialogs():
     return node("Dialogs", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 100},
-                {"type": "DialogManager", "DialogBoxPrefab": "UI/DialogBox"})
+                {"type": "DialogManager", "DialogBoxPrefab": "UI/DialogBox", "EditDialogBoxPrefab": "UI/EditDialogBox",
+                 "AdDialogBoxPrefab": "UI/AdDialogBox"})
 
 
 CLEAR = [0, 0, 0, 0]
@@ -139,6 +205,8 @@ def write(path, doc):
 
 write("templates/interface.json", {"templates": {
     "UI/DialogBox": dialog_box(),
+    "UI/EditDialogBox": edit_dialog_box(),
+    "UI/AdDialogBox": ad_dialog_box(),
     "UI/Dialogs": dialogs(),
     "UI/Options": options(),
     "Scenes/Loader": loader(),

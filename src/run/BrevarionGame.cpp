@@ -35,6 +35,7 @@
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/DialogBox.h"
+#include "ui/DialogBoxVariants.h"
 #include "ui/DialogManager.h"
 #include "ui/FrameRateLabel.h"
 #include "ui/GameOptions.h"
@@ -101,6 +102,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Loader>("Loader");
     registry.Register<DialogManager>("DialogManager");
     registry.Register<DialogBox>("DialogBox");
+    registry.Register<EditDialogBox>("EditDialogBox");
+    registry.Register<AdDialogBox>("AdDialogBox");
+    registry.Register<DialogBoxButton>("DialogBoxButton");
     registry.Register<GameOptions>("GameOptions");
     registry.Register<ResetProgress>("ResetProgress");
     registry.Register<OptionsScreen>("OptionsScreen");

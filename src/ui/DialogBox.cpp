@@ -34,7 +34,8 @@ void DialogBox::Awake() {
     BodyLabel = label(paths.body);
     clickShield = self.FindChild(paths.shield);
     for (int i = 0; i < MaxButtons; ++i) {
-        GameObject* o = self.FindChild(paths.buttons[i]);
+        // A box with buttons of its own kind names none here.
+        GameObject* o = paths.buttons[i].empty() ? nullptr : self.FindChild(paths.buttons[i]);
         if (!o) continue;
         if ((Buttons[i] = o->GetComponent<UiButton>())) Buttons[i]->onClick = [this, i] { Click(i); };
         ButtonText[i] = o->GetComponentInChildren<UiLabel>(true);
@@ -48,9 +49,13 @@ DialogBox& DialogBox::Setup(std::string_view header, std::string_view body) {
         if (UiButton* b = button.Get()) b->Object().SetActive(false);
     ButtonActions = {};
     buttonCount = 0;
+    Opened();
+    return *this;
+}
+
+void DialogBox::Opened() {
     if (GameObject* shield = clickShield.Get()) shield->SetActive(true);
     setupFrame = GetScene().Time().FrameCount();
-    return *this;
 }
 
 bool DialogBox::NewlyActive() const { return setupFrame == GetScene().Time().FrameCount(); }

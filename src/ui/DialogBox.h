@@ -46,6 +46,10 @@ public:
     std::string Body() const;
     bool NewlyActive() const;
 
+protected:
+    // Shows the click shield and notes the frame, so this frame's back key leaves it open.
+    void Opened();
+
 private:
     void Click(int index);
     void PlaceButtons();

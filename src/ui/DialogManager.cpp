@@ -8,6 +8,7 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 #include "ui/DialogBox.h"
+#include "ui/DialogBoxVariants.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@ namespace brv {
 bool DialogManager::Configure(const nlohmann::json& f, std::string* error) {
     FieldReader r(f, error);
     r.String("DialogBoxPrefab", DialogBoxPrefab, "a template path");
+    r.String("EditDialogBoxPrefab", EditDialogBoxPrefab, "a template path");
+    r.String("AdDialogBoxPrefab", AdDialogBoxPrefab, "a template path");
     r.String("MenuTouch", names.menuTouch, "an object name");
     r.String("StartRunTouch", names.startRunTouch, "an object name");
     r.String("ClickShieldPanel", names.clickShield, "an object name");
@@ -37,14 +40,39 @@ void DialogManager::OnDestroy() {
 }
 
 DialogBox* DialogManager::AddDialogBox(std::string_view header, std::string_view body) {
+    return AddDialogBox(header, body, DialogBoxPrefab);
+}
+
+EditDialogBox* DialogManager::AddEditDialogBox(std::string_view header, std::string_view body) {
+    DialogBox* box = AddDialogBox(header, body, EditDialogBoxPrefab);
+    auto* edit = dynamic_cast<EditDialogBox*>(box);
+    if (box && !edit) {
+        Log::Error(EditDialogBoxPrefab + " is not a box for writing in");
+        RemoveDialogBox(box);
+    }
+    return edit;
+}
+
+AdDialogBox* DialogManager::AddAdDialogBox(std::string_view header, std::string_view body, std::function<void()> adAction) {
+    DialogBox* box = AddDialogBox(header, body, AdDialogBoxPrefab);
+    auto* ad = dynamic_cast<AdDialogBox*>(box);
+    if (box && !ad) {
+        Log::Error(AdDialogBoxPrefab + " is not an advert box");
+        RemoveDialogBox(box);
+    }
+    if (ad) ad->SetupAd(std::move(adAction));
+    return ad;
+}
+
+DialogBox* DialogManager::AddDialogBox(std::string_view header, std::string_view body, const std::string& templatePath) {
     Scene& scene = GetScene();
     std::string error;
     TemplateLibrary* templates = scene.Templates();
-    GameObject* made = templates ? templates->Instantiate(scene, DialogBoxPrefab, &Object(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &error)
+    GameObject* made = templates ? templates->Instantiate(scene, templatePath, &Object(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &error)
                                  : nullptr;
     DialogBox* box = made ? made->GetComponent<DialogBox>() : nullptr;
     if (!box) {
-        Log::Error("Cannot make a dialog box from " + DialogBoxPrefab + (error.empty() ? "" : ": " + error));
+        Log::Error("Cannot make a dialog box from " + templatePath + (error.empty() ? "" : ": " + error));
         if (made) scene.Destroy(made);
         return nullptr;
     }

@@ -8,13 +8,16 @@
 #include "engine/scene/Handle.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brv {
 
+class AdDialogBox;
 class DialogBox;
+class EditDialogBox;
 
 class DialogManager : public Component {
 public:
@@ -23,6 +26,7 @@ public:
     std::vector<Handle<DialogBox>> dialogBoxes;  // oldest first
     ObjectHandle MenuTouch, StartRunTouch, ClickShieldPanel;
     std::string DialogBoxPrefab = "UI/DialogBox";
+    std::string EditDialogBoxPrefab = "UI/EditDialogBox", AdDialogBoxPrefab = "UI/AdDialogBox";
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;
@@ -30,6 +34,12 @@ public:
     void OnDestroy() override;
 
     DialogBox* AddDialogBox(std::string_view header, std::string_view body);
+    // The same, from another box template; null when it makes no box.
+    DialogBox* AddDialogBox(std::string_view header, std::string_view body, const std::string& templatePath);
+    // A box whose body is the text the player writes; the caller adds its buttons.
+    EditDialogBox* AddEditDialogBox(std::string_view header, std::string_view body);
+    // A box for another application; its own two buttons are ready.
+    AdDialogBox* AddAdDialogBox(std::string_view header, std::string_view body, std::function<void()> adAction);
     DialogBox* AddOKDialogBox(std::string_view header, std::string_view body);
     // Closing a box twice, or one that is not in the list, is harmless.
     void RemoveDialogBox(DialogBox* box);

@@ -109,6 +109,12 @@ SpriteAtlas::SpriteAtlas() {
         }
         return solid(Polygon(p, v));
     });
+    // A speech bubble: a rounded body with a tail at its lower left.
+    add("bubble", {48, 48}, {}, [&](glm::vec2 p) {
+        const float body = RoundedBox(p - glm::vec2(0.0f, 4.0f), {21.0f, 15.0f}, 9.0f);
+        const float tail = Polygon(p, {{-14, -6}, {-17, -21}, {-2, -6}});
+        return solid(std::min(body, tail));
+    });
     add("gem", {48, 48}, {}, [](glm::vec2 p) {
         const float d = Polygon(p, {{0, -21}, {19, 4}, {11, 14}, {-11, 14}, {-19, 4}});
         return glm::vec2(Coverage(d), p.y > 4.0f ? 1.0f : 0.8f);

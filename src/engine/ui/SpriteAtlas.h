@@ -21,7 +21,7 @@ struct SpriteInfo {
 class SpriteAtlas {
 public:
     // "white", "frame", "frame_outline", "bar", "disc", "ring", "knob", "check", "cross",
-    // "arrow", "star", "gem".
+    // "arrow", "star", "gem", "bubble".
     static const SpriteAtlas& Default();
 
     const SpriteInfo* Find(std::string_view name) const;
