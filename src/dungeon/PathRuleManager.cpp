@@ -64,7 +64,7 @@ void ReadSpacingRows(FieldReader& r, const char* key, std::vector<TilesBetweenCl
            [](const nlohmann::json& row, TilesBetweenClassDefinition& d) {
                if (!row.is_object() || !row.contains("classA") || !row.contains("classB") ||
                    !ReadClass(row["classA"], d.classA) || !ReadClass(row["classB"], d.classB) ||
-                   !row.value("TilesBetween", nlohmann::json()).is_number_integer())
+                   !row.contains("TilesBetween") || !row["TilesBetween"].is_number_integer())
                    return false;
                d.TilesBetween = row["TilesBetween"].get<int32_t>();
                return true;

@@ -7,6 +7,7 @@
 #include "knight/CharacterCollision.h"
 
 #include <cstdio>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 namespace brv {
@@ -45,26 +46,52 @@ nlohmann::json FairnessTally::ToJson() const {
             {"tiles_by_class", tilesByClass}, {"tiles_by_visualization", tilesByVisualization}, {"deaths", d}};
 }
 
+namespace {
+// A field of a child's tally, kept only when it has the expected shape: a damaged line from a
+// child process leaves the default instead of throwing.
+template <class T>
+void Take(const nlohmann::json& j, const char* key, T& out) {
+    if (!j.is_object()) return;
+    const auto it = j.find(key);
+    if (it == j.end()) return;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (it->is_string()) out = it->template get<std::string>();
+    } else if constexpr (std::is_same_v<T, std::map<std::string, int64_t>>) {
+        if (!it->is_object()) return;
+        T values;
+        for (auto e = it->begin(); e != it->end(); ++e)
+            if (e->is_number_integer()) values[e.key()] = e->template get<int64_t>();
+        out = std::move(values);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (it->is_number()) out = it->template get<T>();
+    } else {
+        if (it->is_number_integer()) out = it->template get<T>();
+    }
+}
+}  // namespace
+
 FairnessTally FairnessTally::FromJson(const nlohmann::json& j) {
     FairnessTally t;
-    t.seeds = j.value("seeds", 0);
-    t.tiles = j.value("tiles", int64_t(0));
-    t.runs = j.value("runs", 0);
-    t.seconds = j.value("seconds", 0.0);
-    t.tilesByClass = j.value("tiles_by_class", t.tilesByClass);
-    t.tilesByVisualization = j.value("tiles_by_visualization", t.tilesByVisualization);
-    for (const auto& d : j.value("deaths", nlohmann::json::array())) {
+    Take(j, "seeds", t.seeds);
+    Take(j, "tiles", t.tiles);
+    Take(j, "runs", t.runs);
+    Take(j, "seconds", t.seconds);
+    Take(j, "tiles_by_class", t.tilesByClass);
+    Take(j, "tiles_by_visualization", t.tilesByVisualization);
+    const auto deaths = j.is_object() ? j.find("deaths") : j.end();
+    if (deaths == j.end() || !deaths->is_array()) return t;
+    for (const auto& d : *deaths) {
         DeathRecord r;
-        r.seed = d.value("seed", uint64_t(0));
-        r.run = d.value("run", 0);
-        r.time = d.value("time", 0.0);
-        r.tileId = d.value("tile", -1);
-        r.tileClass = d.value("class", "");
-        r.visualization = d.value("visualization", "");
-        r.deathType = d.value("death_type", "");
-        r.hitObject = d.value("hit", "");
-        r.distance = d.value("distance", 0.0f);
-        r.overlapsTile = d.value("overlaps_tile", -1);
+        Take(d, "seed", r.seed);
+        Take(d, "run", r.run);
+        Take(d, "time", r.time);
+        Take(d, "tile", r.tileId);
+        Take(d, "class", r.tileClass);
+        Take(d, "visualization", r.visualization);
+        Take(d, "death_type", r.deathType);
+        Take(d, "hit", r.hitObject);
+        Take(d, "distance", r.distance);
+        Take(d, "overlaps_tile", r.overlapsTile);
         t.deaths.push_back(r);
     }
     return t;

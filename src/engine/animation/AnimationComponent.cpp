@@ -23,7 +23,7 @@ bool AnimationComponent::Configure(const nlohmann::json& f, std::string* error) 
                 pendingLibraryClips.push_back({entry.get<std::string>(), {}});
             } else if (entry.is_object() && entry.contains("clip")) {
                 const auto& name = entry["clip"];
-                const auto as = entry.value("as", nlohmann::json(std::string()));
+                const auto as = entry.contains("as") ? entry["as"] : nlohmann::json(std::string());
                 if (!name.is_string() || name.get_ref<const std::string&>().empty() || !as.is_string()) {
                     if (error) *error = "a library clip needs a \"clip\" name and a string \"as\"";
                     return false;

@@ -44,7 +44,7 @@ bool RecipeLibrary::AddFile(std::string_view fileStem, std::string_view text, st
         for (auto it = doc.begin(); it != doc.end(); ++it)
             if (it.key() != "comment" && it.key() != "presets" && it.key() != "recipes")
                 throw LibraryError("'" + it.key() + "' is not a known field (comment, presets, recipes)");
-        const nlohmann::json presets = doc.value("presets", nlohmann::json::object());
+        const nlohmann::json presets = doc.contains("presets") ? doc["presets"] : nlohmann::json::object();
         if (!presets.is_object()) throw LibraryError("presets must be an object");
         for (auto it = presets.begin(); it != presets.end(); ++it)
             if (!it->is_object() || it->contains("preset"))
