@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/SameFile.h"
+#include "app/StoreActions.h"
 
 #include <charconv>
 #include <cmath>
@@ -151,10 +152,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--pick") {
             if (!value(v)) return fail("--pick needs a tile visualization name");
             cl.picks.push_back(v);
-        } else if (a == "--buy") {
-            if (!value(v) || (v != "Weapon" && v != "Shield" && v != "Mana" && v != "Rampage" && v != "Loot"))
-                return fail("--buy needs an upgrade chain: Weapon, Shield, Mana, Rampage or Loot");
-            cl.buys.push_back(v);
+        } else if (std::string needs; a.size() > 2 && IsStoreActionOption(std::string_view(a).substr(2), &needs)) {
+            if (!value(v)) return fail(a + " needs " + needs);
+            if (a == "--buy" && v != "Weapon" && v != "Shield" && v != "Mana" && v != "Rampage" && v != "Loot")
+                return fail(a + " needs " + needs);
+            cl.storeActions.emplace_back(a.substr(2), v);
         } else if (a == "--autopilot") {
             cl.autopilot = true;
         } else if (a == "--autopilot-touch") {
@@ -190,7 +192,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (!cl.picks.empty() || cl.testScene) return fail("--pick and --test-scene come from the replay");
         if (cl.screenSize) return fail("--screen-size comes from the replay");
         if (cl.uiDemo) return fail("--ui-demo comes from the replay");
-        if (!cl.buys.empty()) return fail("--buy comes from the replay");
+        if (!cl.storeActions.empty()) return fail("--" + cl.storeActions.front().first + " comes from the replay");
         if (cl.recordPath && IsSameFile(*cl.recordPath, *cl.replayPath)) return fail("--record would overwrite the replay");
     }
     if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");

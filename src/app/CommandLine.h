@@ -34,7 +34,9 @@ struct CommandLine {
     std::optional<std::string> replayPath;
     std::optional<int> fromRun;      // with a replay: show from this run on (0: the last)
     std::vector<std::string> picks;  // visualizations the path lays wherever they fit
-    std::vector<std::string> buys;   // upgrade chains whose next step is bought at start-up, in order
+    // Purchases and choices made at start-up through the store's operations, in order
+    // (--buy, --buy-potion, --equip-potion, --wear-outfit, ...).
+    std::vector<std::pair<std::string, std::string>> storeActions;
     // The autopilot: on with --autopilot or any of its settings; skill by name or by numbers.
     bool autopilot = false;
     std::optional<std::string> autopilotSkill;

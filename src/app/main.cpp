@@ -6,13 +6,13 @@
 #include "app/RunWatch.h"
 #include "app/SessionBench.h"
 #include "app/SessionReplay.h"
+#include "app/StoreActions.h"
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
 #include "run/LoadSteps.h"
 #include "dungeon/PathMaster.h"
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
-#include "progression/StoreManager.h"
 #include "core/EnumNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -91,21 +91,6 @@ int ListClips() {
     return 0;
 }
 
-// The developer's purchases, through the store's own operation; one the store refuses ends the
-// start-up with its reason, so a scripted check never runs on the wrong levels.
-bool BuyAtStartUp(const std::vector<std::string>& buys) {
-    for (const std::string& name : buys) {
-        StoreManager* store = StoreManager::SharedInstance;
-        const std::optional<UpgradeType> type = EnumFromName<UpgradeType>(name);
-        std::string why = "the scene has no store";
-        if (!store || !type || !store->PurchaseUpgrade(*type, &why)) {
-            std::fprintf(stderr, "brevarion: --buy %s: %s\n", name.c_str(), why.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -113,7 +98,7 @@ double Now() {
 
 // The starting facts of a recording: how this session was set up and the files it found.
 Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 screen,
-                      const std::vector<std::string>& picks, const std::vector<std::string>& buys, bool testScene,
+                      const std::vector<std::string>& picks, const std::vector<StoreAction>& storeActions, bool testScene,
                       bool devKeys, bool uiDemo) {
     Replay start;
     start.game = BRV_VERSION;
@@ -122,7 +107,7 @@ Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 sc
     start.fixedStep = options.fixedDeltaTime;
     start.screen = screen;
     for (const std::string& pick : picks) start.options.emplace_back("pick", pick);
-    for (const std::string& buy : buys) start.options.emplace_back("buy", buy);
+    for (const StoreAction& action : storeActions) start.options.push_back(action);
     if (testScene) start.options.emplace_back("test-scene", "");
     if (devKeys) start.options.emplace_back("dev-keys", "");
     if (uiDemo) start.options.emplace_back("ui-demo", "");
@@ -151,7 +136,12 @@ int Run(const CommandLine& cl, double processStart) {
     const uint64_t seed = recorded ? recorded->seed : cl.seed ? *cl.seed : (cl.headless ? 1 : std::random_device{}());
     SeedRandomStreams(seed);
     const std::vector<std::string> picks = recorded ? recorded->OptionValues("pick") : cl.picks;
-    const std::vector<std::string> buys = recorded ? recorded->OptionValues("buy") : cl.buys;
+    std::vector<StoreAction> storeActions = cl.storeActions;
+    if (recorded) {
+        storeActions.clear();
+        for (const auto& option : recorded->options)
+            if (IsStoreActionOption(option.first)) storeActions.push_back(option);
+    }
     const bool testScene = recorded ? recorded->HasOption("test-scene") : cl.testScene;
     const bool devKeys = recorded ? recorded->HasOption("dev-keys") : cl.devKeys;
     const bool uiDemo = recorded ? recorded->HasOption("ui-demo") : cl.uiDemo;
@@ -218,7 +208,7 @@ int Run(const CommandLine& cl, double processStart) {
     std::unique_ptr<SessionRecording> recording;
     if (cl.recordPath || keepLastRun) {
         recording = std::make_unique<SessionRecording>(
-            RecordingStart(seed, engineOptions, platform->ScreenSize(), picks, buys, testScene, devKeys, uiDemo));
+            RecordingStart(seed, engineOptions, platform->ScreenSize(), picks, storeActions, testScene, devKeys, uiDemo));
         if (cl.recordPath) recording->WriteTo(*cl.recordPath);
     }
 
@@ -288,7 +278,10 @@ int Run(const CommandLine& cl, double processStart) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
         return 1;
     }
-    if (!BuyAtStartUp(buys)) return 1;
+    if (!ApplyStoreActions(storeActions, &error)) {
+        std::fprintf(stderr, "brevarion: %s\n", error.c_str());
+        return 1;
+    }
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 

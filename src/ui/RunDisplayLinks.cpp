@@ -18,4 +18,40 @@ void ShowCollectibleFanfare(const std::string& phrase, CollectibleType type) {
     ++r.count;
 }
 
+namespace {
+std::vector<Announcement> recent;
+void (*announcementSink)(const Announcement&) = nullptr;
+bool manaMetabolismActive = false;
+
+void Announce(Announcement a) {
+    if (announcementSink) announcementSink(a);
+    if (recent.size() >= 32) recent.erase(recent.begin());
+    recent.push_back(std::move(a));
+}
+}  // namespace
+
+void TriggerProc(std::string_view text) { Announce({Announcement::Kind::Proc, std::string(text), {1, 1, 1, 1}}); }
+
+void PlayPotionLabel(std::string_view text, glm::vec4 colour) {
+    Announce({Announcement::Kind::PotionLabel, std::string(text), colour});
+}
+
+namespace {
+std::string Signed(char sign, std::string_view name) {
+    std::string text(1, sign);
+    text.append(name);
+    return text;
+}
+}  // namespace
+
+void PlayPotionDrink(std::string_view potionName) { PlayPotionLabel(Signed('+', potionName), {0, 1, 0, 1}); }
+void PlayPotionUnDrink(std::string_view potionName) { PlayPotionLabel(Signed('-', potionName), {1, 0, 0, 1}); }
+
+void SetManaMetabolismActive(bool active) { manaMetabolismActive = active; }
+bool ManaMetabolismActive() { return manaMetabolismActive; }
+
+const std::vector<Announcement>& RecentAnnouncements() { return recent; }
+void ClearAnnouncements() { recent.clear(); }
+void SetAnnouncementSink(void (*sink)(const Announcement&)) { announcementSink = sink; }
+
 }  // namespace brv::RunDisplayLinks

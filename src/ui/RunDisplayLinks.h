@@ -4,7 +4,10 @@
 // shows nothing; the latest fanfare request is kept so that it can be checked.
 #include "progression/ProgressEnums.h"
 
+#include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace brv::RunDisplayLinks {
 
@@ -19,5 +22,24 @@ struct FanfareRequest {
 };
 void ShowCollectibleFanfare(const std::string& phrase, CollectibleType type);
 FanfareRequest& LastFanfare();
+
+// The announcers the potion and trinket managers call. The run display's panels show them once
+// they exist; every announcement is also kept (the latest few) so that it can be checked.
+struct Announcement {
+    enum class Kind { Proc, PotionLabel } kind = Kind::Proc;
+    std::string text;
+    glm::vec4 colour{1, 1, 1, 1};
+};
+void TriggerProc(std::string_view text);  // the proc panel: "Monkey Paw!", "Valor Chugged!"
+void PlayPotionLabel(std::string_view text, glm::vec4 colour);
+void PlayPotionDrink(std::string_view potionName);    // "+" and the name in green
+void PlayPotionUnDrink(std::string_view potionName);  // "-" and the name in red
+// The mana crystals' metabolism look (the mana metabolism potion is equipped).
+void SetManaMetabolismActive(bool active);
+bool ManaMetabolismActive();
+const std::vector<Announcement>& RecentAnnouncements();  // oldest first, at most 32
+void ClearAnnouncements();
+// Where the run display shows an announcement; empty until it exists.
+void SetAnnouncementSink(void (*sink)(const Announcement&));
 
 }  // namespace brv::RunDisplayLinks
