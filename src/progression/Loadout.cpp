@@ -1,5 +1,6 @@
 #include "progression/Loadout.h"
 
+#include "progression/ManagedLoadout.h"
 #include "progression/ProgressManager.h"
 
 namespace brv {
@@ -25,8 +26,8 @@ bool IsSet(const std::array<bool, N>& flags, Kind kind) {
 using U = UpgradeType;
 
 Loadout& Loadout::Current() {
-    static DefaultLoadout standIn;
-    return inForce ? *inForce : standIn;
+    static ManagedLoadout managed;
+    return inForce ? *inForce : managed;
 }
 
 void Loadout::Use(Loadout* loadout) { inForce = loadout; }

@@ -3,9 +3,9 @@
 // trinkets and the outfit worn. Every part of the run asks here, through the loadout in force.
 //
 // The store's values follow a fixed ladder per upgrade chain; only the chain's level comes from
-// the loadout. Until the potion, trinket and outfit managers exist, the default loadout stands
-// in for them: the levels are the progress record's (0 until bought), nothing is drunk or worn,
-// the knight wears the default outfit. Tests put a loadout of their own in force to play them.
+// the loadout. The game plays with the managed loadout (ManagedLoadout.h): the levels are the
+// progress record's, and the potion, trinket and outfit managers answer for their parts. Tests
+// put a loadout of their own in force to play them.
 #include "progression/ProgressEnums.h"
 
 #include <array>
@@ -78,8 +78,8 @@ public:
     virtual SkinTypes CurrentSkin() const = 0;
 };
 
-// The loadout while the potion, trinket and outfit managers are absent. Its fields stand in for
-// them; tests set them.
+// The answers without the potion, trinket and outfit managers: its fields stand in for them;
+// tests set them.
 class DefaultLoadout : public Loadout {
 public:
     std::array<bool, size_t(PotionTypes::MAX)> potionsEquipped{};
