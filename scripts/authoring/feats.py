@@ -109,8 +109,12 @@ def feats():
 
 
 def store():
-    return {"name": "Store", "components": [{"type": "StoreManager",
-                                             "UpgradeChains": [chain(*c) for c in CHAINS]}]}
+    return {"name": "Store", "components": [{
+        "type": "StoreManager",
+        "NagTitle": "Did you know?",
+        "NagText": "You can spend all that hard-earned loot to make yourself more epic!",
+        "NagDismiss": "Meh.", "NagGo": "WHERE?",
+        "UpgradeChains": [chain(*c) for c in CHAINS]}]}
 
 
 def write(path, doc):

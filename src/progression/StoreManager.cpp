@@ -14,6 +14,10 @@ namespace brv {
 
 bool StoreManager::Configure(const nlohmann::json& fields, std::string* error) {
     FieldReader r(fields, error);
+    r.String("NagTitle", NagTitle);
+    r.String("NagText", NagText);
+    r.String("NagDismiss", NagDismiss);
+    r.String("NagGo", NagGo);
     const nlohmann::json* list = r.Find("UpgradeChains");
     if (!list) return r.Ok();
     if (!list->is_array()) {
@@ -109,11 +113,16 @@ int StoreManager::NumberOfBuyables() const {
     return n;
 }
 
+bool StoreManager::StoreNagDue() {
+    const ProgressManager* pm = ProgressManager::SharedInstance;
+    return pm && !pm->ProgressStore.StoreVisited && pm->ProgressStore.CurrentLoot > 1500;
+}
+
 void StoreManager::StoreNag() {
     ProgressManager* pm = ProgressManager::SharedInstance;
     if (!pm) return;
     pm->SetStoreVisited(true);
-    if (OnStoreNag) OnStoreNag("Did you know?", "You can spend all that hard-earned loot to make yourself more epic!");
+    if (OnStoreNag) OnStoreNag(*this);
 }
 
 void StoreManager::ClearUpgradesCache() {

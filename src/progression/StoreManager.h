@@ -25,8 +25,13 @@ public:
 
     // Hooks the game connects; each may stay empty. An analytics event with its parameter.
     std::function<void(std::string_view event, std::string_view key, std::string_view value)> OnAnalyticsEvent;
-    // The store suggestion's dialog (title, text): dismissed with "Meh.", or "WHERE?" to the store.
-    std::function<void(std::string_view title, std::string_view text)> OnStoreNag;
+    // The store suggestion's texts: a title, a body, the dismiss button and the one to the store.
+    std::string NagTitle = "Did you know?";
+    std::string NagText = "You can spend all that hard-earned loot to make yourself more epic!";
+    std::string NagDismiss = "Meh.", NagGo = "WHERE?";
+    // Shows the suggestion's dialog (its texts are the fields above); the record notes the store
+    // as suggested whether or not it is connected.
+    std::function<void(const StoreManager& store)> OnStoreNag;
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override { SharedInstance = this; }
@@ -41,6 +46,8 @@ public:
     // Things the current loot could buy now; potions, trinkets and outfits join with their
     // managers.
     int NumberOfBuyables() const;
+    // Whether the game master should suggest the store now: never opened, and more than 1500 loot.
+    static bool StoreNagDue();
     void StoreNag();
     void ClearUpgradesCache();
 

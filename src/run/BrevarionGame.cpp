@@ -159,6 +159,17 @@ bool BrevarionGame::BuildScene(Engine& e, std::string* error, const std::string&
             if (PathMaster* path = PathMaster::SharedInstance) path->ResetPathOnly();
         };
     }
+    if (StoreManager* store = StoreManager::SharedInstance) {
+        store->OnStoreNag = [](const StoreManager& s) {
+            DialogManager* dialogs = DialogManager::SharedInstance;
+            DialogBox* box = dialogs ? dialogs->AddDialogBox(s.NagTitle, s.NagText) : nullptr;
+            if (!box) return;
+            box->AddDismissButton(s.NagDismiss);
+            box->AddButton(s.NagGo, [] {
+                if (GameMaster* gm = GameMaster::SharedInstance) gm->ZoomToStore();
+            });
+        };
+    }
     // The rule set is made by the path master as it wakes; the game cannot run without it.
     if (const PathMaster* path = PathMaster::SharedInstance; path && !path->RuleSetRefusal.empty()) {
         if (error) *error = path->RuleSetRefusal;

@@ -1,5 +1,7 @@
 #include "run/GameMaster.h"
 
+#include "progression/StoreManager.h"
+
 #include "core/Log.h"
 #include "dungeon/PathNetwork.h"
 #include "engine/input/Input.h"
@@ -13,6 +15,7 @@
 #include "knight/GameCamera.h"
 #include "knight/KnightLinks.h"
 #include "progression/ProgressManager.h"
+#include "progression/StoreManager.h"
 #include "services/AudioManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
@@ -135,12 +138,15 @@ void GameMaster::Update() {
         SetGameGUI(TitleGUI.Get(), CurrentGameMode != GameMode::Menu);
     }
     if (CurrentGameMode == GameMode::Staging && knight) {
-        // The exit dialog and the store reminder join with the dialogs and the store.
+        // One notice at a time: the day's first run, else the advert after a run, else the store
+        // suggestion (whose own guard lets it show once).
         if (knight->FirstRunOfDay) {
             knight->FirstRunOfDay = false;
             knight->JustFinishedARun = false;
         } else if (knight->JustFinishedARun) {
             knight->JustFinishedARun = false;
+        } else if (StoreManager* store = StoreManager::SharedInstance; store && StoreManager::StoreNagDue()) {
+            store->StoreNag();
         }
     }
     // A press that closed a dialog box does nothing else.

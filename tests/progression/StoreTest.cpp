@@ -89,7 +89,7 @@ TEST_F(Store, TheBadgeCountsTheChainsWhoseNextStepTheLootCovers) {
 
 TEST_F(Store, TheNudgeMarksTheStoreVisitedAndSaysWhatItIsFor) {
     std::string title, text;
-    store.OnStoreNag = [&](std::string_view t, std::string_view b) { title = t, text = b; };
+    store.OnStoreNag = [&](const StoreManager& s) { title = s.NagTitle, text = s.NagText; };
     store.StoreNag();
     EXPECT_TRUE(progress->StoreVisited());
     EXPECT_EQ(title, "Did you know?");
