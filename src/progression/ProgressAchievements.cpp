@@ -6,6 +6,7 @@
 #include "progression/Loadout.h"
 #include "progression/ObjectiveManager.h"
 #include "progression/ProgressManager.h"
+#include "treasure/pickups/PickUpRuleManager.h"
 #include "run/GameMaster.h"
 
 #include <algorithm>
@@ -102,6 +103,11 @@ void ProgressManager::CheckCritterAchievements(int count) { AddToRange(*this, 13
 void ProgressManager::CheckObstacleAchievements(int count) {
     AddToRange(*this, 16, 18, count);
     if (Loadout::Current().CurrentSkin() == SkinTypes::DreadKnight) AddProgressToAchievement("A-39", count, false);
+}
+
+std::vector<std::string> ProgressManager::AllCollectibles() {
+    const PickUpRuleManager* rules = PickUpRuleManager::SharedInstance;
+    return rules ? rules->Collectibles : std::vector<std::string>{};
 }
 
 int ProgressManager::NumberOfCollectablesObtained() const {

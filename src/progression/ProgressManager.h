@@ -126,6 +126,9 @@ public:
     void CheckObstacleAchievements(int count);
     // The twelve collectible types 0 to 11 held.
     int NumberOfCollectablesObtained() const;
+    // The collectibles' templates as the pick-up rules hold them, one per type in order (the
+    // vault shows them); empty without the rules.
+    static std::vector<std::string> AllCollectibles();
 
     bool TutorialComplete() const { return ProgressStore.CompletedTutorial; }
     void EndTutorialMode();

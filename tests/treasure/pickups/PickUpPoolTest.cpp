@@ -2,6 +2,7 @@
 // after an upgrade without leaving any tile or trail holding an instance that dies, and given
 // back what lay on a tile when the tile goes.
 #include "dungeon/PathMaster.h"
+#include "progression/ProgressManager.h"
 #include "engine/pool/PoolManager.h"
 #include "support/GameFixture.h"
 #include "treasure/pickups/PickUp.h"
@@ -136,6 +137,15 @@ TEST_F(PickUpPoolTest, AGrownPathCarriesPickUpsBeneathItsTiles) {
         }
     }
     EXPECT_GT(found, 3);
+}
+
+// The vault lists the twelve collectibles as the pick-up rules hold them, one per type in order.
+TEST_F(PickUpPoolTest, TheRecordListsEveryCollectibleTemplateInTypeOrder) {
+    const std::vector<std::string> all = ProgressManager::AllCollectibles();
+    ASSERT_EQ(all.size(), size_t(CollectibleType::Max));
+    const auto& entries = PickUpRuleManager::SharedInstance->CollectibleEntries();
+    ASSERT_EQ(entries.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(entries[i].MyType, CollectibleType(int32_t(i))) << all[i];
 }
 
 }  // namespace
