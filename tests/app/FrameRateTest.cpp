@@ -1,6 +1,7 @@
 // The same seed and the same input reach the same end of the run whatever the frame rate: what
 // can kill the knight moves in the physics step, which the frame rate does not change.
 #include "support/HeadlessGame.h"
+#include "support/SanitizedScale.h"
 
 #include <sstream>
 
@@ -40,14 +41,15 @@ nlohmann::json Play(uint64_t seed, double fps, double seconds,
 
 TEST(FrameRate, PendulumCorridorsEndTheSameAt30And60And144FramesASecond) {
     int trapDeaths = 0;
-    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    const int seeds = ScanCount(6, 2);
+    for (uint64_t seed = 1; seed <= uint64_t(seeds); ++seed) {
         const nlohmann::json at60 = Play(seed, 60.0, 40.0);
         EXPECT_EQ(Play(seed, 30.0, 40.0), at60) << "seed " << seed;
         EXPECT_EQ(Play(seed, 144.0, 40.0), at60) << "seed " << seed;
         trapDeaths += at60.contains("last_death") && at60["last_death"]["tile"] == "Trap";
     }
     // The blades did decide runs: most sessions lost a run to one.
-    EXPECT_GE(trapDeaths, 3);
+    EXPECT_GE(trapDeaths, (seeds + 1) / 2);
 }
 
 TEST(FrameRate, EveryTrapAndCritterCorridorEndsTheSameAtAnyFrameRate) {
@@ -56,7 +58,7 @@ TEST(FrameRate, EveryTrapAndCritterCorridorEndsTheSameAtAnyFrameRate) {
                              "CONST_dungeon_ram_lower_01", "CONST_dungeon_straight_portcullis_01",
                              "dungeon_critter_jelly_prefab", "dungeon_critter_mimic_prefab",
                              "dungeon_critter_gork_prefab"}) {
-        for (uint64_t seed : {1u, 2u}) {
+        for (uint64_t seed = 1; seed <= uint64_t(ScanCount(2, 1)); ++seed) {
             const nlohmann::json at60 = Play(seed, 60.0, 30.0, pick);
             EXPECT_EQ(Play(seed, 30.0, 30.0, pick), at60) << pick << " seed " << seed;
             EXPECT_EQ(Play(seed, 144.0, 30.0, pick), at60) << pick << " seed " << seed;

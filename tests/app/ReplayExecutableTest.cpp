@@ -1,5 +1,7 @@
 // Replays through the brevarion executable: a recorded session played again ends the same,
 // on a copy of the saved data it started from; damaged files are refused clearly.
+#include "support/SanitizedScale.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -84,6 +86,7 @@ TEST_F(ExecutableReplay, AReplayEndsWithTheSameStatusAndLeavesTheRecordsAlone) {
 
 TEST_F(ExecutableReplay, RandomSwipesOverSeveralSeedsReplayToTheSameEnd) {
     for (const int seed : {2, 11, 29}) {
+        if (brv::testing::kSanitizedTests && seed != 11) continue;
         const fs::path replay = dir / ("swipes-" + std::to_string(seed) + ".replay");
         const fs::path data = dir / ("data-" + std::to_string(seed));
         const Result recorded = RunGame("--headless --seed " + std::to_string(seed) +

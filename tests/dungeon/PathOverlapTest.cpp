@@ -1,4 +1,5 @@
 #include "dungeon/PathOverlapScan.h"
+#include "support/SanitizedScale.h"
 
 #include <cstdlib>
 
@@ -9,7 +10,7 @@ TEST(PathOverlapTest, ScanOverManySeedsFindsNoTileOnATakenCell) {
     Log::SetStderrLevel(LogLevel::Error);
     const char* seedsEnv = std::getenv("BRV_OVERLAP_SEEDS");
     const char* tilesEnv = std::getenv("BRV_OVERLAP_TILES");
-    const int seeds = seedsEnv ? std::atoi(seedsEnv) : 30;
+    const int seeds = seedsEnv ? std::atoi(seedsEnv) : ScanCount(30, 6);
     const int tiles = tilesEnv ? std::atoi(tilesEnv) : 600;
     PathOverlapScan scan;
     int total = 0, own = 0;
