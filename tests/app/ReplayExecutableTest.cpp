@@ -108,6 +108,9 @@ TEST_F(ExecutableReplay, RandomSwipesOverSeveralSeedsReplayToTheSameEnd) {
 TEST_F(ExecutableReplay, TheWindowKeepsTheLastRunAndItReplaysWithoutOne) {
     const std::string window = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ";
     const fs::path data = dir / "data";
+    // The window's session runs on the real clock: its sounds are rendered beforehand, so that a
+    // slow start (a busy machine, the sanitizer) cannot swallow the script's first tap.
+    ASSERT_EQ(RunGame("--headless --frames 1", data).code, 0);
     const Result windowed = RunGame(
         "--seconds 3 --script " + std::string(BRV_TEST_DIR) + "/scripts/weave.txt --status", data, false, window);
     if (windowed.code == 1 && windowed.out.empty()) GTEST_SKIP() << "no window here";
