@@ -1,6 +1,7 @@
 // brevarion: the game in a window, or headless for tests, soak runs and benchmarks.
 #include "app/AutopilotSetup.h"
 #include "app/CommandLine.h"
+#include "app/DataRoot.h"
 #include "app/Fairness.h"
 #include "engine/input/RandomInput.h"
 #include "app/RunWatch.h"
@@ -83,7 +84,7 @@ int DumpPath(int64_t count) {
 int ListClips() {
     SoundBank bank;
     std::string error;
-    if (!bank.Load(BRV_DATA_DIR, "", &error)) {
+    if (!bank.Load(SceneDataRoot(), "", &error)) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }
@@ -246,7 +247,8 @@ int Run(const CommandLine& cl, double processStart) {
     }
     if (player) engine.SetReplayPlayer(player.get(), playback);
 
-    const std::string sceneData = cl.sceneData ? *cl.sceneData : BRV_DATA_DIR;
+    const std::string sceneData = cl.sceneData ? *cl.sceneData : SceneDataRoot();
+    Log::Info("Scene data: " + sceneData);
     if (!engine.Templates().LoadFolder(sceneData + "/templates", &error) ||
         !engine.Templates().LoadClipFolder(sceneData + "/animations", &error)) {
         std::fprintf(stderr, "brevarion: scene data: %s\n", error.c_str());
