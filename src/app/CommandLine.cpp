@@ -24,7 +24,7 @@ std::string UsageText() {
            "                      warnings and errors)\n"
            "  --headless          no window, no sound device (the same game, for tests and soak runs)\n"
            "  --seed N            seed of the game's random draws\n"
-           "  --frames N          stop after N frames\n"
+           "  --frames N          stop after N frames (not with --seconds)\n"
            "  --seconds S         stop after S seconds on the frame clock (which scripts use; it runs on\n"
            "                      while the game is paused)\n"
            "  --script FILE       play scripted input (see the README for the format)\n"
@@ -37,6 +37,8 @@ std::string UsageText() {
            "                      (1 is the first; 'last' the last one recorded)\n"
            "  --data-dir DIR      folder for progress and settings\n"
            "                      (default $XDG_DATA_HOME/brevarion, else ~/.local/share/brevarion)\n"
+           "  --no-save           play without a data folder: nothing is kept (when the default folder\n"
+           "                      cannot be made)\n"
            "  --scene-data DIR    read the scene data (templates, animations, sounds) from DIR\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
            "  --status            print one JSON line with the game's state on exit\n"
@@ -99,6 +101,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--verbose") cl.verbose = true;
         else if (a == "--ui-demo") cl.uiDemo = true;
         else if (a == "--ui-dump") cl.uiDump = true;
+        else if (a == "--no-save") cl.noSave = true;
         else if (a == "--screen-size") {
             const size_t x = value(v) ? v.find('x') : std::string::npos;
             int w = 0, h = 0;
@@ -183,6 +186,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return fail("unknown argument '" + a + "' (try --help)");
         }
     }
+    if (cl.frames && cl.seconds) return fail("--frames and --seconds both say when to stop; choose one");
+    if (cl.noSave && cl.dataDir) return fail("--no-save keeps no data folder; drop --data-dir or --no-save");
     if (cl.screenshotPath && cl.headless) return fail("--screenshot needs a window; drop --headless");
     if (cl.scriptPath && cl.randomSwipes) return fail("--script and --random-swipes are two inputs; choose one");
     if (cl.replayPath) {

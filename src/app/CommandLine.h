@@ -28,6 +28,7 @@ struct CommandLine {
     std::optional<double> seconds;
     std::optional<std::string> scriptPath;
     std::optional<std::string> dataDir;
+    bool noSave = false;  // no data folder: nothing is kept
     std::optional<std::string> sceneData;  // the authored scene data in place of the built-in folder
     std::optional<std::string> screenshotPath;
     std::optional<std::string> recordPath;

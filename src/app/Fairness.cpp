@@ -1,4 +1,5 @@
 #include "app/Fairness.h"
+#include "app/DataRoot.h"
 
 #include "app/AutopilotSetup.h"
 
@@ -34,8 +35,8 @@ bool PlaySeed(uint64_t seed, double seconds, const CommandLine& cl, const SoundB
     EngineOptions options;
     options.fixedFrameTime = kFrame;
     Engine engine(MakeNullPlatform(), options);
-    if (!engine.Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", error) ||
-        !engine.Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", error))
+    if (!engine.Templates().LoadFolder(SceneDataRoot() + "/templates", error) ||
+        !engine.Templates().LoadClipFolder(SceneDataRoot() + "/animations", error))
         return false;
     BankSoundLibrary sounds(bank, engine.Audio());
     engine.SetSoundLibrary(&sounds);
@@ -85,7 +86,7 @@ int RunFairness(const CommandLine& cl) {
     PathMaster::DebugPickNames = cl.picks;
     SoundBank bank;
     std::string error;
-    if (!bank.Load(BRV_DATA_DIR, "", &error)) {
+    if (!bank.Load(SceneDataRoot(), "", &error)) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }

@@ -1,11 +1,13 @@
 // brevarion: the game in a window, or headless for tests, soak runs and benchmarks.
 #include "app/AutopilotSetup.h"
 #include "app/CommandLine.h"
+#include "app/DataRoot.h"
 #include "app/Fairness.h"
 #include "engine/input/RandomInput.h"
 #include "app/RunWatch.h"
 #include "app/SessionBench.h"
 #include "app/SessionReplay.h"
+#include "app/StartupChecks.h"
 #include "app/StoreActions.h"
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
@@ -82,7 +84,7 @@ int DumpPath(int64_t count) {
 int ListClips() {
     SoundBank bank;
     std::string error;
-    if (!bank.Load(BRV_DATA_DIR, "", &error)) {
+    if (!bank.Load(SceneDataRoot(), "", &error)) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
     }
@@ -120,6 +122,10 @@ Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 sc
 
 int Run(const CommandLine& cl, double processStart) {
     std::string error;
+    if (const std::string problem = PathProblem(cl); !problem.empty()) {
+        std::fprintf(stderr, "brevarion: %s\n", problem.c_str());
+        return 2;
+    }
     std::unique_ptr<ReplayPlayer> player;
     if (cl.replayPath) {
         auto recorded = Replay::Load(*cl.replayPath, &error);
@@ -163,6 +169,22 @@ int Run(const CommandLine& cl, double processStart) {
     }
     playback.realTime = !cl.screenshotPath;
 
+    // The player's own folder; a replay plays on a copy of the files it recorded instead.
+    const std::string dataDir = cl.noSave ? "" : cl.dataDir ? *cl.dataDir : DataFolder::DefaultRoot();
+    // A folder that keeps nothing would lose the session's progress without a word.
+    if (!recorded && !dataDir.empty()) {
+        if (const std::string problem = DataFolderProblem(dataDir); !problem.empty()) {
+            if (cl.dataDir)
+                std::fprintf(stderr, "brevarion: --data-dir %s cannot be used: %s\n", dataDir.c_str(), problem.c_str());
+            else
+                std::fprintf(stderr,
+                             "brevarion: the data folder %s cannot be used: %s\n"
+                             "(keep the data elsewhere with --data-dir DIR, or play without saving with --no-save)\n",
+                             dataDir.c_str(), problem.c_str());
+            return 2;
+        }
+    }
+
     std::unique_ptr<Platform> platform;
     if (cl.headless) {
         platform = MakeNullPlatform(screenSize);
@@ -174,8 +196,16 @@ int Run(const CommandLine& cl, double processStart) {
         if (playback.firstShownFrame <= 1) options.makeAudio = [] { return MakeBestAudioDevice(); };
         // The sun is a faint fill light in the dungeon; its shadows cost a second pass for little.
         options.sunShadows = false;
+        // A screenshot is taken in an invisible window when there is no display.
+        options.needsDisplay = !cl.screenshotPath;
         std::string why;
-        platform = MakeDesktopPlatform(options, &why);
+        bool noDisplay = false;
+        platform = MakeDesktopPlatform(options, &why, &noDisplay);
+        if (!platform && noDisplay) {
+            std::fprintf(stderr, "brevarion: no display found: use --headless, or --screenshot FILE, or run under a "
+                                 "display\n");
+            return 2;
+        }
         if (!platform) {
             std::fprintf(stderr, "brevarion: cannot open a window: %s\n(use --headless to run without one)\n",
                          why.c_str());
@@ -183,8 +213,6 @@ int Run(const CommandLine& cl, double processStart) {
         }
     }
 
-    // The player's own folder; a replay plays on a copy of the files it recorded instead.
-    const std::string dataDir = cl.dataDir ? *cl.dataDir : DataFolder::DefaultRoot();
     EngineOptions engineOptions;
     std::unique_ptr<ReplayDataCopy> replayData;
     RemoveStaleReplayCopies();  // of replays that were killed
@@ -219,7 +247,8 @@ int Run(const CommandLine& cl, double processStart) {
     }
     if (player) engine.SetReplayPlayer(player.get(), playback);
 
-    const std::string sceneData = cl.sceneData ? *cl.sceneData : BRV_DATA_DIR;
+    const std::string sceneData = cl.sceneData ? *cl.sceneData : SceneDataRoot();
+    Log::Info("Scene data: " + sceneData);
     if (!engine.Templates().LoadFolder(sceneData + "/templates", &error) ||
         !engine.Templates().LoadClipFolder(sceneData + "/animations", &error)) {
         std::fprintf(stderr, "brevarion: scene data: %s\n", error.c_str());

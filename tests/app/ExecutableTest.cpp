@@ -18,9 +18,19 @@ struct Result {
     std::string out;
 };
 
+// The data folder of this test process's runs, removed when the process ends.
+struct ExeTestDataFolder {
+    std::string path = (std::filesystem::temp_directory_path() / ("brv-exe-test-" + std::to_string(getpid()))).string();
+    ~ExeTestDataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 // `out` is stdout, or with `stderrOnly` what went to stderr.
 Result RunGame(const std::string& args, bool stderrOnly = false) {
-    const std::string dataDir = (std::filesystem::temp_directory_path() / ("brv-exe-test-" + std::to_string(getpid()))).string();
+    static const ExeTestDataFolder folder;
+    const std::string& dataDir = folder.path;
     const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dataDir + " " + args +
                                 (stderrOnly ? " 2>&1 >/dev/null" : " 2>/dev/null");
     Result r;
@@ -179,6 +189,7 @@ TEST(Executable, RecordsOutliveTheGame) {
     EXPECT_EQ(two["high_score"], one["high_score"]);
     EXPECT_TRUE(std::filesystem::exists(dir + "/newprogress.txt"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/SpaceHolder.dat"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST_P(Soak, ThirtyMinutesRunAfterRunStayFiniteAndBounded) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 23u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 7u, 23u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace

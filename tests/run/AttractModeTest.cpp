@@ -80,7 +80,9 @@ TEST_P(AttractGameOver, APressDuringTheGameOverAlsoReturnsToStaging) {
     engine->inputHook = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, AttractGameOver, ::testing::Values(0.0, 2.2));
+INSTANTIATE_TEST_SUITE_P(Moments, AttractGameOver, ::testing::Values(0.0, 2.2), [](const auto& info) {
+    return "At" + std::to_string(int(info.param * 10.0 + 0.5)) + "Tenths";
+});
 
 TEST_F(AttractModeTest, TheSamePlayOutsideTheAttractModeIsCredited) {
     // The control: the fumbler's own runs, not demonstrations, reach the record.

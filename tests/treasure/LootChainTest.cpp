@@ -1,5 +1,7 @@
 // How chains of trails run across tiles and how they end.
+#include "core/EnumNames.h"
 #include "core/Log.h"
+#include "support/CaseNames.h"
 #include "treasure/LootFixture.h"
 #include "treasure/TreasureChest.h"
 #include "treasure/pickups/PickUpRuleManager.h"
@@ -114,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, LootChainEndTest,
                                            EndCase{TC::Straight, "Split1", false},
                                            EndCase{TC::LTurn, "Lane1", false}, EndCase{TC::RTurn, "Lane1", false},
                                            EndCase{TC::TJunction, "Split1", false},
-                                           EndCase{TC::LeftT, "Lane1", false}, EndCase{TC::RightT, "Lane1", false}));
+                                           EndCase{TC::LeftT, "Lane1", false}, EndCase{TC::RightT, "Lane1", false}),
+                         [](const auto& info) {
+                             return ::brv::testing::CaseName(std::string(EnumName(info.param.attachClass)) + "_" +
+                                                             info.param.trail);
+                         });
 
 struct ChoiceCase {
     int totalTiles, mimicMaxTiles, chestMaxTiles;
@@ -156,7 +162,12 @@ TEST_P(LootChoiceTest, ChestOrMimicByPathLengthOverTheirMaxTiles) {
 // A draw r below the mimic curve is a mimic, else below the chest curve a chest.
 INSTANTIATE_TEST_SUITE_P(Lengths, LootChoiceTest,
                          ::testing::Values(ChoiceCase{20, 100, 50, 0.2, 0.2}, ChoiceCase{40, 400, 40, 0.1, 0.9},
-                                           ChoiceCase{10, 10, 100, 1.0, 0.0}, ChoiceCase{30, 300, 300, 0.1, 0.0}));
+                                           ChoiceCase{10, 10, 100, 1.0, 0.0}, ChoiceCase{30, 300, 300, 0.1, 0.0}),
+                         [](const auto& info) {
+                             const ChoiceCase& c = info.param;
+                             return "Tiles" + std::to_string(c.totalTiles) + "_Mimic" + std::to_string(c.mimicMaxTiles) +
+                                    "_Chest" + std::to_string(c.chestMaxTiles);
+                         });
 
 TEST_F(LootChainTest, WithoutAMimicTemplateChainsEndInChestsAndSaySoOnce) {
     MemoryLogSink log;
@@ -257,7 +268,12 @@ INSTANTIATE_TEST_SUITE_P(Draws, LootTierTest,
                                            TierCase{0.05f, 35, 2, 2}, TierCase{0.15f, 35, 2, 1},
                                            TierCase{0.25f, 35, 2, 0}, TierCase{0.05f, 29, 3, 1},
                                            TierCase{0.05f, 55, 3, 3}, TierCase{0.15f, 55, 3, 2},
-                                           TierCase{0.25f, 55, 3, 1}, TierCase{0.35f, 55, 3, 0}));
+                                           TierCase{0.25f, 55, 3, 1}, TierCase{0.35f, 55, 3, 0}),
+                         [](const auto& info) {
+                             const TierCase& c = info.param;
+                             return "Draw" + std::to_string(int(c.r * 100.0f + 0.5f)) + "_Tiles" +
+                                    std::to_string(c.totalTiles) + "_Tier" + std::to_string(c.tier);
+                         });
 
 TEST_F(LootChainTest, AtLootTierZeroEveryLootIsACoin) {
     MakeRules({{"MinTilesBetweenTrails", 0}, {"MaxTilesBetweenTrails", 0}, {"GreenGemWeightingCurve", {{0, 1}, {1, 1}}},

@@ -1,6 +1,7 @@
 // The authored loot data: values the rules cannot work with are refused at load with a reason,
 // and the scene data's rules and trails agree with the visualizations that name them.
 #include "dungeon/TileVisualization.h"
+#include "support/CaseNames.h"
 #include "dungeon/VisualizationCatalog.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"three loot templates", {{"LootPrefabs", {"a", "b", "c"}}}, "LootPrefabs"},
         Refusal{"a chance above one", {{"TreasureRoomChestChance", 1.5}}, "TreasureRoomChestChance"},
         Refusal{"a whole number as text", {{"MaxTilesInTrail", "six"}}, "MaxTilesInTrail"},
-        Refusal{"a curve of bare numbers", {{"MimicWeightingCurve", {0, 1}}}, "MimicWeightingCurve"}));
+        Refusal{"a curve of bare numbers", {{"MimicWeightingCurve", {0, 1}}}, "MimicWeightingCurve"}),
+    [](const auto& info) { return ::brv::testing::CaseName(info.param.why); });
 
 // Scene data as the game loads it.
 class LootSceneDataTest : public ::testing::Test {

@@ -34,10 +34,20 @@ std::vector<std::string> RunGame(const std::string& args) {
     return lines;
 }
 
+// The script file of this test process, removed when the process ends.
+struct OptionsScriptFile {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("brv-options-" + std::to_string(getpid()) + ".txt");
+    ~OptionsScriptFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
 std::string Script(const std::string& text) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("brv-options-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(path) << text;
-    return path.string();
+    static const OptionsScriptFile file;
+    std::ofstream(file.path) << text;
+    return file.path.string();
 }
 
 nlohmann::json Status(const std::vector<std::string>& lines) {

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <string_view>
 
 #ifndef BRV_FONT_PATH
 #define BRV_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -23,7 +25,7 @@ class DesktopPlatform final : public Platform {
 public:
     ~DesktopPlatform() override;
 
-    bool Open(const DesktopOptions& options, std::string* error);
+    bool Open(const DesktopOptions& options, std::string* error, bool* noDisplay);
 
     std::string Name() const override { return "Desktop"; }
     bool HasWindow() const override { return true; }
@@ -85,7 +87,7 @@ DesktopPlatform::~DesktopPlatform() {
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
+bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error, bool* noDisplay) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -93,10 +95,25 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The click that brings the window forward is also a click on whatever lies under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video did not start: ") + SDL_GetError());
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool askedOffscreen = asked && std::string_view(asked) == "offscreen";
+    const bool displayNamed = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    // Nothing names a display or a driver: asking SDL would only try each driver in vain.
+    if (options.needsDisplay && !displayNamed && !asked) {
+        if (noDisplay) *noDisplay = true;
+        return fail("no display found");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (noDisplay && !displayNamed && !asked) *noDisplay = true;
+        return fail(std::string("SDL video did not start: ") + SDL_GetError());
+    }
     videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string driverName = driver ? driver : "unknown";
+    if (options.needsDisplay && driverName == "offscreen" && !askedOffscreen) {
+        if (noDisplay) *noDisplay = true;
+        return fail("no display found");
+    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -232,9 +249,10 @@ void DesktopPlatform::SetFullScreen(bool fullScreen) {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std::string* error) {
+std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std::string* error, bool* noDisplay) {
+    if (noDisplay) *noDisplay = false;
     auto platform = std::make_unique<DesktopPlatform>();
-    if (!platform->Open(options, error)) return nullptr;
+    if (!platform->Open(options, error, noDisplay)) return nullptr;
     return platform;
 }
 

@@ -20,9 +20,14 @@ struct DesktopOptions {
     bool sunShadows = true;
     // Makes the sound device; when empty or when it returns null, the silent device is used.
     std::function<std::unique_ptr<AudioDevice>()> makeAudio;
+    // Without a display SDL falls back to an invisible offscreen window, which nobody would see:
+    // refused then, unless SDL_VIDEODRIVER asks for that driver by name.
+    bool needsDisplay = false;
 };
 
-// Null (with the reason in *error) when no window or GL 3.3 context can be made.
-std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std::string* error);
+// Null (with the reason in *error) when no window or GL 3.3 context can be made; *noDisplay
+// tells when the reason is that there is no display to show one on.
+std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std::string* error,
+                                              bool* noDisplay = nullptr);
 
 }  // namespace brv

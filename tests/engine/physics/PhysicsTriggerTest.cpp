@@ -57,7 +57,12 @@ TEST_P(PhysicsTriggerPhases, EnterOnceStayWhileInsideExitOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Movers, PhysicsTriggerPhases, ::testing::Values(Mover::Static, Mover::Kinematic, Mover::TheTrigger));
+INSTANTIATE_TEST_SUITE_P(Movers, PhysicsTriggerPhases, ::testing::Values(Mover::Static, Mover::Kinematic, Mover::TheTrigger),
+                         [](const auto& info) {
+                             return std::string(info.param == Mover::Static      ? "Static"
+                                                : info.param == Mover::Kinematic ? "Kinematic"
+                                                                                 : "TheTrigger");
+                         });
 
 struct TouchCase {
     const char* name;

@@ -1,6 +1,7 @@
 // The frame loop visits, per hook, only the live components whose kind overrides it, in
 // creation order, and judges each when its turn comes.
 #include "engine/scene/Scene.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         Pass{"a new one made",
              [](Scene& s, std::vector<Updater*>&, Journal& j) { s.CreateObject("e")->AddComponent<Updater>(&j, "e"); },
              {"a:Update", "b:Update", "c:Update", "e:Start", "a:Update", "b:Update", "c:Update", "e:Update"}}),
-    [](const ::testing::TestParamInfo<Pass>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Pass>& info) { return ::brv::testing::CaseName(info.param.name); });
 
 // Many leaving at once (a big tile going away) while the walk is on its way.
 TEST(HookList, ManyLeavingDuringAWalkLeaveTheRestInOrder) {

@@ -1,4 +1,5 @@
 #include "TrapRig.h"
+#include "support/CaseNames.h"
 
 #include "core/Layers.h"
 #include "engine/physics/Collider.h"
@@ -85,7 +86,8 @@ TEST_P(TrapTriggerTest, TheFirstEntryStartsTheMachineAndLaterOnesAreIgnoredUntil
     EXPECT_EQ(Plays(machine), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TrapTriggerTest, ::testing::Values("TrapTrigger", "WallPressTrigger"));
+INSTANTIATE_TEST_SUITE_P(Kinds, TrapTriggerTest, ::testing::Values("TrapTrigger", "WallPressTrigger"),
+                         [](const auto& info) { return ::brv::testing::CaseName(info.param); });
 
 }  // namespace
 }  // namespace brv::traptest
