@@ -1,0 +1,35 @@
+#pragma once
+// Which draws a frame sends and in what order: culled to the view, opaque ones front to back
+// so the depth test rejects hidden fragments early, see-through ones back to front, each with
+// the point lights chosen for it. Plain CPU work (no GL), so it is measured on its own.
+#include "engine/desktop/GlShaders.h"
+#include "engine/render/RenderFrame.h"
+
+#include <glm/glm.hpp>
+#include <array>
+#include <vector>
+
+namespace brv {
+
+struct PlannedDraw {
+    const DrawItem* item;
+    glm::vec3 centre;  // world bounding sphere
+    float radius;
+    float depth;       // of the centre, along the view
+    bool unlit;
+    int lightCount;
+    std::array<int, shaders::maxLightsPerDraw> lights;  // into DrawPlan::frameLights
+};
+
+class DrawPlan {
+public:
+    // `lightViewProjection`: the sun shadow map's, to gather its casters; null for none.
+    void Build(const RenderFrame& frame, float aspect, int lightsPerDraw, const glm::mat4* lightViewProjection);
+
+    glm::mat4 view{1.0f}, viewProjection{1.0f};
+    std::vector<PointLight> frameLights;
+    std::vector<PlannedDraw> opaque, blended;
+    std::vector<const DrawItem*> casters;
+};
+
+}  // namespace brv
