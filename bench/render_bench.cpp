@@ -86,7 +86,7 @@ void BM_RenderFrameCullAndSort(benchmark::State& state) {
     const QualitySettings& level = SettingsFor(RenderQuality(int32_t(state.range(0))));
     DrawPlan plan;
     for (auto _ : state) {
-        plan.Build(frame, 1280.0f / 720.0f, level.lightsPerObject, nullptr);
+        plan.Build(frame, 1280.0f / 720.0f, 720.0f * level.renderScale, level.lightsPerObject, nullptr);
         benchmark::DoNotOptimize(plan.opaque.data());
     }
     state.SetLabel(std::string(QualityName(RenderQuality(int32_t(state.range(0))))));

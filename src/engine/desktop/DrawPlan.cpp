@@ -6,16 +6,21 @@
 #include "engine/desktop/LightSelection.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brv {
 
-void DrawPlan::Build(const RenderFrame& frame, float aspect, int lightsPerDraw, const glm::mat4* lightViewProjection) {
+void DrawPlan::Build(const RenderFrame& frame, float aspect, float sceneHeight, int lightsPerDraw,
+                     const glm::mat4* lightViewProjection) {
     view = CameraViewMatrix(frame.camera);
     viewProjection = CameraProjectionMatrix(frame.camera, aspect) * view;
     const Frustum cameraFrustum(viewProjection);
     const Frustum lightFrustum(lightViewProjection ? *lightViewProjection : glm::mat4(1.0f));
     frameLights = SelectFrameLights(frame.pointLights, frame.camera.position, shaders::maxPointLights);
     lightsPerDraw = std::clamp(lightsPerDraw, 0, shaders::maxLightsPerDraw);
+    // A sphere of radius r at depth d spans r / d * pixelsPerUnitAtDepthOne pixels on each side.
+    const float pixelsAtUnitDepth =
+        0.5f * sceneHeight / std::tan(glm::radians(std::clamp(frame.camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
 
     opaque.clear();
     blended.clear();
@@ -32,6 +37,8 @@ void DrawPlan::Build(const RenderFrame& frame, float aspect, int lightsPerDraw, 
         // What lies outside the view is never sent: vertex work runs on one thread in software GL.
         if (!cameraFrustum.IntersectsSphere(draw.centre, draw.radius)) continue;
         draw.depth = (view * glm::vec4(draw.centre, 1.0f)).z;
+        // Far specks (a coin down the corridor) cost a draw and show nothing.
+        if (draw.depth > draw.radius && 2.0f * draw.radius * pixelsAtUnitDepth < kSmallestPixels * draw.depth) continue;
         if (!draw.unlit)
             draw.lightCount = StrongestLightsOnSphere(frameLights, draw.centre, draw.radius, lightsPerDraw,
                                                       draw.lights.data(), frame.camera.position);

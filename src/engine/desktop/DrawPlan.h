@@ -23,8 +23,13 @@ struct PlannedDraw {
 
 class DrawPlan {
 public:
-    // `lightViewProjection`: the sun shadow map's, to gather its casters; null for none.
-    void Build(const RenderFrame& frame, float aspect, int lightsPerDraw, const glm::mat4* lightViewProjection);
+    // `sceneHeight`: pixels the scene is drawn at, to leave out what would cover less than
+    // a pixel. `lightViewProjection`: the sun shadow map's, to gather its casters; null for none.
+    void Build(const RenderFrame& frame, float aspect, float sceneHeight, int lightsPerDraw,
+               const glm::mat4* lightViewProjection);
+
+    // Objects whose bounding sphere spans fewer pixels across than this are not drawn.
+    static constexpr float kSmallestPixels = 1.0f;
 
     glm::mat4 view{1.0f}, viewProjection{1.0f};
     std::vector<PointLight> frameLights;

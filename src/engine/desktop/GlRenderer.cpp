@@ -197,7 +197,8 @@ void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
 
     const bool wantShadows = shadowMap && frame.sun.intensity > 0.0f;
     const glm::mat4 lightViewProjection = wantShadows ? shadowMap->LightViewProjection(frame) : glm::mat4(1.0f);
-    plan.Build(frame, float(size.x) / float(size.y), level.lightsPerObject, wantShadows ? &lightViewProjection : nullptr);
+    plan.Build(frame, float(size.x) / float(size.y), float(sceneSize.y), level.lightsPerObject,
+               wantShadows ? &lightViewProjection : nullptr);
     const glm::mat4& viewProjection = plan.viewProjection;
     const std::vector<const DrawItem*>& casters = plan.casters;
 
