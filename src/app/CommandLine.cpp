@@ -42,9 +42,14 @@ std::string UsageText() {
            "  --scene-data DIR    read the scene data (templates, animations, sounds) from DIR\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
            "  --status            print one JSON line with the game's state on exit\n"
-           "  --bench             (headless) print one JSON line of the game's cost per frame and per\n"
-           "                      fixed step, its start-up and its resident memory after 1, 10 and 30\n"
-           "                      minutes of game time\n"
+           "  --bench             print one JSON line of the game's cost per frame and per fixed step,\n"
+           "                      its start-up and its resident memory after 1, 10 and 30 minutes of\n"
+           "                      game time; in a window also the frame rate, the render cost per\n"
+           "                      frame, draws and triangles, and the quality in use\n"
+           "  --quality LEVEL     the picture: low, medium or high (the 3D scene's resolution, shadows,\n"
+           "                      lights per object, particles); without it the window uses the level\n"
+           "                      it picked from the first seconds' frame times and remembered\n"
+           "                      (screenshots: high)\n"
            "  --dump-path COUNT   grow the path to COUNT tiles (no knight, no pruning) and print each\n"
            "                      tile as a JSON line, in creation order\n"
            "  --list-clips        print every clip of the sound bank (\"sound NAME\" or \"voice NAME\")\n"
@@ -102,6 +107,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--ui-demo") cl.uiDemo = true;
         else if (a == "--ui-dump") cl.uiDump = true;
         else if (a == "--no-save") cl.noSave = true;
+        else if (a == "--quality") {
+            const std::optional<RenderQuality> level = value(v) ? QualityFromName(v) : std::nullopt;
+            if (!level) return fail("--quality needs low, medium or high");
+            cl.quality = level;
+        }
         else if (a == "--screen-size") {
             const size_t x = value(v) ? v.find('x') : std::string::npos;
             int w = 0, h = 0;
@@ -201,7 +211,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (cl.recordPath && IsSameFile(*cl.recordPath, *cl.replayPath)) return fail("--record would overwrite the replay");
     }
     if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");
-    if (cl.bench && !cl.headless) return fail("--bench measures a headless run; add --headless");
     return cl;
 }
 

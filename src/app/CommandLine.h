@@ -1,5 +1,7 @@
 #pragma once
 // The brevarion command line.
+#include "engine/render/RenderQuality.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ struct CommandLine {
     bool verbose = false;  // the log's information lines on stderr too
     bool uiDemo = false;   // the interface toolkit's demonstration screen over the scene
     bool uiDump = false;   // at exit, one JSON line per shown interface widget
+    std::optional<RenderQuality> quality;  // the picture's level; else the remembered or picked one
     std::optional<std::pair<int, int>> screenSize;  // window (or headless screen) width, height
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;

@@ -1,6 +1,7 @@
 #include "app/SessionBench.h"
 
 #include "engine/app/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/time/GameTime.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <time.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -22,6 +24,12 @@ constexpr size_t kBins = 50'000;
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // Fixed decimals keep the record readable; dividing last gives the shortest printed form.
@@ -83,6 +91,33 @@ void SessionBench::AfterFrame(Engine& engine, bool running) {
     }
     const double game = (cost.fixed + cost.update) * 1000.0;
     frames.Add(game);
+    if (Platform& platform = engine.GetPlatform(); platform.HasWindow()) {
+        if (!window) window = std::make_unique<WindowFigures>();
+        WindowFigures& w = *window;
+        const double clock = Now(), cpu = ProcessCpuSeconds();
+        if (w.firstSeconds < 0.0) {
+            // The clocks start at the end of the first measured frame: rates count whole frames after it.
+            w.firstSeconds = clock;
+            w.firstCpu = cpu;
+        } else {
+            ++w.frames;
+        }
+        w.lastSeconds = clock;
+        w.lastCpu = cpu;
+        w.whole.Add(cost.total * 1000.0);
+        if (running) w.wholeRunning.Add(cost.total * 1000.0);
+        w.render.Add(cost.render * 1000.0);
+        const RenderStats stats = platform.LastRenderStats();
+        w.draws += stats.draws;
+        w.triangles += double(stats.triangles);
+        w.maxDraws = std::max(w.maxDraws, stats.draws);
+        w.maxTriangles = std::max(w.maxTriangles, stats.triangles);
+        const std::string quality(QualityName(platform.GetRenderQuality()));
+        if (!w.quality.empty() && quality != w.quality) ++w.qualityChanges;
+        w.quality = quality;
+        w.sceneWidth = stats.sceneWidth;
+        w.sceneHeight = stats.sceneHeight;
+    }
     if (running) runningFrames.Add(game);
     for (const double step : cost.fixedSteps) fixedSteps.Add(step * 1000.0);
 
@@ -126,8 +161,27 @@ nlohmann::json SessionBench::LongestFrame::Report() const {
     return {{"count", count}, {"max", longest}};
 }
 
+nlohmann::json SessionBench::WindowFigures::Report() const {
+    const uint64_t measured = whole.Report()["count"].get<uint64_t>();
+    const double seconds = lastSeconds - firstSeconds;
+    nlohmann::json report;
+    report["quality"] = quality;
+    report["quality_changes"] = qualityChanges;
+    report["scene_size"] = {sceneWidth, sceneHeight};
+    report["fps"] = frames > 0 && seconds > 0.0 ? Round(double(frames) / seconds, 1e2) : 0.0;
+    report["cpu_ms_per_frame"] = frames > 0 ? Round((lastCpu - firstCpu) * 1000.0 / double(frames), 1e2) : 0.0;
+    report["frame"] = whole.Report();
+    report["frame_while_running"] = wholeRunning.Report();
+    report["render"] = render.Report();
+    report["draws_per_frame"] = {{"mean", measured ? Round(draws / double(measured), 10.0) : 0.0}, {"max", maxDraws}};
+    report["triangles_per_frame"] = {{"mean", measured ? Round(triangles / double(measured), 1.0) : 0.0},
+                                     {"max", maxTriangles}};
+    return report;
+}
+
 nlohmann::json SessionBench::Report() const {
     nlohmann::json report;
+    if (window) report["window"] = window->Report();
     report["startup_to_first_frame"] = Figure(startup * 1000.0);
     report["frame"] = frames.Report();
     report["frame_while_running"] = runningFrames.Report();

@@ -3,11 +3,16 @@
 // fixed step (logic and physics; nothing is drawn headless), start-up to the end of the first
 // frame, the longest frame of the first run and of the seconds after each run's end, and
 // memory after 1, 10 and 30 minutes of game time. Every time is also given as a share of
-// the 1/60 s frame.
+// the 1/60 s frame. In a window it also keeps what drawing cost: the frame rate and the
+// process's CPU time per frame (the software rasterizer's threads included), whole frames
+// and their render part (gathering, drawing, presenting; waits for the frame rate left out),
+// draws and triangles per frame, and the quality level in use.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace brv {
@@ -66,6 +71,21 @@ private:
     double startup = -1.0;
     CostHistogram frames, runningFrames, fixedSteps;
     LongestFrame firstRun, runEnd;
+    // In a window only.
+    struct WindowFigures {
+        uint64_t frames = 0;
+        double firstSeconds = -1.0, lastSeconds = 0.0;  // the steady clock at the first and last frame
+        double firstCpu = 0.0, lastCpu = 0.0;           // the process's CPU time then
+        CostHistogram whole, render, wholeRunning;
+        double draws = 0.0, triangles = 0.0;
+        int maxDraws = 0;
+        int64_t maxTriangles = 0;
+        int qualityChanges = 0;
+        std::string quality;
+        int sceneWidth = 0, sceneHeight = 0;
+        nlohmann::json Report() const;
+    };
+    std::unique_ptr<WindowFigures> window;
     bool wasRunning = false;
     int runsBegun = 0;
     double lastRunEnd = -1.0;  // game time at which the latest run ended

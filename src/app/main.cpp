@@ -21,6 +21,8 @@
 #include "engine/app/Engine.h"
 #include "engine/input/ReplayPlayer.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/desktop/DesktopPlatform.h"
 #include "engine/audio/BankSoundLibrary.h"
 #include "engine/audio/synth/SoundBank.h"
@@ -198,6 +200,10 @@ int Run(const CommandLine& cl, double processStart) {
         options.sunShadows = false;
         // A screenshot is taken in an invisible window when there is no display.
         options.needsDisplay = !cl.screenshotPath;
+        options.keepFrameForScreenshot = cl.screenshotPath.has_value();
+        // Screenshots show the full picture unless asked for a level; the level a window
+        // remembered is set once the settings are open.
+        options.quality = cl.quality ? *cl.quality : RenderQuality::High;
         std::string why;
         bool noDisplay = false;
         platform = MakeDesktopPlatform(options, &why, &noDisplay);
@@ -241,6 +247,18 @@ int Run(const CommandLine& cl, double processStart) {
     }
 
     Engine engine(std::move(platform), engineOptions);
+    // A window without a chosen level uses the one it picked before, or picks one now from
+    // the frames of the first run (a replay or a screenshot never picks).
+    std::optional<QualityPicker> qualityPicker;
+    if (!cl.headless && !cl.quality && !cl.screenshotPath) {
+        const std::string remembered = engine.Settings().GetString(kRenderQualitySetting);
+        if (const std::optional<RenderQuality> level = QualityFromName(remembered)) {
+            engine.GetPlatform().SetRenderQuality(*level);
+        } else {
+            engine.GetPlatform().SetRenderQuality(kStartingQuality);
+            if (!recorded) qualityPicker.emplace(kStartingQuality);
+        }
+    }
     if (recording) {
         if (keepLastRun) recording->KeepIn(engine.Data(), kLastRunReplay);
         engine.SetReplayRecorder(&recording->Recorder());
@@ -346,6 +364,15 @@ int Run(const CommandLine& cl, double processStart) {
         if (player && change.began && divergence.empty())
             player->CheckRun(frame, GameRandom().GetState(), &divergence);
         if (bench) bench->AfterFrame(engine, runs.Running());
+        if (qualityPicker && !qualityPicker->Settled() && runs.Running()) {
+            if (const std::optional<RenderQuality> next = qualityPicker->AddFrame(engine.LastFrameCost().total))
+                engine.GetPlatform().SetRenderQuality(*next);
+            if (qualityPicker->Settled()) {
+                const std::string_view name = QualityName(qualityPicker->Current());
+                engine.Settings().SetString(kRenderQualitySetting, name);
+                Log::Info("Desktop: the picture's quality is " + std::string(name) + " from now on");
+            }
+        }
         if (player && player->Finished(frame)) break;
         if (cl.frames && time.FrameCount() >= *cl.frames) break;
         // The frame clock, as scripts are timed (game time stands still while the game is

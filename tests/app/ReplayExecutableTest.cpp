@@ -264,7 +264,7 @@ TEST_F(ExecutableReplay, ChoicesThatTheReplayMakesAreRefused) {
     const std::string r = " --replay " + replay.string();
     for (const std::string& bad : std::vector<std::string>{"--headless" + r + " --seed 3", "--headless" + r + " --random-swipes", "--headless" + r + " --pick Crates",
           "--headless" + r + " --script x.txt", "--headless --from-run 1", "--headless --from-run 0" + r,
-          "--headless --replay", "--headless --record", "--bench", "--headless --random-swipes --script x.txt",
+          "--headless --replay", "--headless --record", "--headless --quality ultra", "--headless --random-swipes --script x.txt",
           "--headless" + r + " --record " + replay.string()})
         EXPECT_EQ(RunGame(bad, dir).code, 2) << bad;
     EXPECT_EQ(RunGame("--headless --from-run 2" + r, dir).code, 2) << "a run the replay does not have";

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <malloc.h>
 
 #ifndef BRV_FONT_PATH
 #define BRV_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -36,6 +37,9 @@ public:
     void Present() override;
     bool SaveScreenshot(const std::string& pngPath) override;
     AudioDevice& Audio() override { return *audio; }
+    void SetRenderQuality(RenderQuality quality) override { renderer->SetQuality(quality); }
+    RenderQuality GetRenderQuality() const override { return renderer->Quality(); }
+    RenderStats LastRenderStats() const override { return renderer->LastStats(); }
     void SetFullScreen(bool fullScreen) override;
     std::string DeviceType() const override { return "Desktop"; }
     std::string DeviceName() const override { return deviceName; }
@@ -66,6 +70,7 @@ private:
 
     RenderFrame lastFrame;
     bool haveLastFrame = false;
+    bool keepLastFrame = true;
     bool backBufferHoldsLastFrame = false;  // rendered and not yet swapped away
     uint64_t lastPresentTicks = 0;
     float lastFrameSeconds = 0.0f;
@@ -92,6 +97,10 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error, bo
         if (error) *error = why;
         return false;
     };
+    // Software GL takes and gives back a frame-sized buffer every frame; left to itself the
+    // allocator hands those pages back to the system each time and they fault in again
+    // (about a fifth of a frame's CPU). Keeping freed memory at the top of the heap spares that.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The click that brings the window forward is also a click on whatever lies under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -142,7 +151,9 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error, bo
 
     renderer = std::make_unique<GlRenderer>();
     std::string rendererError;
+    renderer->SetQuality(options.quality);
     if (!renderer->Init(BRV_FONT_PATH, options.sunShadows, &rendererError)) return fail("renderer: " + rendererError);
+    keepLastFrame = options.keepFrameForScreenshot;
 
     std::string overlayError;
     if (!overlay->Init(window, glContext, &overlayError)) Log::Warning("Desktop: developer overlay is off: " + overlayError);
@@ -156,7 +167,8 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error, bo
     deviceName = HostName();
     glm::ivec2 size = ScreenSize();
     Log::Info("Desktop: " + std::to_string(size.x) + "x" + std::to_string(size.y) + " window on '" + driverName +
-              "', OpenGL " + (glVersion ? glVersion : "?") + " (" + deviceModel + "), sound: " + audio->Name());
+              "', OpenGL " + (glVersion ? glVersion : "?") + " (" + deviceModel + "), sound: " + audio->Name() +
+              ", quality " + std::string(QualityName(options.quality)));
     lastPresentTicks = SDL_GetPerformanceCounter();
     return true;
 }
@@ -209,7 +221,7 @@ PlatformEvents DesktopPlatform::PollEvents() {
 void DesktopPlatform::Render(const RenderFrame& frame) {
     MakeCurrent();
     renderer->Render(frame, ScreenSize());
-    lastFrame = frame;
+    if (keepLastFrame) lastFrame = frame;
     haveLastFrame = true;
     backBufferHoldsLastFrame = true;
 }
@@ -230,6 +242,10 @@ bool DesktopPlatform::SaveScreenshot(const std::string& pngPath) {
     const glm::ivec2 size = ScreenSize();
     // After a swap the back buffer's content is undefined; draw the same frame again.
     if (!backBufferHoldsLastFrame) {
+        if (!keepLastFrame) {
+            Log::Warning("Desktop: the shown frame was not kept, so there is no screenshot of it");
+            return false;
+        }
         renderer->Render(lastFrame, size);
         backBufferHoldsLastFrame = true;
     }

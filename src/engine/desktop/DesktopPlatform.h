@@ -18,6 +18,10 @@ struct DesktopOptions {
     std::string title = "Brevarion";
     // Sun shadows from a shadow map; off saves one depth pass a frame on slow machines.
     bool sunShadows = true;
+    RenderQuality quality = RenderQuality::High;
+    // Keeps a copy of each frame so a screenshot after the frame was shown can draw it again;
+    // off spares copying the whole frame every frame when no screenshot will be taken.
+    bool keepFrameForScreenshot = true;
     // Makes the sound device; when empty or when it returns null, the silent device is used.
     std::function<std::unique_ptr<AudioDevice>()> makeAudio;
     // Without a display SDL falls back to an invisible offscreen window, which nobody would see:

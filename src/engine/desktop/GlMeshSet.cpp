@@ -48,6 +48,12 @@ void GlMeshSet::Draw(MeshShape shape) const {
     glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
+int GlMeshSet::Triangles(MeshShape shape) const {
+    size_t index = size_t(shape);
+    if (index >= meshes.size() || !meshes[index].vao) index = size_t(MeshShape::Box);
+    return int(meshes[index].indexCount / 3);
+}
+
 float GlMeshSet::BoundingRadius(MeshShape shape) {
     switch (shape) {
         case MeshShape::Sphere: return 0.5f;

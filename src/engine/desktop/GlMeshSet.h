@@ -17,6 +17,8 @@ public:
     void Upload();
     // Binds the shape's vertex array and draws it.
     void Draw(MeshShape shape) const;
+    // Triangles one draw of the shape makes.
+    int Triangles(MeshShape shape) const;
     // Radius of the shape's bounding sphere at unit scale.
     static float BoundingRadius(MeshShape shape);
 

@@ -2,6 +2,8 @@
 
 #include "engine/desktop/GlShaders.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace brv {
@@ -32,14 +34,20 @@ bool GlParticles::Init(std::string* error) {
     return true;
 }
 
-void GlParticles::Draw(const RenderFrame& frame, const glm::mat4& viewProjection) {
+void GlParticles::Draw(const RenderFrame& frame, const glm::mat4& viewProjection, float share) {
     if (frame.particles.empty()) return;
     const glm::quat facing = glm::normalize(frame.camera.rotation);
     const glm::vec3 right = facing * glm::vec3(1, 0, 0);
     const glm::vec3 up = facing * glm::vec3(0, 1, 0);
     vertices.clear();
     vertices.reserve(frame.particles.size() * 6);
+    share = std::clamp(share, 0.0f, 1.0f);
+    double kept = 0.0;
     for (const Particle& p : frame.particles) {
+        // Every particle adds its share; one is drawn each time the sum passes a whole one.
+        const double before = kept;
+        kept += share;
+        if (std::floor(kept) == std::floor(before)) continue;
         if (p.size <= 0.0f || p.color.a <= 0.0f) continue;
         glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
         Vertex a{p.position - r - u, {-1, -1}, p.color};

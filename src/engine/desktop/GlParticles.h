@@ -18,7 +18,8 @@ public:
     GlParticles& operator=(const GlParticles&) = delete;
 
     bool Init(std::string* error);
-    void Draw(const RenderFrame& frame, const glm::mat4& viewProjection);
+    // `share`: the part of the particles drawn, spread evenly over the list.
+    void Draw(const RenderFrame& frame, const glm::mat4& viewProjection, float share = 1.0f);
 
 private:
     struct Vertex {

@@ -1,72 +1,139 @@
 #include "engine/desktop/GlRenderer.h"
 
-#include "engine/desktop/CameraMatrices.h"
-#include "engine/desktop/Frustum.h"
-#include "engine/desktop/GlShaders.h"
-#include "engine/desktop/LightSelection.h"
-
 #include <algorithm>
+#include <cmath>
 
 namespace brv {
 
-bool GlRenderer::Init(const std::string& fontPath, bool sunShadows, std::string* error) {
-    if (!lit.Build("lit", shaders::litVertex, shaders::litFragment, error)) return false;
-    GLuint p = lit.Id();
-    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-    u = {at("uModel"),         at("uNormalMatrix"),  at("uViewProjection"), at("uUvScale"),
-         at("uUvOffset"),      at("uColor"),         at("uEmissive"),       at("uUnlit"),
-         at("uTextured"),      at("uSunToLight"),    at("uSunColor"),       at("uAmbient"),
-         at("uPointPosition"), at("uPointColor"),    at("uPointRange"),     at("uLightCount"),
-         at("uLightIndex"),    at("uCameraPosition"), at("uFogEnabled"),    at("uFogColor"),
-         at("uFogRange"),      at("uShadowsEnabled"), at("uShadowMatrix")};
-    lit.Use();
-    glUniform1i(at("uTexture"), 0);
-    glUniform1i(at("uShadowMap"), 1);
-    glUniform1i(u.shadowsEnabled, 0);
-    meshes.Upload();
-    if (!particles.Init(error)) return false;
-    if (!overlay.Init(fontPath, error)) return false;
-    if (!uiLayers.Init(error)) return false;
-    if (sunShadows) {
-        shadowMap = std::make_unique<GlShadowMap>();
-        if (!shadowMap->Init(error)) return false;
+GlRenderer::~GlRenderer() {
+    if (sceneFramebuffer) glDeleteFramebuffers(1, &sceneFramebuffer);
+    if (sceneColor) glDeleteTextures(1, &sceneColor);
+    if (emptyVertexArray) glDeleteVertexArrays(1, &emptyVertexArray);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+}
+
+bool GlRenderer::BuildPrograms(std::string* error) {
+    for (int i = 0; i < int(programs.size()); ++i) {
+        LitProgram& p = programs[size_t(i)];
+        const bool unlit = i == kUnlitProgram;
+        const std::string fragment = shaders::LitFragmentSource(unlit ? 0 : i, unlit);
+        const std::string name = unlit ? "unlit" : "lit with " + std::to_string(i) + " point lights";
+        if (!p.program.Build(name.c_str(), shaders::litVertex, fragment.c_str(), error)) return false;
+        auto at = [&p](const char* uniform) { return p.program.Uniform(uniform); };
+        p.model = at("uModel");
+        p.normalMatrix = at("uNormalMatrix");
+        p.viewProjection = at("uViewProjection");
+        p.uvScale = at("uUvScale");
+        p.uvOffset = at("uUvOffset");
+        p.color = at("uColor");
+        p.emissive = at("uEmissive");
+        p.textured = at("uTextured");
+        p.sunToLight = at("uSunToLight");
+        p.sunColor = at("uSunColor");
+        p.ambient = at("uAmbient");
+        p.pointPosition = at("uPointPosition");
+        p.pointColor = at("uPointColor");
+        p.pointInverseRange = at("uPointInverseRange");
+        p.cameraPosition = at("uCameraPosition");
+        p.fogEnabled = at("uFogEnabled");
+        p.fogColor = at("uFogColor");
+        p.fogRange = at("uFogRange");
+        p.shadowsEnabled = at("uShadowsEnabled");
+        p.shadowMatrix = at("uShadowMatrix");
+        p.program.Use();
+        glUniform1i(at("uTexture"), 0);
+        glUniform1i(at("uShadowMap"), 1);
+        glUniform1i(p.shadowsEnabled, 0);
     }
     return true;
 }
 
-void GlRenderer::SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProjection) {
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glm::vec3 toSun = -frame.sun.direction;
-    toSun = glm::dot(toSun, toSun) > 0.0f ? glm::normalize(toSun) : glm::vec3(0, 1, 0);
-    glm::vec3 sunColor = frame.sun.color * frame.sun.intensity;
-    glUniform3fv(u.sunToLight, 1, &toSun[0]);
-    glUniform3fv(u.sunColor, 1, &sunColor[0]);
-    glUniform3fv(u.ambient, 1, &frame.sun.ambient[0]);
-    glUniform3fv(u.cameraPosition, 1, &frame.camera.position[0]);
-    glUniform1i(u.fogEnabled, frame.fog.enabled ? 1 : 0);
-    glUniform3fv(u.fogColor, 1, &frame.fog.color[0]);
-    glUniform2f(u.fogRange, frame.fog.start, frame.fog.end);
-
-    frameLights = SelectFrameLights(frame.pointLights, frame.camera.position, shaders::maxPointLights);
-    glm::vec3 positions[shaders::maxPointLights], colors[shaders::maxPointLights];
-    float ranges[shaders::maxPointLights];
-    for (size_t i = 0; i < frameLights.size(); ++i) {
-        positions[i] = frameLights[i].position;
-        colors[i] = frameLights[i].color * frameLights[i].intensity;
-        ranges[i] = frameLights[i].range;
+bool GlRenderer::Init(const std::string& fontPath, bool withSunShadows, std::string* error) {
+    if (!BuildPrograms(error)) return false;
+    if (!upscale.Build("upscale", shaders::upscaleVertex, shaders::upscaleFragment, error)) return false;
+    upscale.Use();
+    glUniform1i(upscale.Uniform("uScene"), 0);
+    glGenVertexArrays(1, &emptyVertexArray);
+    meshes.Upload();
+    if (!particles.Init(error)) return false;
+    if (!overlay.Init(fontPath, error)) return false;
+    if (!uiLayers.Init(error)) return false;
+    sunShadows = withSunShadows;
+    UpdateShadowMap();
+    if (sunShadows && SettingsFor(quality).shadowSize > 0 && !shadowMap) {
+        if (error) *error = "shadow map framebuffer is incomplete";
+        return false;
     }
-    if (!frameLights.empty()) {
-        GLsizei n = GLsizei(frameLights.size());
-        glUniform3fv(u.pointPosition, n, &positions[0][0]);
-        glUniform3fv(u.pointColor, n, &colors[0][0]);
-        glUniform1fv(u.pointRange, n, ranges);
-    }
+    return true;
 }
 
-void GlRenderer::DrawItems(const std::vector<Placed>& items) {
+void GlRenderer::UpdateShadowMap() {
+    const int size = sunShadows ? SettingsFor(quality).shadowSize : 0;
+    if (size <= 0) {
+        shadowMap.reset();
+        return;
+    }
+    if (shadowMap && shadowMap->Resolution() == size) return;
+    shadowMap = std::make_unique<GlShadowMap>();
+    std::string why;
+    if (!shadowMap->Init(size, &why)) shadowMap.reset();  // the scene goes on without sun shadows
+}
+
+bool GlRenderer::EnsureSceneTarget(glm::ivec2 size) {
+    if (sceneFramebuffer && sceneTargetSize == size) return true;
+    if (!sceneFramebuffer) {
+        glGenFramebuffers(1, &sceneFramebuffer);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneTargetSize = complete ? size : glm::ivec2(0);
+    return complete;
+}
+
+void GlRenderer::UseProgram(int index, const RenderFrame& frame) {
+    LitProgram& p = programs[size_t(index)];
+    p.program.Use();
+    if (p.frameSet == frameNumber) return;
+    // Each build holds its own copy of the frame's values; set them the first time it is used.
+    p.frameSet = frameNumber;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &shared.viewProjection[0][0]);
+    glUniform3fv(p.sunToLight, 1, &shared.toSun[0]);
+    glUniform3fv(p.sunColor, 1, &shared.sunColor[0]);
+    glUniform3fv(p.ambient, 1, &frame.sun.ambient[0]);
+    glUniform3fv(p.cameraPosition, 1, &frame.camera.position[0]);
+    glUniform1i(p.fogEnabled, frame.fog.enabled ? 1 : 0);
+    glUniform3fv(p.fogColor, 1, &frame.fog.color[0]);
+    glUniform2f(p.fogRange, frame.fog.start, 1.0f / std::max(frame.fog.end - frame.fog.start, 1e-4f));
+    glUniform1i(p.shadowsEnabled, shared.shadows ? 1 : 0);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shared.shadowMatrix[0][0]);
+}
+
+void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const RenderFrame& frame) {
     bool clockwise = true;
     glFrontFace(GL_CW);
-    for (const Placed& placed : items) {
+    int current = -1;
+    for (const PlannedDraw& placed : items) {
+        const int wanted = placed.unlit ? kUnlitProgram : placed.lightCount;
+        if (wanted != current) {
+            current = wanted;
+            UseProgram(current, frame);
+        }
+        const LitProgram& p = programs[size_t(current)];
         const DrawItem& item = *placed.item;
         const glm::mat4& model = item.model;
         glm::mat3 linear{model};
@@ -76,95 +143,125 @@ void GlRenderer::DrawItems(const std::vector<Placed>& items) {
             clockwise = !mirrored;
             glFrontFace(clockwise ? GL_CW : GL_CCW);
         }
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
+        if (current != kUnlitProgram) {
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        }
 
         const Material& m = item.material;
         GLuint texture = textures.Get(m.texture);
-        glUniform1i(u.textured, texture ? 1 : 0);
+        glUniform1i(p.textured, texture ? 1 : 0);
         if (texture) {
             glBindTexture(GL_TEXTURE_2D, texture);
-            glUniform2fv(u.uvScale, 1, &m.textureScale[0]);
-            glUniform2fv(u.uvOffset, 1, &m.textureOffset[0]);
+            glUniform2fv(p.uvScale, 1, &m.textureScale[0]);
+            glUniform2fv(p.uvOffset, 1, &m.textureOffset[0]);
         }
-        glUniform4fv(u.color, 1, &m.color[0]);
-        glUniform3fv(u.emissive, 1, &m.emissive[0]);
-        glUniform1i(u.unlit, m.unlit ? 1 : 0);
+        glUniform4fv(p.color, 1, &m.color[0]);
+        glUniform3fv(p.emissive, 1, &m.emissive[0]);
 
-        if (!m.unlit) {
-            std::vector<int> touching = LightsTouchingSphere(frameLights, placed.centre, placed.radius);
-            glUniform1i(u.lightCount, GLint(touching.size()));
-            if (!touching.empty()) glUniform1iv(u.lightIndex, GLsizei(touching.size()), touching.data());
+        const int lightCount = current == kUnlitProgram ? 0 : current;
+        if (lightCount > 0) {
+            glm::vec3 positions[shaders::maxLightsPerDraw], colors[shaders::maxLightsPerDraw];
+            float inverseRanges[shaders::maxLightsPerDraw];
+            for (int k = 0; k < lightCount; ++k) {
+                const PointLight& light = plan.frameLights[size_t(placed.lights[size_t(k)])];
+                positions[k] = light.position;
+                colors[k] = light.color * light.intensity;
+                inverseRanges[k] = 1.0f / light.range;
+            }
+            glUniform3fv(p.pointPosition, lightCount, &positions[0][0]);
+            glUniform3fv(p.pointColor, lightCount, &colors[0][0]);
+            glUniform1fv(p.pointInverseRange, lightCount, inverseRanges);
         }
         meshes.Draw(item.shape);
+        ++stats.draws;
+        stats.triangles += meshes.Triangles(item.shape);
     }
     glFrontFace(GL_CW);
 }
 
 void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
-    glm::ivec2 size = glm::max(framebufferSize, glm::ivec2(1));
-    const glm::mat4 view = CameraViewMatrix(frame.camera);
-    const glm::mat4 viewProjection = CameraProjectionMatrix(frame.camera, float(size.x) / float(size.y)) * view;
-    const Frustum cameraFrustum(viewProjection);
+    ++frameNumber;
+    stats = {};
+    const QualitySettings& level = SettingsFor(quality);
+    UpdateShadowMap();
+    const glm::ivec2 size = glm::max(framebufferSize, glm::ivec2(1));
+    glm::ivec2 sceneSize = size;
+    if (level.renderScale < 0.999f)
+        sceneSize = glm::max(glm::ivec2(glm::round(glm::vec2(size) * level.renderScale)), glm::ivec2(1));
+    const bool scaled = sceneSize != size && EnsureSceneTarget(sceneSize);
+    if (!scaled) sceneSize = size;
+    stats.sceneWidth = sceneSize.x;
+    stats.sceneHeight = sceneSize.y;
+
     const bool wantShadows = shadowMap && frame.sun.intensity > 0.0f;
-    const glm::mat4 lightViewProjection = wantShadows ? GlShadowMap::LightViewProjection(frame) : glm::mat4(1.0f);
-    const Frustum lightFrustum(lightViewProjection);
+    const glm::mat4 lightViewProjection = wantShadows ? shadowMap->LightViewProjection(frame) : glm::mat4(1.0f);
+    plan.Build(frame, float(size.x) / float(size.y), float(sceneSize.y), level.lightsPerObject,
+               wantShadows ? &lightViewProjection : nullptr);
+    const glm::mat4& viewProjection = plan.viewProjection;
+    const std::vector<const DrawItem*>& casters = plan.casters;
 
-    // Opaque things front to back so the depth test rejects hidden fragments early;
-    // see-through ones afterwards, back to front.
-    opaque.clear();
-    blended.clear();
-    casters.clear();
-    for (const DrawItem& item : frame.items) {
-        if (item.material.color.a <= 0.0f) continue;
-        glm::mat3 linear{item.model};
-        float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        Placed placed{&item, glm::vec3(item.model[3]), GlMeshSet::BoundingRadius(item.shape) * scale, 0.0f};
-        const bool solid = item.material.color.a >= 0.999f;
-        if (wantShadows && solid && item.castsShadow && lightFrustum.IntersectsSphere(placed.centre, placed.radius))
-            casters.push_back(&item);
-        if (!cameraFrustum.IntersectsSphere(placed.centre, placed.radius)) continue;
-        placed.depth = (view * glm::vec4(placed.centre, 1.0f)).z;
-        (solid ? opaque : blended).push_back(placed);
+    shared.viewProjection = viewProjection;
+    shared.toSun = -frame.sun.direction;
+    shared.toSun = glm::dot(shared.toSun, shared.toSun) > 0.0f ? glm::normalize(shared.toSun) : glm::vec3(0, 1, 0);
+    shared.sunColor = frame.sun.color * frame.sun.intensity;
+    shared.shadows = wantShadows && !casters.empty();
+    shared.shadowMatrix = glm::mat4(1.0f);
+    if (shared.shadows) {
+        shared.shadowMatrix = shadowMap->Render(lightViewProjection, casters, meshes);
+        stats.draws += int(casters.size());
+        for (const DrawItem* caster : casters) stats.triangles += meshes.Triangles(caster->shape);
     }
-    std::sort(opaque.begin(), opaque.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
-    std::sort(blended.begin(), blended.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
 
-    const bool shadows = wantShadows && !casters.empty();
-    glm::mat4 shadowMatrix{1.0f};
-    if (shadows) shadowMatrix = shadowMap->Render(lightViewProjection, casters, meshes);
-
-    glViewport(0, 0, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFramebuffer : 0);
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDepthMask(GL_TRUE);
     const glm::vec4& clear = frame.camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    lit.Use();
-    SetFrameUniforms(frame, viewProjection);
-    glUniform1i(u.shadowsEnabled, shadows ? 1 : 0);
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap->Texture() : 0);
+    glBindTexture(GL_TEXTURE_2D, shared.shadows ? shadowMap->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawItems(opaque);
-    if (!blended.empty()) {
+    DrawItems(plan.opaque, frame);
+    if (!plan.blended.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(blended);
+        DrawItems(plan.blended, frame);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
 
-    particles.Draw(frame, viewProjection);
+    if (!frame.particles.empty()) {
+        particles.Draw(frame, viewProjection, level.particles);
+        ++stats.draws;
+        stats.triangles += int64_t(frame.particles.size()) * 2;
+    }
+
+    glViewport(0, 0, size.x, size.y);
+    if (scaled) {
+        // Up to the window with filtering; the interface then draws at full size.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        upscale.Use();
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(emptyVertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ++stats.draws;
+        stats.triangles += 2;
+    }
     overlay.Draw(frame, size);
     uiLayers.Draw(frame.ui, size);
 }
@@ -177,7 +274,7 @@ std::vector<uint8_t> GlRenderer::ReadPixelsTopDown(glm::ivec2 size) const {
     std::vector<uint8_t> topDown(bottomUp.size());
     const size_t row = size_t(size.x) * 3;
     for (int y = 0; y < size.y; ++y)
-        std::copy_n(&bottomUp[size_t(size.y - 1 - y) * row], row, &topDown[size_t(y) * row]);
+        std::copy_n(&bottomUp[size_t(y) * row], row, &topDown[size_t(size.y - 1 - y) * row]);
     return topDown;
 }
 

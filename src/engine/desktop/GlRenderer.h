@@ -1,16 +1,20 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3 core into the current framebuffer.
 // Needs a current context for its whole life.
+#include "engine/desktop/DrawPlan.h"
 #include "engine/desktop/GlMeshSet.h"
 #include "engine/desktop/GlOverlay.h"
 #include "engine/desktop/GlParticles.h"
 #include "engine/desktop/GlProgram.h"
+#include "engine/desktop/GlShaders.h"
 #include "engine/desktop/GlShadowMap.h"
 #include "engine/desktop/GlTextureSet.h"
 #include "engine/desktop/GlUiLayers.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderQuality.h"
 
 #include <glm/glm.hpp>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,43 +23,67 @@ namespace brv {
 
 class GlRenderer {
 public:
-    // Without `sunShadows` the sun lights everything it faces.
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Without `sunShadows` the sun lights everything it faces (at every quality).
     bool Init(const std::string& fontPath, bool sunShadows, std::string* error);
     void Render(const RenderFrame& frame, glm::ivec2 framebufferSize);
+
+    // Takes effect from the next frame.
+    void SetQuality(RenderQuality level) { quality = level; }
+    RenderQuality Quality() const { return quality; }
+    const RenderStats& LastStats() const { return stats; }
 
     // Colour of the current framebuffer as RGB rows from the top (what a PNG wants).
     std::vector<uint8_t> ReadPixelsTopDown(glm::ivec2 size) const;
 
 private:
-    struct LitUniforms {
+    // One build of the lit program: 0 to maxLightsPerDraw point lights, or unlit.
+    struct LitProgram {
+        GlProgram program;
         GLint model, normalMatrix, viewProjection, uvScale, uvOffset;
-        GLint color, emissive, unlit, textured;
+        GLint color, emissive, textured;
         GLint sunToLight, sunColor, ambient;
-        GLint pointPosition, pointColor, pointRange, lightCount, lightIndex;
+        GLint pointPosition, pointColor, pointInverseRange;
         GLint cameraPosition, fogEnabled, fogColor, fogRange;
         GLint shadowsEnabled, shadowMatrix;
+        uint64_t frameSet = 0;  // the frame whose shared values it holds
     };
-    // A draw with its world bounding sphere and view depth.
-    struct Placed {
-        const DrawItem* item;
-        glm::vec3 centre;
-        float radius;
-        float depth;
+    static constexpr int kUnlitProgram = shaders::maxLightsPerDraw + 1;
+    // What every draw of a frame shares.
+    struct FrameValues {
+        glm::mat4 viewProjection, shadowMatrix;
+        glm::vec3 toSun, sunColor;
+        bool shadows;
     };
-    void SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProjection);
-    void DrawItems(const std::vector<Placed>& items);
+    bool BuildPrograms(std::string* error);
+    void UseProgram(int index, const RenderFrame& frame);
+    void DrawItems(const std::vector<PlannedDraw>& items, const RenderFrame& frame);
+    bool EnsureSceneTarget(glm::ivec2 size);
+    void UpdateShadowMap();
 
-    GlProgram lit;
-    LitUniforms u{};
+    std::array<LitProgram, kUnlitProgram + 1> programs;
     GlMeshSet meshes;
     GlTextureSet textures;
     GlParticles particles;
     GlOverlay overlay;
     GlUiLayers uiLayers;
+    bool sunShadows = false;
     std::unique_ptr<GlShadowMap> shadowMap;
-    std::vector<PointLight> frameLights;
-    std::vector<Placed> opaque, blended;
-    std::vector<const DrawItem*> casters;
+    RenderQuality quality = RenderQuality::High;
+    RenderStats stats;
+    uint64_t frameNumber = 0;
+    FrameValues shared{};
+    DrawPlan plan;
+    // The scene is drawn here when it is smaller than the window, then scaled up.
+    // A texture drawn with our own shader: the driver's scaling blit is many times slower
+    // on software GL.
+    GLuint sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0, emptyVertexArray = 0;
+    GlProgram upscale;
+    glm::ivec2 sceneTargetSize{0};
 };
 
 }  // namespace brv

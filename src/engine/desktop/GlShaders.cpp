@@ -27,7 +27,10 @@ void main() {
 }
 )";
 
-const char* const litFragment = R"(#version 330 core
+// Built with POINT_LIGHTS (0 to maxLightsPerDraw) and UNLIT defined in front: the light loop
+// has a fixed length, so it unrolls and carries no per-fragment bookkeeping; each draw gets
+// the program for the lights that reach it, and their values directly.
+const char* const litFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
@@ -37,21 +40,20 @@ uniform bool uShadowsEnabled;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
-uniform bool uUnlit;
 uniform bool uTextured;
 uniform sampler2D uTexture;
 uniform vec3 uSunToLight;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uPointPosition[16];
-uniform vec3 uPointColor[16];
-uniform float uPointRange[16];
-uniform int uLightCount;
-uniform int uLightIndex[16];
+#if POINT_LIGHTS > 0
+uniform vec3 uPointPosition[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+uniform float uPointInverseRange[POINT_LIGHTS];
+#endif
 uniform vec3 uCameraPosition;
 uniform bool uFogEnabled;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogRange;  // start, 1 / (end - start)
 float SunVisibility() {
     vec3 c = vShadowCoord;
     float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
@@ -63,36 +65,51 @@ void main() {
     vec4 texel = uTextured ? texture(uTexture, vUv) : vec4(1.0);
     vec4 base = uColor * texel;
     vec3 color = base.rgb;
-    if (!uUnlit) {
-        vec3 n = normalize(vNormal);
-        vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
-        // A little more ambient from above than below keeps shapes readable in the shade.
-        vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-        float sun = max(dot(n, uSunToLight), 0.0);
-        if (uShadowsEnabled && sun > 0.0) sun *= SunVisibility();
-        light += uSunColor * sun;
-        vec3 halfway = normalize(uSunToLight + toCamera);
-        vec3 specular = uSunColor * (sun > 0.0 ? 0.12 * pow(max(dot(n, halfway), 0.0), 32.0) : 0.0);
-        for (int k = 0; k < uLightCount; ++k) {
-            int i = uLightIndex[k];
-            vec3 toLight = uPointPosition[i] - vWorldPosition;
-            float dist = length(toLight);
-            float falloff = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-            falloff *= falloff;
-            vec3 l = toLight / max(dist, 1e-4);
-            light += uPointColor[i] * falloff * max(dot(n, l), 0.0);
-            specular += uPointColor[i] * falloff * 0.1 * pow(max(dot(n, normalize(l + toCamera)), 0.0), 24.0);
-        }
-        color = base.rgb * light + specular;
+    vec3 fromCamera = vWorldPosition - uCameraPosition;
+#if !UNLIT
+    vec3 n = normalize(vNormal);
+    vec3 toCamera = normalize(-fromCamera);
+    // A little more ambient from above than below keeps shapes readable in the shade.
+    vec3 light = uAmbient * (0.8 + 0.2 * n.y);
+    float sun = max(dot(n, uSunToLight), 0.0);
+    if (uShadowsEnabled && sun > 0.0) sun *= SunVisibility();
+    light += uSunColor * sun;
+    vec3 halfway = normalize(uSunToLight + toCamera);
+    vec3 specular = uSunColor * (sun > 0.0 ? 0.12 * pow(max(dot(n, halfway), 0.0), 32.0) : 0.0);
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 toLight = uPointPosition[i] - vWorldPosition;
+        float dist = length(toLight);
+        float falloff = clamp(1.0 - dist * uPointInverseRange[i], 0.0, 1.0);
+        falloff *= falloff;
+        vec3 l = toLight / max(dist, 1e-4);
+        light += uPointColor[i] * falloff * max(dot(n, l), 0.0);
+        specular += uPointColor[i] * falloff * 0.1 * pow(max(dot(n, normalize(l + toCamera)), 0.0), 24.0);
     }
+#endif
+    color = base.rgb * light + specular;
+#endif
     color += uEmissive * texel.rgb;
-    if (uFogEnabled) {
-        float dist = length(uCameraPosition - vWorldPosition);
-        float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
+    // Fog is the last step of the one pass: there is no separate full-screen pass.
+    if (uFogEnabled) color = mix(color, uFogColor, clamp((length(fromCamera) - uFogRange.x) * uFogRange.y, 0.0, 1.0));
     fragColor = vec4(color, base.a);
 }
+)";
+
+const char* const upscaleVertex = R"(#version 330 core
+out vec2 vUv;
+const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+void main() {
+    vUv = corners[gl_VertexID];
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const upscaleFragment = R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 const char* const particleVertex = R"(#version 330 core
@@ -194,5 +211,10 @@ void main() {
     fragColor = uCoverage ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
 }
 )";
+
+std::string LitFragmentSource(int pointLights, bool unlit) {
+    return "#version 330 core\n#define POINT_LIGHTS " + std::to_string(unlit ? 0 : pointLights) + "\n#define UNLIT " +
+           (unlit ? "1" : "0") + "\n" + litFragment;
+}
 
 }  // namespace brv::shaders

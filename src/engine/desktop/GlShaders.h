@@ -1,13 +1,26 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs.
 
+#include <string>
+
 namespace brv::shaders {
 
+// Point lights the renderer considers in one frame, and at most in one draw.
 constexpr int maxPointLights = 16;
+constexpr int maxLightsPerDraw = 4;
 
-// Lit (or unlit) geometry: sun, ambient, point lights picked per draw, linear fog.
+// Lit (or unlit) geometry: sun, ambient, point lights picked per draw, linear fog. The
+// fragment source has no #version line: LitFragmentSource puts it in front with the defines.
 extern const char* const litVertex;
 extern const char* const litFragment;
+
+// The lit fragment program for `pointLights` lights a draw (unlit: no lighting at all).
+std::string LitFragmentSource(int pointLights, bool unlit);
+
+// The scene drawn at a smaller size, stretched over the window with bilinear filtering
+// (one triangle that covers the screen, made from the vertex index).
+extern const char* const upscaleVertex;
+extern const char* const upscaleFragment;
 
 // Camera-facing particle quads, added onto the scene.
 extern const char* const particleVertex;

@@ -1,6 +1,7 @@
 #include "engine/desktop/GlShadowMap.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <algorithm>
 #include <cmath>
 
 namespace brv {
@@ -39,7 +40,8 @@ GlShadowMap::~GlShadowMap() {
     if (depthTexture) glDeleteTextures(1, &depthTexture);
 }
 
-bool GlShadowMap::Init(std::string* error) {
+bool GlShadowMap::Init(int size, std::string* error) {
+    resolution = std::max(size, 16);
     if (!program.Build("shadow depth", depthVertex, depthFragment, error)) return false;
     lightViewProjectionLocation = program.Uniform("uLightViewProjection");
     modelLocation = program.Uniform("uModel");
@@ -66,7 +68,7 @@ bool GlShadowMap::Init(std::string* error) {
     return complete;
 }
 
-glm::mat4 GlShadowMap::LightViewProjection(const RenderFrame& frame) {
+glm::mat4 GlShadowMap::LightViewProjection(const RenderFrame& frame) const {
     glm::vec3 forward = glm::normalize(frame.camera.rotation) * glm::vec3(0, 0, 1);
     glm::vec3 focus = frame.camera.position + forward * (radius * 0.6f);
     return SunShadowMatrix(frame.sun.direction, focus, radius, resolution);

@@ -18,7 +18,6 @@ glm::mat4 SunShadowMatrix(glm::vec3 sunDirection, glm::vec3 focus, float radius,
 
 class GlShadowMap {
 public:
-    static constexpr int resolution = 512;
     static constexpr float radius = 16.0f;  // world units around the focus point
 
     GlShadowMap() = default;
@@ -26,9 +25,11 @@ public:
     GlShadowMap(const GlShadowMap&) = delete;
     GlShadowMap& operator=(const GlShadowMap&) = delete;
 
-    bool Init(std::string* error);
+    // `size`: texels on a side.
+    bool Init(int size, std::string* error);
+    int Resolution() const { return resolution; }
     // The sun's view-projection for this frame, centred a little ahead of the camera.
-    static glm::mat4 LightViewProjection(const RenderFrame& frame);
+    glm::mat4 LightViewProjection(const RenderFrame& frame) const;
     // Renders the casters' depth; returns the matrix that maps world positions into the map (0..1).
     glm::mat4 Render(const glm::mat4& lightViewProjection, const std::vector<const DrawItem*>& casters,
                      const GlMeshSet& meshes);
@@ -38,6 +39,7 @@ private:
     GlProgram program;
     GLint lightViewProjectionLocation = -1, modelLocation = -1;
     GLuint framebuffer = 0, depthTexture = 0;
+    int resolution = 512;
 };
 
 }  // namespace brv

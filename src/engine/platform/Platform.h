@@ -5,6 +5,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/InputState.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RenderQuality.h"
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -44,6 +45,12 @@ public:
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
 
     virtual AudioDevice& Audio() = 0;
+
+    // The picture's quality level (a window only; without one nothing is drawn anyway).
+    virtual void SetRenderQuality(RenderQuality /*quality*/) {}
+    virtual RenderQuality GetRenderQuality() const { return RenderQuality::High; }
+    // What drawing the last frame took.
+    virtual RenderStats LastRenderStats() const { return {}; }
 
     virtual void SetFullScreen(bool fullScreen) = 0;
     // Device facts for the start-up log.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -270,6 +271,69 @@ TEST_F(DesktopPlatformTest, ScreenshotAfterPresentShowsTheSameFrame) {
     platform->Present();
     Image after = Saved();
     EXPECT_EQ(before.rgb, after.rgb);
+}
+
+// Every level draws the same scene, only smaller inside, and the overlay always at full size.
+TEST_F(DesktopPlatformTest, EveryQualityShowsTheSceneAndDrawsTheOverlayAtFullSize) {
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.items.push_back(Item(MeshShape::Box, {0, 0, 5}, {1, 0, 0, 1}));
+    frame.items.push_back(Item(MeshShape::Box, {2.5f, 0, 5}, {0, 1, 0, 1}));
+    frame.overlayRects.push_back({{10, 10}, {3, 3}, {0, 0, 1, 1}, 0.0f});  // bottom left, in pixels
+    int64_t boxTriangles = 0;
+    for (RenderQuality level : {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High}) {
+        platform->SetRenderQuality(level);
+        EXPECT_EQ(platform->GetRenderQuality(), level);
+        const Image image = Shoot(frame);
+        const std::string what(QualityName(level));
+        const RenderStats stats = platform->LastRenderStats();
+        const float scale = SettingsFor(level).renderScale;
+        EXPECT_EQ(stats.sceneWidth, int(std::lround(320 * scale))) << what;
+        EXPECT_EQ(stats.sceneHeight, int(std::lround(240 * scale))) << what;
+        // The two boxes, again into the sun's shadow map at the levels that have one, and the
+        // quad that scales the scene up when it is smaller.
+        const bool scaled = scale < 1.0f;
+        const int passes = SettingsFor(level).shadowSize > 0 ? 2 : 1;
+        EXPECT_EQ(stats.draws, 2 * passes + (scaled ? 1 : 0)) << what;
+        const int64_t boxes = stats.triangles - (scaled ? 2 : 0);
+        ASSERT_EQ(boxes % (2 * passes), 0) << what;
+        if (boxTriangles == 0) boxTriangles = boxes / (2 * passes);
+        EXPECT_GT(boxTriangles, 0) << what;
+        EXPECT_EQ(boxes, boxTriangles * 2 * passes) << what;
+        EXPECT_TRUE(IsRed(image.At(160, 120))) << what;
+        EXPECT_TRUE(IsGreen(image.At(250, 120))) << what;
+        EXPECT_FALSE(IsGreen(image.At(70, 120))) << what;
+        // A 3-pixel square, sharp at every level: its rows from the top are 227 to 229.
+        EXPECT_EQ(image.At(11, 228), glm::ivec3(0, 0, 255)) << what;
+        EXPECT_EQ(image.At(14, 228), glm::ivec3(0, 0, 0)) << what;
+    }
+    platform->SetRenderQuality(RenderQuality::High);
+}
+
+// A lower level gives each draw fewer lights: the strongest ones stay.
+TEST_F(DesktopPlatformTest, ADrawGetsOnlyItsStrongestLightsAtLowQuality) {
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.sun.intensity = 0.0f;
+    frame.sun.ambient = glm::vec3(0.0f);
+    DrawItem wall = Item(MeshShape::Box, {0, 0, 6}, {1, 1, 1, 1}, 4.0f);
+    frame.items.push_back(wall);
+    PointLight red;
+    red.position = {0, 0, 2};
+    red.color = {1, 0, 0};
+    red.intensity = 2.0f;
+    red.range = 8.0f;
+    PointLight blue = red;
+    blue.color = {0, 0, 1};
+    blue.intensity = 1.0f;
+    frame.pointLights = {blue, red};
+    platform->SetRenderQuality(RenderQuality::High);
+    const glm::ivec3 high = Shoot(frame).At(160, 120);
+    platform->SetRenderQuality(RenderQuality::Low);
+    const glm::ivec3 low = Shoot(frame).At(160, 120);
+    platform->SetRenderQuality(RenderQuality::High);
+    EXPECT_GT(high.r, 40);
+    EXPECT_GT(high.b, 20);
+    EXPECT_NEAR(low.r, high.r, 3) << "the strong red light stays";
+    EXPECT_LT(low.b, 3) << "the weaker blue one is left out";
 }
 
 TEST_F(DesktopPlatformTest, PollEventsTranslatesAndKeepsTheWindowKeys) {

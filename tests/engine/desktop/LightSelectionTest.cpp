@@ -32,5 +32,34 @@ TEST(LightSelectionTest, ADrawSeesOnlyLightsWhoseRangeTouchesIt) {
     EXPECT_EQ(LightsTouchingSphere(lights, {7, 0, 0}, 0.5f), std::vector<int>{});
 }
 
+TEST(LightSelectionTest, ADrawKeepsItsStrongestLightsUpToTheLimit) {
+    std::vector<PointLight> lights{
+        Light({0, 0, 2}, 10.0f),        // near: strong
+        Light({0, 0, 8}, 10.0f),        // farther: weaker
+        Light({0, 0, 30}, 10.0f),       // out of reach
+        Light({0, 0, 8}, 10.0f, 3.0f),  // as far, but three times as bright
+        Light({0, 0, 2}, 10.0f, 0.0f),  // switched off
+    };
+    struct Case {
+        int limit;
+        std::vector<int> chosen;
+    };
+    for (const Case& c : std::vector<Case>{{0, {}}, {1, {0}}, {2, {0, 3}}, {3, {0, 3, 1}}, {8, {0, 3, 1}}}) {
+        int chosen[8] = {};
+        const int n = StrongestLightsOnSphere(lights, {0, 0, 0}, 1.0f, c.limit, chosen, {0, 0, 0});
+        EXPECT_EQ(std::vector<int>(chosen, chosen + n), c.chosen) << "limit " << c.limit;
+    }
+    // A wall reached fully by two lights gets the one nearer the viewer first.
+    std::vector<PointLight> alongWall{Light({0, 0, 8}, 10.0f), Light({0, 0, -8}, 10.0f)};
+    int first = -1;
+    ASSERT_EQ(StrongestLightsOnSphere(alongWall, {0, 0, 0}, 10.0f, 1, &first, {0, 2, -9}), 1);
+    EXPECT_EQ(first, 1);
+    ASSERT_EQ(StrongestLightsOnSphere(alongWall, {0, 0, 0}, 10.0f, 1, &first, {0, 2, 9}), 1);
+    EXPECT_EQ(first, 0);
+    // A light inside the sphere gives its full brightness; one just out of reach nothing.
+    EXPECT_FLOAT_EQ(LightStrengthOnSphere(Light({0, 0, 0.5f}, 4.0f, 2.0f), {0, 0, 0}, 1.0f), 2.0f);
+    EXPECT_EQ(LightStrengthOnSphere(Light({0, 0, 5.1f}, 4.0f), {0, 0, 0}, 1.0f), 0.0f);
+}
+
 }  // namespace
 }  // namespace brv

@@ -1,0 +1,40 @@
+#pragma once
+// Which draws a frame sends and in what order: culled to the view, opaque ones front to back
+// so the depth test rejects hidden fragments early, see-through ones back to front, each with
+// the point lights chosen for it. Plain CPU work (no GL), so it is measured on its own.
+#include "engine/desktop/GlShaders.h"
+#include "engine/render/RenderFrame.h"
+
+#include <glm/glm.hpp>
+#include <array>
+#include <vector>
+
+namespace brv {
+
+struct PlannedDraw {
+    const DrawItem* item;
+    glm::vec3 centre;  // world bounding sphere
+    float radius;
+    float depth;       // of the centre, along the view
+    bool unlit;
+    int lightCount;
+    std::array<int, shaders::maxLightsPerDraw> lights;  // into DrawPlan::frameLights
+};
+
+class DrawPlan {
+public:
+    // `sceneHeight`: pixels the scene is drawn at, to leave out what would cover less than
+    // a pixel. `lightViewProjection`: the sun shadow map's, to gather its casters; null for none.
+    void Build(const RenderFrame& frame, float aspect, float sceneHeight, int lightsPerDraw,
+               const glm::mat4* lightViewProjection);
+
+    // Objects whose bounding sphere spans fewer pixels across than this are not drawn.
+    static constexpr float kSmallestPixels = 1.0f;
+
+    glm::mat4 view{1.0f}, viewProjection{1.0f};
+    std::vector<PointLight> frameLights;
+    std::vector<PlannedDraw> opaque, blended;
+    std::vector<const DrawItem*> casters;
+};
+
+}  // namespace brv
