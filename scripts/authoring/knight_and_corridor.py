@@ -437,9 +437,11 @@ def game_scene():
     # After the progress: the achievements' start-up check reads the loaded record.
     feats = {"template": "Prefabs/Progression/Feats", "name": "Feats"}
     store = {"template": "Prefabs/Progression/Store", "name": "Store"}
+    # After the feats: the trinkets connect the achievements' start-up check as they wake.
+    trinkets = {"template": "Prefabs/Progression/Trinkets", "name": "Trinkets"}  # written by trinkets.py
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
+    return {"name": "Game", "children": [physics_settings(), progress, feats, store, trinkets, audio, dialogs, options, master, sun,
                                          look, start, path, knight_object(), shadow, camera]}
 
 

@@ -14,6 +14,7 @@
 #include "knight/Character.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
+#include "progression/Loadout.h"
 #include "knight/RagdollAfterEffects.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
@@ -75,6 +76,7 @@ void Character::Reset() {
 void Character::StartClicked() {
     if (Mode != CharacterMode::Hold || KnightLinks::MenuShowing()) return;
     if (AudioManager* audio = AudioManager::Instance) audio->PlayMusic();
+    Loadout::Current().ResetMonkeyPaw();
     if (InputManager* input = InputManager::SharedInstance) {
         input->ResetIntent();
         input->StartInitialInputLockdown();
@@ -91,7 +93,9 @@ void Character::StartClicked() {
     if (KnightLinks::TutorialJumpAhead()) CurrentRunSpeed = RunSpeed;
     else if (StartingArea* area = StartingArea::SharedInstance) area->StartOpeningDoors();
     Mode = CharacterMode::Run;
+    Loadout::Current().CheckPotionPouchActive();
     if (GameMaster* gm = GameMaster::SharedInstance) gm->CurrentGameMode = GameMode::Running;
+    if (KnightLinks::RecordTutorialComplete()) Loadout::Current().ReportEquippedTrinkets();
 }
 
 int Character::RandomVOValue() {

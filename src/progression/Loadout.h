@@ -67,8 +67,13 @@ public:
     virtual bool TrinketFeatureEnabled() const = 0;
     // Worn, and trinkets enabled.
     virtual bool IsTrinketEquipped(TrinketType kind) const = 0;
-    virtual float MoonMultiplier() const = 0;  // on the knight's rise; 1 without the slippers' lift
+    virtual float MoonMultiplier() const = 0;  // on the knight's way down; 1 without the slippers' lift
     virtual bool MonkeyPawOffersResurrection() const = 0;
+    virtual void ConsumeMonkeyPawRez() = 0;  // a resurrection the paw paid for
+    // The run starts: the paw's lives back, the pouch ready, the worn trinkets reported.
+    virtual void ResetMonkeyPaw() = 0;
+    virtual void CheckPotionPouchActive() = 0;
+    virtual void ReportEquippedTrinkets() = 0;
     virtual void IncrementEquipOMatic() = 0;  // after every smash
     virtual float BoneAmuletExtendRampage() const = 0;  // seconds a rampage smash adds
     virtual void BoneAmuletReset() = 0;
@@ -109,6 +114,10 @@ public:
     bool IsTrinketEquipped(TrinketType kind) const override;
     float MoonMultiplier() const override { return 1.0f; }
     bool MonkeyPawOffersResurrection() const override { return false; }
+    void ConsumeMonkeyPawRez() override {}
+    void ResetMonkeyPaw() override {}
+    void CheckPotionPouchActive() override {}
+    void ReportEquippedTrinkets() override {}
     void IncrementEquipOMatic() override {}
     float BoneAmuletExtendRampage() const override { return 0.0f; }
     void BoneAmuletReset() override {}

@@ -25,6 +25,10 @@ public:
     bool IsTrinketEquipped(TrinketType kind) const override;
     float MoonMultiplier() const override;
     bool MonkeyPawOffersResurrection() const override;
+    void ConsumeMonkeyPawRez() override;
+    void ResetMonkeyPaw() override;
+    void CheckPotionPouchActive() override;
+    void ReportEquippedTrinkets() override;
     void IncrementEquipOMatic() override;
     float BoneAmuletExtendRampage() const override;
     void BoneAmuletReset() override;

@@ -5,6 +5,7 @@
 #include "engine/templates/FieldReader.h"
 #include "progression/Loadout.h"
 #include "progression/ProgressManager.h"
+#include "progression/TrinketManager.h"
 #include "services/AudioManager.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 
@@ -106,6 +107,12 @@ int StoreManager::NumberOfBuyables() const {
     for (int t = int(UpgradeType::Weapon); t <= int(UpgradeType::Loot); ++t)
         if (const UpgradeStep* step = GetNextUpgradeStep(UpgradeType(t)); step && step->Cost <= pm->GetCurrentLoot())
             ++n;
+    // The trinkets not owned yet, all but the Equip-O-Matic.
+    if (const TrinketManager* trinkets = TrinketManager::SharedInstance)
+        for (int32_t t = int32_t(TrinketType::PouchOPotions); t < int32_t(TrinketType::Max); ++t)
+            if (const Trinket* trinket = trinkets->Definition(TrinketType(t));
+                trinket && !trinkets->IsTrinketUnlocked(TrinketType(t)) && trinket->Price <= pm->GetCurrentLoot())
+                ++n;
     return n;
 }
 

@@ -32,6 +32,7 @@
 #include "progression/ObjectiveManager.h"
 #include "progression/ProgressManager.h"
 #include "progression/StoreManager.h"
+#include "progression/TrinketManager.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/DialogBox.h"
@@ -69,6 +70,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AchievementManager>("AchievementManager");
     registry.Register<ObjectiveManager>("ObjectiveManager");
     registry.Register<StoreManager>("StoreManager");
+    registry.Register<TrinketManager>("TrinketManager");
     registry.Register<AbstractTrap>("AbstractTrap");
     RegisterTrapComponents(registry);
     RegisterCritterComponents(registry);
@@ -157,6 +159,7 @@ bool BrevarionGame::BuildScene(Engine& e, std::string* error, const std::string&
         progress->OnProgressReset = [] {
             if (TutorialManager* tutorial = TutorialManager::SharedInstance) tutorial->FullReset();
             if (PathMaster* path = PathMaster::SharedInstance) path->ResetPathOnly();
+            if (TrinketManager* trinkets = TrinketManager::SharedInstance) trinkets->Reset();
         };
     }
     // The rule set is made by the path master as it wakes; the game cannot run without it.
@@ -216,6 +219,16 @@ nlohmann::json BrevarionGame::Status() const {
         }
         s["upgrade_levels"] = levels;
         s["current_loot"] = pm->ProgressStore.CurrentLoot;
+    }
+    if (const TrinketManager* tm = TrinketManager::SharedInstance) {
+        nlohmann::json owned = nlohmann::json::array(), worn = nlohmann::json::array();
+        for (const Trinket& t : tm->Trinkets) {
+            const std::vector<bool>& o = tm->Unlocked();
+            const std::vector<bool>& w = tm->Equipped();
+            if (size_t(t.Type) < o.size() && o[size_t(t.Type)]) owned.push_back(EnumName(t.Type));
+            if (size_t(t.Type) < w.size() && w[size_t(t.Type)]) worn.push_back(EnumName(t.Type));
+        }
+        s["trinkets"] = {{"owned", owned}, {"worn", worn}};
     }
     if (const ObjectiveManager* om = ObjectiveManager::SharedInstance) {
         nlohmann::json suggestions = nlohmann::json::array();
