@@ -105,28 +105,32 @@ const Trinket* TrinketManager::Definition(TrinketType kind) const {
 
 // ---- owned and worn lists
 
+// The record's lists are the ones in force as soon as there is a record: a question asked
+// before the manager started (a purchase made at start-up) must not see an older answer.
 std::vector<bool>& TrinketManager::Unlocked() {
     ProgressManager* pm = ProgressManager::SharedInstance;
-    if (!infoLoaded || !pm) return UnlockedTrinkets;
-    PadLists();  // the record may have been loaded again since
+    if (!pm) return UnlockedTrinkets;
+    LoadInfo();  // pads again too: the record may have been loaded anew since
     return pm->ProgressStore.UnlockedTrinkets;
 }
 
 std::vector<bool>& TrinketManager::Equipped() {
     ProgressManager* pm = ProgressManager::SharedInstance;
-    if (!infoLoaded || !pm) return EquippedTrinkets;
-    PadLists();
+    if (!pm) return EquippedTrinkets;
+    LoadInfo();
     return pm->ProgressStore.EquippedTrinkets;
 }
 
 const std::vector<bool>& TrinketManager::Unlocked() const {
     const ProgressManager* pm = ProgressManager::SharedInstance;
-    return infoLoaded && pm ? pm->ProgressStore.UnlockedTrinkets : UnlockedTrinkets;
+    if (!pm || (!infoLoaded && pm->ProgressStore.UnlockedTrinkets.empty())) return UnlockedTrinkets;
+    return pm->ProgressStore.UnlockedTrinkets;
 }
 
 const std::vector<bool>& TrinketManager::Equipped() const {
     const ProgressManager* pm = ProgressManager::SharedInstance;
-    return infoLoaded && pm ? pm->ProgressStore.EquippedTrinkets : EquippedTrinkets;
+    if (!pm || (!infoLoaded && pm->ProgressStore.EquippedTrinkets.empty())) return EquippedTrinkets;
+    return pm->ProgressStore.EquippedTrinkets;
 }
 
 void TrinketManager::PadLists() {
@@ -225,8 +229,7 @@ void TrinketManager::UnlockTrinket(TrinketType kind) {
         Log::Error("ERROR: Trinket not found.");
         return;
     }
-    LoadInfo();
-    std::vector<bool>& owned = Unlocked();
+    std::vector<bool>& owned = Unlocked();  // the record's, from now on
     owned[size_t(kind)] = true;
     if (std::count(owned.begin(), owned.end(), true) > 6)
         if (ProgressManager* pm = ProgressManager::SharedInstance) pm->AddProgressToAchievement("A-41", 1, true);

@@ -228,7 +228,9 @@ nlohmann::json BrevarionGame::Status() const {
             if (size_t(t.Type) < o.size() && o[size_t(t.Type)]) owned.push_back(EnumName(t.Type));
             if (size_t(t.Type) < w.size() && w[size_t(t.Type)]) worn.push_back(EnumName(t.Type));
         }
-        s["trinkets"] = {{"owned", owned}, {"worn", worn}};
+        s["trinkets"] = {{"owned", owned},
+                         {"worn", worn},
+                         {"monkey_paw_lives", int(tm->MonkeyPawFirstRez) + int(tm->MonkeyPawSecondRez)}};
     }
     if (const ObjectiveManager* om = ObjectiveManager::SharedInstance) {
         nlohmann::json suggestions = nlohmann::json::array();

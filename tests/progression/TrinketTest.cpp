@@ -146,6 +146,21 @@ TEST_F(Trinkets, BuyingSpendsThePriceOnceAndARefusalChangesNothing) {
     EXPECT_EQ(progress->GetCurrentLoot(), price);
 }
 
+TEST_F(Trinkets, AManagerNotYetStartedAnswersFromTheRecord) {
+    Own(TrinketType::MonkeyPaw);
+    progress->AddLoot(10 * Price(TrinketType::MonkeyPaw), false, false);
+    TrinketManager fresh;  // woken, its start still to come (a purchase made at start-up)
+    std::string error;
+    ASSERT_TRUE(fresh.Configure(AuthoredTrinketFields(), &error)) << error;
+    fresh.Awake();
+    EXPECT_TRUE(fresh.IsTrinketUnlocked(TrinketType::MonkeyPaw));
+    const int loot = progress->GetCurrentLoot();
+    EXPECT_FALSE(fresh.PurchaseTrinket(TrinketType::MonkeyPaw));
+    EXPECT_EQ(progress->GetCurrentLoot(), loot);
+    fresh.OnDestroy();
+    trinkets.Awake();
+}
+
 TEST_F(Trinkets, OwningAllSevenCompletesItsAchievementAndNotBefore) {
     for (int k = 0; k < 6; ++k) Own(TrinketType(k));
     EXPECT_FALSE(Complete("A-41"));
