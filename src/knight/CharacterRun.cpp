@@ -14,8 +14,9 @@
 #include "knight/Character.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
-#include "progression/Loadout.h"
 #include "knight/RagdollAfterEffects.h"
+#include "progression/Loadout.h"
+#include "progression/PotionManager.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
 
@@ -94,6 +95,7 @@ void Character::StartClicked() {
     else if (StartingArea* area = StartingArea::SharedInstance) area->StartOpeningDoors();
     Mode = CharacterMode::Run;
     Loadout::Current().CheckPotionPouchActive();
+    if (PotionManager* potions = PotionManager::SharedInstance) potions->ConsumeEquippedPotions();
     if (GameMaster* gm = GameMaster::SharedInstance) gm->CurrentGameMode = GameMode::Running;
     if (KnightLinks::RecordTutorialComplete()) Loadout::Current().ReportEquippedTrinkets();
 }
@@ -171,6 +173,10 @@ void Character::HoldBehavior() {
                 std::string error;
                 MyBottle = library->Instantiate(GetScene(), PotionBottle, hand, {-0.13f, 0.108f, 0.02f},
                                                 QuatFromEuler(-90, 0, 0), &error);
+                // The glass takes the potion's tint; textured parts (the cork) keep theirs.
+                if (const Material* glass = Loadout::Current().PotionBottleMaterial(); glass && MyBottle)
+                    for (MeshRenderer* m : MyBottle->GetComponentsInChildren<MeshRenderer>(true))
+                        if (m->material.texture.empty()) m->material = *glass;
             }
         }
         if (PotionAnimTimer > 2.6f && drinking)

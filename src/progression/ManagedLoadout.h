@@ -19,6 +19,9 @@ public:
     std::string ThunderclapEffectPrefab() const override;
     std::string ThunderclapExplosion() const override;
     void DischargeThunderclap(GameObject* thunderclap) override;
+    const Material* PotionBottleMaterial() const override;
+    // The trinket manager keeps the list; until it answers, a no-op (ManagedLoadoutPotions.cpp).
+    void AddPotionToConsumedList(PotionTypes kind) override;
 
     // ---- Trinkets (ManagedLoadoutTrinkets.cpp).
     bool TrinketFeatureEnabled() const override;

@@ -45,6 +45,9 @@ float ManagedLoadout::BoneAmuletExtendRampage() const {
 void ManagedLoadout::BoneAmuletReset() {
     if (TrinketManager* t = Trinkets()) t->BoneAmuletReset();
 }
+void ManagedLoadout::AddPotionToConsumedList(PotionTypes kind) {
+    if (TrinketManager* t = Trinkets()) t->AddPotionToConsumedList(kind);
+}
 void ManagedLoadout::ClearTrinketPotionsUsed() {
     if (TrinketManager* t = Trinkets()) t->ClearUsedPotions();
 }

@@ -31,6 +31,8 @@
 #include "progression/AchievementManager.h"
 #include "progression/ObjectiveManager.h"
 #include "progression/ProgressManager.h"
+#include "progression/PotionCompanions.h"
+#include "progression/PotionManager.h"
 #include "progression/StoreManager.h"
 #include "progression/TrinketManager.h"
 #include "knight/RagdollAfterEffects.h"
@@ -70,6 +72,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AchievementManager>("AchievementManager");
     registry.Register<ObjectiveManager>("ObjectiveManager");
     registry.Register<StoreManager>("StoreManager");
+    registry.Register<PotionManager>("PotionManager");
+    registry.Register<FireballPotion>("FireballPotion");
+    registry.Register<FireballProjectile>("FireballProjectile");
+    registry.Register<Thunderclap>("Thunderclap");
+    registry.Register<ThunderSparks>("ThunderSparks");
     registry.Register<TrinketManager>("TrinketManager");
     registry.Register<AbstractTrap>("AbstractTrap");
     RegisterTrapComponents(registry);
@@ -159,6 +166,11 @@ bool BrevarionGame::BuildScene(Engine& e, std::string* error, const std::string&
         progress->OnProgressReset = [] {
             if (TutorialManager* tutorial = TutorialManager::SharedInstance) tutorial->FullReset();
             if (PathMaster* path = PathMaster::SharedInstance) path->ResetPathOnly();
+            // The new record's stock, and nothing equipped from the old one.
+            if (PotionManager* potions = PotionManager::SharedInstance) {
+                potions->UnequipAllPotions();
+                potions->RebuildPotionQuantitiesCache();
+            }
             if (TrinketManager* trinkets = TrinketManager::SharedInstance) trinkets->Reset();
         };
     }
