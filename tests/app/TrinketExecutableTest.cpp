@@ -104,5 +104,29 @@ TEST_F(TrinketExecutable, AShortStoredListIsPaddedAndAllSevenOwnedCompleteTheirF
     EXPECT_EQ(std::count(checked.begin(), checked.end(), "A-41"), 1);
 }
 
+TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItWithout) {
+    Progress record;
+    record.CompletedTutorial = true;
+    record.UnlockedTrinkets.assign(7, false);
+    record.EquippedTrinkets.assign(7, false);
+    record.UnlockedTrinkets[3] = record.EquippedTrinkets[3] = true;  // the Monkey Paw
+    // Until a death past 3000 both runs are the same: wearing the paw draws nothing.
+    // Seed 6 is one such run today; the others are there for when the path's tuning changes.
+    for (int seed : {6, 9, 1, 2, 3, 4, 5, 7, 8, 10}) {
+        const std::string play = "--autopilot --autopilot-skill good --seconds 400 --seed " + std::to_string(seed);
+        Keep(record);
+        const nlohmann::json worn = Run(play);
+        if (worn["trinkets"]["monkey_paw_lives"].get<int>() == 2) continue;
+        Progress bare = record;
+        bare.EquippedTrinkets.assign(7, false);
+        Keep(bare);
+        const nlohmann::json without = Run(play);
+        EXPECT_EQ(without["trinkets"]["monkey_paw_lives"], 2);
+        EXPECT_GE(without["runs_ended"].get<int>(), 1) << "seed " << seed;
+        return;
+    }
+    FAIL() << "no autopilot run of seeds 1 to 10 died past 3000 with the paw worn";
+}
+
 }  // namespace
 }  // namespace brv::test
