@@ -245,6 +245,8 @@ def power_fields():
         "RampageTestPrefab": "Prefabs/Knight/RampageVisual", "ManaMadTestPrefab": "Prefabs/Knight/ManaMadVisual",
         "RampageWarningTime": 2, "RampageSpeedFactor": 1.15,
         "ManaReq": 4, "ManaWarningTime": 3, "ManaSpeedFactor": 1.25,
+        # Written by potions.py.
+        "FireballPotion": "Prefabs/Potions/Fireball", "PotionBottle": "Prefabs/Knight/PotionBottle",
     }
 
 
@@ -437,9 +439,13 @@ def game_scene():
     # After the progress: the achievements' start-up check reads the loaded record.
     feats = {"template": "Prefabs/Progression/Feats", "name": "Feats"}
     store = {"template": "Prefabs/Progression/Store", "name": "Store"}
+    potions = {"template": "Prefabs/Progression/Potions", "name": "Potions"}  # written by potions.py
+    # After the feats: the trinkets connect the achievements' start-up check as they wake.
+    trinkets = {"template": "Prefabs/Progression/Trinkets", "name": "Trinkets"}  # written by trinkets.py
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
+    return {"name": "Game", "children": [physics_settings(), progress, feats, store, potions, trinkets, audio, dialogs,
+                                         options, master, sun,
                                          look, start, path, knight_object(), shadow, camera]}
 
 

@@ -2,6 +2,7 @@
 
 #include "core/EnumNames.h"
 #include "progression/StoreManager.h"
+#include "progression/TrinketManager.h"
 
 #include <optional>
 
@@ -23,9 +24,39 @@ bool BuyUpgrade(const std::string& value, std::string* why) {
     return store->PurchaseUpgrade(*type, why);
 }
 
-// One row per option; the potion, trinket and outfit managers add theirs.
+// The trinket kind `value` names, when the scene has it.
+const Trinket* NamedTrinket(const std::string& value, std::string* why) {
+    const TrinketManager* trinkets = TrinketManager::SharedInstance;
+    if (!trinkets) return *why = "the scene has no trinkets", nullptr;
+    const std::optional<TrinketType> kind = EnumFromName<TrinketType>(value);
+    const Trinket* trinket = kind && *kind != TrinketType::Max ? trinkets->Definition(*kind) : nullptr;
+    if (!trinket) *why = "there is no trinket called '" + value + "'";
+    return trinket;
+}
+
+bool BuyTrinket(const std::string& value, std::string* why) {
+    const Trinket* trinket = NamedTrinket(value, why);
+    return trinket && TrinketManager::SharedInstance->PurchaseTrinket(trinket->Type, why);
+}
+
+bool WearTrinket(const std::string& value, std::string* why) {
+    const Trinket* trinket = NamedTrinket(value, why);
+    if (!trinket) return false;
+    TrinketManager& trinkets = *TrinketManager::SharedInstance;
+    // The store's checkbox offers to buy a trinket the player lacks; here that is a refusal.
+    if (!trinkets.IsTrinketUnlocked(trinket->Type))
+        return *why = trinket->Name + " is not owned (buy it first with --buy-trinket " + value + ")", false;
+    return trinkets.EquipTrinket(trinket->Type, why);
+}
+
+constexpr const char* kTrinketNames =
+    "a trinket: EquipOMatic, PouchOPotions, MoonRockSlippers, MonkeyPaw, TurkeyBone, CrystalBaller or ArmoryKey";
+
+// One row per option; the potion and outfit managers add theirs.
 constexpr ActionKind kActions[] = {
     {"buy", "an upgrade chain: Weapon, Shield, Mana, Rampage or Loot", BuyUpgrade},
+    {"buy-trinket", kTrinketNames, BuyTrinket},
+    {"wear-trinket", kTrinketNames, WearTrinket},
 };
 
 const ActionKind* Find(std::string_view option) {

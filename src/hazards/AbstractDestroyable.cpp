@@ -7,6 +7,7 @@
 #include "engine/templates/FieldReader.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
+#include "progression/Loadout.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 
@@ -126,7 +127,7 @@ void AbstractDestroyable::DestroyObjects() {
         d->ProcessDestructionEffects();
         d->Object().SetActive(false);
     }
-    // The equip-o-matic trinket counts smashes once it exists.
+    Loadout::Current().IncrementEquipOMatic();
     Object().SetActive(false);
 }
 

@@ -15,6 +15,8 @@
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
 #include "knight/RagdollAfterEffects.h"
+#include "progression/Loadout.h"
+#include "progression/PotionManager.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
 
@@ -75,6 +77,7 @@ void Character::Reset() {
 void Character::StartClicked() {
     if (Mode != CharacterMode::Hold || KnightLinks::MenuShowing()) return;
     if (AudioManager* audio = AudioManager::Instance) audio->PlayMusic();
+    Loadout::Current().ResetMonkeyPaw();
     if (InputManager* input = InputManager::SharedInstance) {
         input->ResetIntent();
         input->StartInitialInputLockdown();
@@ -91,7 +94,10 @@ void Character::StartClicked() {
     if (KnightLinks::TutorialJumpAhead()) CurrentRunSpeed = RunSpeed;
     else if (StartingArea* area = StartingArea::SharedInstance) area->StartOpeningDoors();
     Mode = CharacterMode::Run;
+    Loadout::Current().CheckPotionPouchActive();
+    if (PotionManager* potions = PotionManager::SharedInstance) potions->ConsumeEquippedPotions();
     if (GameMaster* gm = GameMaster::SharedInstance) gm->CurrentGameMode = GameMode::Running;
+    if (KnightLinks::RecordTutorialComplete()) Loadout::Current().ReportEquippedTrinkets();
 }
 
 int Character::RandomVOValue() {
@@ -167,6 +173,10 @@ void Character::HoldBehavior() {
                 std::string error;
                 MyBottle = library->Instantiate(GetScene(), PotionBottle, hand, {-0.13f, 0.108f, 0.02f},
                                                 QuatFromEuler(-90, 0, 0), &error);
+                // The glass takes the potion's tint; textured parts (the cork) keep theirs.
+                if (const Material* glass = Loadout::Current().PotionBottleMaterial(); glass && MyBottle)
+                    for (MeshRenderer* m : MyBottle->GetComponentsInChildren<MeshRenderer>(true))
+                        if (m->material.texture.empty()) m->material = *glass;
             }
         }
         if (PotionAnimTimer > 2.6f && drinking)

@@ -38,5 +38,9 @@ int RecordHighestDistance() {
     const ProgressManager* pm = ProgressManager::SharedInstance;
     return pm ? pm->HighestDistance() : 0;
 }
+bool RecordTutorialComplete() {
+    const ProgressManager* pm = ProgressManager::SharedInstance;
+    return pm && pm->TutorialComplete();
+}
 
 }  // namespace brv::KnightLinks

@@ -28,6 +28,7 @@ bool MenuCameraActive();
 // Progress record: the player's records copied at the start of a run.
 int RecordHighScore();
 int RecordHighestDistance();
+bool RecordTutorialComplete();
 
 }  // namespace KnightLinks
 }  // namespace brv

@@ -15,6 +15,7 @@
 namespace brv {
 
 class GameObject;
+struct Material;
 
 class Loadout {
 public:
@@ -57,6 +58,8 @@ public:
     virtual std::string ThunderclapExplosion() const = 0;
     // The thunderclap companion lets its charge go (its recharge starts again).
     virtual void DischargeThunderclap(GameObject* thunderclap) = 0;
+    // The look of the bottle the knight drinks from; null keeps the bottle's own.
+    virtual const Material* PotionBottleMaterial() const = 0;
 
     // What a multiplier increment is multiplied by: 1 without the valor potion.
     int ValorMultiplier() const;
@@ -67,12 +70,19 @@ public:
     virtual bool TrinketFeatureEnabled() const = 0;
     // Worn, and trinkets enabled.
     virtual bool IsTrinketEquipped(TrinketType kind) const = 0;
-    virtual float MoonMultiplier() const = 0;  // on the knight's rise; 1 without the slippers' lift
+    virtual float MoonMultiplier() const = 0;  // on the knight's way down; 1 without the slippers' lift
     virtual bool MonkeyPawOffersResurrection() const = 0;
+    virtual void ConsumeMonkeyPawRez() = 0;  // a resurrection the paw paid for
+    // The run starts: the paw's lives back, the pouch ready, the worn trinkets reported.
+    virtual void ResetMonkeyPaw() = 0;
+    virtual void CheckPotionPouchActive() = 0;
+    virtual void ReportEquippedTrinkets() = 0;
     virtual void IncrementEquipOMatic() = 0;  // after every smash
     virtual float BoneAmuletExtendRampage() const = 0;  // seconds a rampage smash adds
     virtual void BoneAmuletReset() = 0;
     virtual void ClearTrinketPotionsUsed() = 0;
+    // A potion drunk in this run, for the potion pouch's list of what it no longer gives.
+    virtual void AddPotionToConsumedList(PotionTypes kind) = 0;
 
     // ---- Outfits.
     virtual SkinTypes CurrentSkin() const = 0;
@@ -104,15 +114,21 @@ public:
     std::string ThunderclapEffectPrefab() const override { return {}; }
     std::string ThunderclapExplosion() const override { return {}; }
     void DischargeThunderclap(GameObject*) override {}
+    const Material* PotionBottleMaterial() const override { return nullptr; }
 
     bool TrinketFeatureEnabled() const override { return trinketFeatureEnabled; }
     bool IsTrinketEquipped(TrinketType kind) const override;
     float MoonMultiplier() const override { return 1.0f; }
     bool MonkeyPawOffersResurrection() const override { return false; }
+    void ConsumeMonkeyPawRez() override {}
+    void ResetMonkeyPaw() override {}
+    void CheckPotionPouchActive() override {}
+    void ReportEquippedTrinkets() override {}
     void IncrementEquipOMatic() override {}
     float BoneAmuletExtendRampage() const override { return 0.0f; }
     void BoneAmuletReset() override {}
     void ClearTrinketPotionsUsed() override {}
+    void AddPotionToConsumedList(PotionTypes) override {}
 
     SkinTypes CurrentSkin() const override { return skin; }
 };

@@ -19,12 +19,19 @@ public:
     std::string ThunderclapEffectPrefab() const override;
     std::string ThunderclapExplosion() const override;
     void DischargeThunderclap(GameObject* thunderclap) override;
+    const Material* PotionBottleMaterial() const override;
+    // The trinket manager keeps the list; until it answers, a no-op (ManagedLoadoutPotions.cpp).
+    void AddPotionToConsumedList(PotionTypes kind) override;
 
     // ---- Trinkets (ManagedLoadoutTrinkets.cpp).
     bool TrinketFeatureEnabled() const override;
     bool IsTrinketEquipped(TrinketType kind) const override;
     float MoonMultiplier() const override;
     bool MonkeyPawOffersResurrection() const override;
+    void ConsumeMonkeyPawRez() override;
+    void ResetMonkeyPaw() override;
+    void CheckPotionPouchActive() override;
+    void ReportEquippedTrinkets() override;
     void IncrementEquipOMatic() override;
     float BoneAmuletExtendRampage() const override;
     void BoneAmuletReset() override;

@@ -4,7 +4,9 @@
 #include "core/Log.h"
 #include "engine/templates/FieldReader.h"
 #include "progression/Loadout.h"
+#include "progression/PotionManager.h"
 #include "progression/ProgressManager.h"
+#include "progression/TrinketManager.h"
 #include "services/AudioManager.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 
@@ -103,6 +105,33 @@ bool StoreManager::PurchaseUpgrade(UpgradeType type, std::string* why) {
     return true;
 }
 
+bool StoreManager::PurchasePotion(PotionTypes kind, int quantity, std::string* why) {
+    ProgressManager* pm = ProgressManager::SharedInstance;
+    PotionManager* potions = PotionManager::SharedInstance;
+    const Potion* potion = potions ? potions->GetPotionByType(kind) : nullptr;
+    if (!pm || !potion) {
+        if (why) *why = "there is no " + std::string(EnumName(kind)) + " potion for sale";
+        return false;
+    }
+    // A quantity of 0 or less would sell nothing, or pay the player for potions taken away.
+    if (quantity <= 0) {
+        if (why) *why = "a purchase is of one potion or more";
+        return false;
+    }
+    const int64_t price = int64_t(potion->Cost) * quantity;
+    if (price > pm->GetCurrentLoot()) {
+        if (why)
+            *why = "not enough loot for " + std::to_string(quantity) + " " + potion->PotionName + ": it costs " +
+                   std::to_string(price) + ", there is " + std::to_string(pm->GetCurrentLoot());
+        return false;
+    }
+    potions->AddPotionToInventory(kind, quantity);
+    pm->SpendLoot(int(price), true);
+    AudioManager::Play("Buystuff_02");
+    if (OnAnalyticsEvent) OnAnalyticsEvent("Potion Purchased", "Potion", PotionManager::PotionName(kind));
+    return true;
+}
+
 int StoreManager::NumberOfBuyables() const {
     const ProgressManager* pm = ProgressManager::SharedInstance;
     if (!pm) return 0;
@@ -110,6 +139,15 @@ int StoreManager::NumberOfBuyables() const {
     for (int t = int(UpgradeType::Weapon); t <= int(UpgradeType::Loot); ++t)
         if (const UpgradeStep* step = GetNextUpgradeStep(UpgradeType(t)); step && step->Cost <= pm->GetCurrentLoot())
             ++n;
+    if (const PotionManager* potions = PotionManager::SharedInstance)
+        for (const Potion& p : potions->Potions)
+            if (p.Cost <= pm->GetCurrentLoot()) ++n;
+    // The trinkets not owned yet, all but the Equip-O-Matic.
+    if (const TrinketManager* trinkets = TrinketManager::SharedInstance)
+        for (int32_t t = int32_t(TrinketType::PouchOPotions); t < int32_t(TrinketType::Max); ++t)
+            if (const Trinket* trinket = trinkets->Definition(TrinketType(t));
+                trinket && !trinkets->IsTrinketUnlocked(TrinketType(t)) && trinket->Price <= pm->GetCurrentLoot())
+                ++n;
     return n;
 }
 

@@ -3,6 +3,7 @@
 // could buy now (the store button's badge), suggests the store once to a player who never
 // opened it, and answers the run's values that follow the upgrade levels.
 #include "engine/scene/Component.h"
+#include "progression/ProgressEnums.h"
 #include "progression/UpgradeChain.h"
 
 #include <functional>
@@ -43,8 +44,11 @@ public:
     // False, and nothing changed, when the chain is complete or the loot is short; `why` says
     // which.
     bool PurchaseUpgrade(UpgradeType type, std::string* why = nullptr);
-    // Things the current loot could buy now; potions, trinkets and outfits join with their
-    // managers.
+    // `quantity` potions of a kind for their price; false, and nothing changed, when the loot is
+    // short (or the kind or quantity makes no sense), `why` saying which.
+    bool PurchasePotion(PotionTypes kind, int quantity, std::string* why = nullptr);
+    // Things the current loot could buy now: upgrade steps and potions; trinkets and outfits
+    // join with their managers.
     int NumberOfBuyables() const;
     // Whether the game master should suggest the store now: never opened, and more than 1500 loot.
     static bool StoreNagDue();

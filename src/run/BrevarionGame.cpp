@@ -31,7 +31,10 @@
 #include "progression/AchievementManager.h"
 #include "progression/ObjectiveManager.h"
 #include "progression/ProgressManager.h"
+#include "progression/PotionCompanions.h"
+#include "progression/PotionManager.h"
 #include "progression/StoreManager.h"
+#include "progression/TrinketManager.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/DialogBox.h"
@@ -69,6 +72,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AchievementManager>("AchievementManager");
     registry.Register<ObjectiveManager>("ObjectiveManager");
     registry.Register<StoreManager>("StoreManager");
+    registry.Register<PotionManager>("PotionManager");
+    registry.Register<FireballPotion>("FireballPotion");
+    registry.Register<FireballProjectile>("FireballProjectile");
+    registry.Register<Thunderclap>("Thunderclap");
+    registry.Register<ThunderSparks>("ThunderSparks");
+    registry.Register<TrinketManager>("TrinketManager");
     registry.Register<AbstractTrap>("AbstractTrap");
     RegisterTrapComponents(registry);
     RegisterCritterComponents(registry);
@@ -157,6 +166,12 @@ bool BrevarionGame::BuildScene(Engine& e, std::string* error, const std::string&
         progress->OnProgressReset = [] {
             if (TutorialManager* tutorial = TutorialManager::SharedInstance) tutorial->FullReset();
             if (PathMaster* path = PathMaster::SharedInstance) path->ResetPathOnly();
+            // The new record's stock, and nothing equipped from the old one.
+            if (PotionManager* potions = PotionManager::SharedInstance) {
+                potions->UnequipAllPotions();
+                potions->RebuildPotionQuantitiesCache();
+            }
+            if (TrinketManager* trinkets = TrinketManager::SharedInstance) trinkets->Reset();
         };
     }
     if (StoreManager* store = StoreManager::SharedInstance) {
@@ -227,6 +242,18 @@ nlohmann::json BrevarionGame::Status() const {
         }
         s["upgrade_levels"] = levels;
         s["current_loot"] = pm->ProgressStore.CurrentLoot;
+    }
+    if (const TrinketManager* tm = TrinketManager::SharedInstance) {
+        nlohmann::json owned = nlohmann::json::array(), worn = nlohmann::json::array();
+        for (const Trinket& t : tm->Trinkets) {
+            const std::vector<bool>& o = tm->Unlocked();
+            const std::vector<bool>& w = tm->Equipped();
+            if (size_t(t.Type) < o.size() && o[size_t(t.Type)]) owned.push_back(EnumName(t.Type));
+            if (size_t(t.Type) < w.size() && w[size_t(t.Type)]) worn.push_back(EnumName(t.Type));
+        }
+        s["trinkets"] = {{"owned", owned},
+                         {"worn", worn},
+                         {"monkey_paw_lives", int(tm->MonkeyPawFirstRez) + int(tm->MonkeyPawSecondRez)}};
     }
     if (const ObjectiveManager* om = ObjectiveManager::SharedInstance) {
         nlohmann::json suggestions = nlohmann::json::array();
