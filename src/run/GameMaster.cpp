@@ -12,6 +12,7 @@
 #include "knight/Character.h"
 #include "knight/GameCamera.h"
 #include "knight/KnightLinks.h"
+#include "progression/PotionManager.h"
 #include "progression/ProgressManager.h"
 #include "services/AudioManager.h"
 #include "ui/DialogBox.h"
@@ -137,6 +138,8 @@ void GameMaster::Update() {
     if (CurrentGameMode == GameMode::Staging && knight) {
         // The exit dialog and the store reminder join with the dialogs and the store.
         if (knight->FirstRunOfDay) {
+            if (PotionManager* potions = PotionManager::SharedInstance; potions && OfferDailyGift)
+                potions->FirstRunFreePotionPopup();
             knight->FirstRunOfDay = false;
             knight->JustFinishedARun = false;
         } else if (knight->JustFinishedARun) {
