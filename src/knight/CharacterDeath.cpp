@@ -18,6 +18,7 @@
 #include "knight/CharacterCollision.h"
 #include "knight/InputManager.h"
 #include "knight/RagdollAfterEffects.h"
+#include "progression/AchievementFeed.h"
 #include "progression/Loadout.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
@@ -120,10 +121,16 @@ void Character::ResurrectionWait() {
     deadtimer += GetScene().Time().DeltaTime();
     if (deadtimer < 2.5f || !Resurrect()) return;
     deadtimer = 0.0f;
+    // Paid for by the madness, else the monkey paw (its trinket settles that), else the potion:
+    // a potion left equipped would bring the knight back from every death.
+    Loadout& loadout = Loadout::Current();
     if (DiedDuringMana) {
         ManaMadUponRez = true;
         DiedDuringMana = false;
+    } else if (!loadout.MonkeyPawOffersResurrection() && loadout.PotionEquipped(PotionTypes::NotDying)) {
+        loadout.UnequipPotion(PotionTypes::NotDying);
     }
+    AchievementFeed::Current().AddProgressToAchievement("A-35", 1, false);
     if (AudioManager* audio = AudioManager::Instance) audio->PlayMusic();
 }
 

@@ -115,6 +115,22 @@ TEST_F(PotionInGame, TheThunderclapChargesAtOnceAndAgainTenSecondsAfterAStrike) 
     EXPECT_TRUE(Knight().LightningCharged);
 }
 
+TEST_F(PotionInGame, TheNotDyingPotionBringsTheKnightBackOnceAndIsGone) {
+    CompleteTutorial();
+    Potions().AddPotionToInventory(PotionTypes::NotDying, 1);
+    Potions().EquipPotion(PotionTypes::NotDying);
+    Knight().StartClicked();
+    Seconds(1);
+    Knight().Die(nullptr);
+    EXPECT_NE(Master().CurrentGameMode, GameMode::GameOver);
+    ASSERT_TRUE(RunUntil([&] { return Knight().Mode == CharacterMode::Run; }, 10.0));
+    EXPECT_FALSE(Potions().IsPotionEquipped(PotionTypes::NotDying));
+    EXPECT_EQ(Potions().GetPotionQuantity(PotionTypes::NotDying), 0);
+    Seconds(1);
+    Knight().Die(nullptr);
+    EXPECT_EQ(Master().CurrentGameMode, GameMode::GameOver);
+}
+
 class DailyGift : public PotionInGame {
 protected:
     bool OfferDailyGift() const override { return true; }
