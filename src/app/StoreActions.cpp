@@ -1,6 +1,9 @@
 #include "app/StoreActions.h"
 
 #include "core/EnumNames.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/TaskScheduler.h"
+#include "progression/PotionManager.h"
 #include "progression/StoreManager.h"
 #include "progression/TrinketManager.h"
 
@@ -52,11 +55,47 @@ bool WearTrinket(const std::string& value, std::string* why) {
 constexpr const char* kTrinketNames =
     "a trinket: EquipOMatic, PouchOPotions, MoonRockSlippers, MonkeyPaw, TurkeyBone, CrystalBaller or ArmoryKey";
 
-// One row per option; the potion and outfit managers add theirs.
+// The potion of that kind's name; false with the reason otherwise.
+bool PotionKind(const std::string& value, PotionTypes* kind, std::string* why) {
+    const std::optional<PotionTypes> parsed = EnumFromName<PotionTypes>(value);
+    if (!parsed || *parsed == PotionTypes::MAX) return *why = "there is no potion called '" + value + "'", false;
+    if (!PotionManager::SharedInstance) return *why = "the scene has no potions", false;
+    *kind = *parsed;
+    return true;
+}
+
+bool BuyPotion(const std::string& value, std::string* why) {
+    StoreManager* store = StoreManager::SharedInstance;
+    PotionTypes kind;
+    if (!store) return *why = "the scene has no store", false;
+    if (!PotionKind(value, &kind, why)) return false;
+    return store->PurchasePotion(kind, 1, why);
+}
+
+// As the staging screen's potion buttons do: only a potion in stock can be equipped.
+bool EquipPotion(const std::string& value, std::string* why) {
+    PotionTypes kind;
+    if (!PotionKind(value, &kind, why)) return false;
+    PotionManager& potions = *PotionManager::SharedInstance;
+    if (potions.GetPotionQuantity(kind) <= 0)
+        return *why = "no " + PotionManager::PotionName(kind) + " potion in stock (buy one first)", false;
+    // In the first frame, once the knight has started up: its start-up reset clears the potions.
+    potions.GetScene().Tasks().Invoke(&potions, 0.0, [kind] {
+        if (PotionManager* p = PotionManager::SharedInstance) p->EquipPotion(kind);
+    });
+    return true;
+}
+
+constexpr const char* kPotionNames =
+    "a potion: NotDying, Valor, InsaneSpeed, Extortion, Power, Fireball, Thunderclap or ManaMetabolism";
+
+// One row per option; the outfit manager adds its own.
 constexpr ActionKind kActions[] = {
     {"buy", "an upgrade chain: Weapon, Shield, Mana, Rampage or Loot", BuyUpgrade},
     {"buy-trinket", kTrinketNames, BuyTrinket},
     {"wear-trinket", kTrinketNames, WearTrinket},
+    {"buy-potion", kPotionNames, BuyPotion},
+    {"equip-potion", kPotionNames, EquipPotion},
 };
 
 const ActionKind* Find(std::string_view option) {

@@ -11,6 +11,7 @@
 #include "app/StoreActions.h"
 #include "app/TestScene.h"
 #include "run/BrevarionGame.h"
+#include "run/GameMaster.h"
 #include "run/LoadSteps.h"
 #include "dungeon/PathMaster.h"
 #include "knight/Character.h"
@@ -329,6 +330,9 @@ int Run(const CommandLine& cl, double processStart) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
         return 1;
     }
+    if (GameMaster* master = GameMaster::SharedInstance;
+        master && (cl.headless || cl.scriptPath || cl.randomSwipes || cl.replayPath || cl.autopilot))
+        master->OfferDailyGift = false;
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 

@@ -121,7 +121,8 @@ void Character::ResurrectionWait() {
     deadtimer += GetScene().Time().DeltaTime();
     if (deadtimer < 2.5f || !Resurrect()) return;
     deadtimer = 0.0f;
-    // One resurrection, one payment: madness first, then the paw, then the potion.
+    // Paid for by the madness, else the monkey paw, else the potion: a potion left equipped
+    // would bring the knight back from every death.
     Loadout& loadout = Loadout::Current();
     if (DiedDuringMana) {
         ManaMadUponRez = true;

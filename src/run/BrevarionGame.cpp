@@ -255,6 +255,14 @@ nlohmann::json BrevarionGame::Status() const {
                          {"worn", worn},
                          {"monkey_paw_lives", int(tm->MonkeyPawFirstRez) + int(tm->MonkeyPawSecondRez)}};
     }
+    if (const PotionManager* potions = PotionManager::SharedInstance) {
+        nlohmann::json stock = nlohmann::json::object(), equipped = nlohmann::json::array();
+        for (const Potion& p : potions->Potions) {
+            stock[std::string(EnumName(p.Type))] = potions->GetPotionQuantity(p.Type);
+            if (potions->IsPotionEquipped(p.Type)) equipped.push_back(EnumName(p.Type));
+        }
+        s["potions"] = {{"stock", stock}, {"equipped", equipped}};
+    }
     if (const ObjectiveManager* om = ObjectiveManager::SharedInstance) {
         nlohmann::json suggestions = nlohmann::json::array();
         for (const Achievement* a : om->Candidates()) suggestions.push_back(a->Identifier);

@@ -14,6 +14,7 @@
 #include "knight/Character.h"
 #include "knight/GameCamera.h"
 #include "knight/KnightLinks.h"
+#include "progression/PotionManager.h"
 #include "progression/ProgressManager.h"
 #include "progression/StoreManager.h"
 #include "services/AudioManager.h"
@@ -141,6 +142,8 @@ void GameMaster::Update() {
         // One notice at a time: the day's first run, else the advert after a run, else the store
         // suggestion (whose own guard lets it show once).
         if (knight->FirstRunOfDay) {
+            if (PotionManager* potions = PotionManager::SharedInstance; potions && OfferDailyGift)
+                potions->FirstRunFreePotionPopup();
             knight->FirstRunOfDay = false;
             knight->JustFinishedARun = false;
         } else if (knight->JustFinishedARun) {

@@ -31,6 +31,9 @@ public:
     float RestartAllowedCountDown = 0.0f;
     int RunsEnded = 0;  // runs that ended in this session (status, soak runs)
     bool DemoRun = false;  // the attract mode is playing: the run's end credits nothing
+    // The first run of the day's free potion. Sessions driven by a script, random input, a
+    // replay or the autopilot turn it off: nobody is there to close its box.
+    bool OfferDailyGift = true;
     std::string VersionText = "CHANGE ME IN SCENE ON GAMEMASTER";
     ObjectHandle openBox;  // the quit-run question while it is open
     std::string QuitRunHeader = "Quit Run";

@@ -35,6 +35,8 @@ protected:
         RegisterGameComponents(engine->Templates().Registry());
         BeforeBuild();
         ASSERT_TRUE(game.BuildScene(*engine, &error)) << error;
+        // Tests of the daily potion turn it on themselves; others run on past its box.
+        if (GameMaster* master = GameMaster::SharedInstance) master->OfferDailyGift = OfferDailyGift();
         Frames(1);
     }
     void TearDown() override {
@@ -44,6 +46,7 @@ protected:
     }
     // Room for a test to register or replace components before the scene is made.
     virtual void BeforeBuild() {}
+    virtual bool OfferDailyGift() const { return false; }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame();
