@@ -5,6 +5,8 @@ numbers here; the game reads only the JSON it writes."""
 import json
 import os
 
+import outfits
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, WALL = 8, 9
 
@@ -26,11 +28,10 @@ def mesh(shape, size, color, offset=(0, 0, 0), texture="metal", rotation=None, *
 
 
 def bone(name, position, meshes=(), children=()):
+    # The pieces drawn on a bone come from the outfit's skinned mesh (outfits.py); `meshes`
+    # only document the shapes the default outfit gives it.
     node = {"name": name, "position": list(position)}
-    kids = []
-    for i, m in enumerate(meshes):
-        kids.append({"name": f"{name}_mesh{i}", "components": [m]})
-    kids.extend(children)
+    kids = list(children)
     if kids:
         node["children"] = kids
     return node
@@ -192,6 +193,11 @@ def clips():
 def knight_object():
     viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]}],
            "children": [knight_model(),
+                        {"name": "Body", "components": [outfits.body_renderer("Brevarion")]},
+                        {"name": "Feathers", "position": [0, 0.1, -0.3],
+                         "components": [{"type": "ParticleEmitter", "rate": 40, "lifetime": 0.9, "speed": 2.2,
+                                         "spread": 0.9, "gravity": 1.2, "size": 0.11,
+                                         "color": [0.98, 0.97, 0.9, 1]}]},
                         {"name": "Sparks", "position": [0, 0.1, -0.3],
                          "components": [{"type": "ParticleEmitter", "rate": 60, "lifetime": 0.35, "speed": 3,
                                          "spread": 0.6, "gravity": 8, "size": 0.08, "color": [1, 0.75, 0.3, 1]}]}]}
@@ -386,6 +392,7 @@ def knight_parts():
         parts[f"Prefabs/Knight/Shield_{level}"] = shield(level)
     parts.update(turkey_parts())
     parts.update(power_visuals())
+    parts.update(outfits.outfit_templates(knight_model, DEBRIS_LAYER))
     return parts
 
 
@@ -408,6 +415,7 @@ def game_scene():
                  ("OneShot", {}), ("Coin", {"clip": "coin_pickup_wav"}), ("JellyBit", {"clip": "jellycube_bits"}),
                  ("Music", {"clip": "music_dungeon", "loop": True}), ("Voice", {}))]}
     progress = {"name": "Progress", "components": [{"type": "ProgressManager"}]}
+    skins = outfits.skin_manager()
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
          "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
@@ -439,7 +447,7 @@ def game_scene():
     store = {"template": "Prefabs/Progression/Store", "name": "Store"}
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
+    return {"name": "Game", "children": [physics_settings(), progress, skins, feats, store, audio, dialogs, options, master, sun,
                                          look, start, path, knight_object(), shadow, camera]}
 
 

@@ -1,6 +1,8 @@
 #include "app/StoreActions.h"
 
 #include "core/EnumNames.h"
+#include "progression/ProgressManager.h"
+#include "progression/SkinManager.h"
 #include "progression/StoreManager.h"
 
 #include <optional>
@@ -23,9 +25,37 @@ bool BuyUpgrade(const std::string& value, std::string* why) {
     return store->PurchaseUpgrade(*type, why);
 }
 
+std::optional<SkinTypes> OutfitNamed(const std::string& value, std::string* why) {
+    const std::optional<SkinTypes> type = EnumFromName<SkinTypes>(value);
+    if (!type || *type == SkinTypes::Max) {
+        *why = "there is no outfit called '" + value + "'";
+        return std::nullopt;
+    }
+    return type;
+}
+
+bool BuyOutfit(const std::string& value, std::string* why) {
+    SkinManager* skins = SkinManager::SharedInstance;
+    if (!skins) return *why = "the scene has no outfit manager", false;
+    const std::optional<SkinTypes> type = OutfitNamed(value, why);
+    return type && skins->PurchaseSkin(*type, why);
+}
+
+bool WearOutfit(const std::string& value, std::string* why) {
+    SkinManager* skins = SkinManager::SharedInstance;
+    ProgressManager* progress = ProgressManager::SharedInstance;
+    if (!skins || !progress) return *why = "the scene has no outfit manager", false;
+    const std::optional<SkinTypes> type = OutfitNamed(value, why);
+    if (!type) return false;
+    if (!progress->IsSkinUnlocked(*type)) return *why = value + " is not owned (buy it first)", false;
+    return skins->EquipSkin(*type);
+}
+
 // One row per option; the potion, trinket and outfit managers add theirs.
 constexpr ActionKind kActions[] = {
     {"buy", "an upgrade chain: Weapon, Shield, Mana, Rampage or Loot", BuyUpgrade},
+    {"buy-outfit", "an outfit: MayorKnight, ChickenSuit, MarathonKnight or DreadKnight", BuyOutfit},
+    {"wear-outfit", "an outfit: Brevarion, MayorKnight, ChickenSuit, MarathonKnight or DreadKnight", WearOutfit},
 };
 
 const ActionKind* Find(std::string_view option) {

@@ -5,6 +5,7 @@
 #include "engine/templates/FieldReader.h"
 #include "progression/Loadout.h"
 #include "progression/ProgressManager.h"
+#include "progression/SkinManager.h"
 #include "services/AudioManager.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 
@@ -106,6 +107,13 @@ int StoreManager::NumberOfBuyables() const {
     for (int t = int(UpgradeType::Weapon); t <= int(UpgradeType::Loot); ++t)
         if (const UpgradeStep* step = GetNextUpgradeStep(UpgradeType(t)); step && step->Cost <= pm->GetCurrentLoot())
             ++n;
+    // The outfits for sale (the default one is owned from the start).
+    if (const SkinManager* skins = SkinManager::SharedInstance) {
+        ProgressManager& progress = *ProgressManager::SharedInstance;
+        for (int t = int(SkinTypes::MayorKnight); t <= int(SkinTypes::DreadKnight); ++t)
+            if (!progress.IsSkinUnlocked(SkinTypes(t)) && skins->SkinPrice(SkinTypes(t)) <= progress.GetCurrentLoot())
+                ++n;
+    }
     return n;
 }
 

@@ -31,6 +31,7 @@
 #include "progression/AchievementManager.h"
 #include "progression/ObjectiveManager.h"
 #include "progression/ProgressManager.h"
+#include "progression/SkinManager.h"
 #include "progression/StoreManager.h"
 #include "knight/RagdollAfterEffects.h"
 #include "tutorial/TutorialManager.h"
@@ -69,6 +70,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AchievementManager>("AchievementManager");
     registry.Register<ObjectiveManager>("ObjectiveManager");
     registry.Register<StoreManager>("StoreManager");
+    registry.Register<SkinManager>("SkinManager");
     registry.Register<AbstractTrap>("AbstractTrap");
     RegisterTrapComponents(registry);
     RegisterCritterComponents(registry);
@@ -216,7 +218,11 @@ nlohmann::json BrevarionGame::Status() const {
         }
         s["upgrade_levels"] = levels;
         s["current_loot"] = pm->ProgressStore.CurrentLoot;
+        nlohmann::json owned = nlohmann::json::array();
+        for (SkinTypes skin : pm->ProgressStore.UnlockedSkins) owned.push_back(EnumName(skin));
+        s["outfits_owned"] = owned;
     }
+    if (const SkinManager* skins = SkinManager::SharedInstance) s["outfit"] = EnumName(skins->CurrentSkin);
     if (const ObjectiveManager* om = ObjectiveManager::SharedInstance) {
         nlohmann::json suggestions = nlohmann::json::array();
         for (const Achievement* a : om->Candidates()) suggestions.push_back(a->Identifier);
