@@ -27,51 +27,36 @@ def mesh(shape, size, color, offset=(0, 0, 0), texture="metal", rotation=None, *
     return m
 
 
-def bone(name, position, meshes=(), children=()):
-    # The pieces drawn on a bone come from the outfit's skinned mesh (outfits.py); `meshes`
-    # only document the shapes the default outfit gives it.
+def bone(name, position, children=()):
+    # Bones carry nothing drawn: each outfit's skinned mesh (outfits.py) puts its pieces on them.
     node = {"name": name, "position": list(position)}
-    kids = list(children)
-    if kids:
-        node["children"] = kids
+    if children:
+        node["children"] = list(children)
     return node
 
 
 def arm(side):
     s = -1 if side == "Left" else 1
-    hand = bone(f"{side}Hand", (0, -0.27, 0), [mesh("Sphere", 0.12, LEATHER, (0, -0.04, 0), "")],
-                [bone(f"{side}HandMiddle", (0, -0.1, 0))])
-    fore = bone(f"{side}ForeArm", (0, -0.29, 0), [mesh("Capsule", [0.12, 0.14, 0.12], STEEL, (0, -0.13, 0))], [hand])
-    upper = bone(f"{side}Arm", (s * 0.1, -0.02, 0),
-                 [mesh("Capsule", [0.14, 0.15, 0.14], STEEL, (0, -0.14, 0)),
-                  mesh("Sphere", 0.2, DARK_STEEL, (0, 0.0, 0))], [fore])
-    return bone(f"{side}Shoulder", (s * 0.13, 0.2, 0), [], [upper])
+    hand = bone(f"{side}Hand", (0, -0.27, 0), [bone(f"{side}HandMiddle", (0, -0.1, 0))])
+    fore = bone(f"{side}ForeArm", (0, -0.29, 0), [hand])
+    upper = bone(f"{side}Arm", (s * 0.1, -0.02, 0), [fore])
+    return bone(f"{side}Shoulder", (s * 0.13, 0.2, 0), [upper])
 
 
 def leg(side):
     s = -1 if side == "Left" else 1
-    foot = bone(f"{side}Foot", (0, -0.44, 0), [mesh("Box", [0.15, 0.09, 0.3], DARK_STEEL, (0, -0.02, 0.06))],
-                [bone(f"{side}FootMiddle", (0, -0.05, 0.16))])
-    shin = bone(f"{side}Leg", (0, -0.44, 0), [mesh("Capsule", [0.15, 0.22, 0.15], STEEL, (0, -0.22, 0))], [foot])
-    return bone(f"{side}UpLeg", (s * 0.11, -0.06, 0), [mesh("Capsule", [0.18, 0.22, 0.18], DARK_STEEL, (0, -0.22, 0))],
-                [shin])
+    foot = bone(f"{side}Foot", (0, -0.44, 0), [bone(f"{side}FootMiddle", (0, -0.05, 0.16))])
+    shin = bone(f"{side}Leg", (0, -0.44, 0), [foot])
+    return bone(f"{side}UpLeg", (s * 0.11, -0.06, 0), [shin])
 
 
 def knight_model():
-    head = bone("Head", (0, 0.1, 0), [
-        mesh("Sphere", 0.3, STEEL, (0, 0.1, 0)),
-        mesh("Box", [0.22, 0.05, 0.05], [0.05, 0.05, 0.06], (0, 0.1, 0.14), ""),
-        mesh("Wedge", [0.06, 0.14, 0.32], TABARD, (0, 0.3, -0.04), ""),
-    ], [bone("HeadTip", (0, 0.28, 0))])
-    neck = bone("Neck", (0, 0.27, 0), [mesh("Cylinder", [0.12, 0.1, 0.12], DARK_STEEL, (0, 0.04, 0))], [head])
-    chest = bone("Spine1", (0, 0.2, 0), [
-        mesh("Box", [0.42, 0.34, 0.26], STEEL, (0, 0.1, 0)),
-        mesh("Box", [0.1, 0.1, 0.02], GOLD, (0, 0.14, 0.135), ""),
-    ], [neck, arm("Left"), arm("Right")])
-    spine = bone("Spine", (0, 0.1, 0), [mesh("Box", [0.38, 0.3, 0.27], TABARD, (0, 0.05, 0), "")], [chest])
-    hips = bone("Hips", (0, 0.98, 0), [mesh("Box", [0.36, 0.18, 0.24], LEATHER, (0, 0, 0), "")],
-                [spine, leg("Left"), leg("Right")])
-    return hips
+    """The knight's skeleton; its names are what the outfits, clips and ragdoll look for."""
+    head = bone("Head", (0, 0.1, 0), [bone("HeadTip", (0, 0.28, 0))])
+    neck = bone("Neck", (0, 0.27, 0), [head])
+    chest = bone("Spine1", (0, 0.2, 0), [neck, arm("Left"), arm("Right")])
+    spine = bone("Spine", (0, 0.1, 0), [chest])
+    return bone("Hips", (0, 0.98, 0), [spine, leg("Left"), leg("Right")])
 
 
 def keys(pairs):

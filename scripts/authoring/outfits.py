@@ -98,7 +98,7 @@ def chicken():
                 p(f"{side}ForeArm", "Box", [0.05, 0.3, 0.22], plume, (s * 0.03, -0.13, 0), rotation=[0, 0, s * 10]),
                 p(f"{side}Hand", "Wedge", [0.05, 0.14, 0.2], [0.92, 0.9, 0.85], (s * 0.03, -0.06, 0),
                   rotation=[180, 0, 0]),
-                p(f"{side}UpLeg", "Sphere", [0.2, 0.3, 0.2], plume, (0, -0.12, 0)),
+                p(f"{side}UpLeg", "Sphere", [0.22, 0.52, 0.22], plume, (0, -0.2, 0)),  # drumsticks
                 p(f"{side}Leg", "Cylinder", [0.06, 0.42, 0.06], orange, (0, -0.22, 0)),
                 p(f"{side}Foot", "Box", [0.05, 0.03, 0.28], orange, (0, -0.04, 0.06), rotation=[0, 25, 0]),
                 p(f"{side}Foot", "Box", [0.05, 0.03, 0.28], orange, (0, -0.04, 0.06), rotation=[0, -25, 0]),

@@ -146,7 +146,10 @@ SkinnedMeshRenderer* SkinManager::SourceRenderer(SkinTypes type) {
         source->SetActive(false);  // a source is never drawn
         sources[index] = source;
     }
-    return source->GetComponentInChildren<SkinnedMeshRenderer>(true);
+    // Inactive, it never starts: its bones are found here.
+    SkinnedMeshRenderer* renderer = source->GetComponentInChildren<SkinnedMeshRenderer>(true);
+    if (renderer) renderer->ResolveBones();
+    return renderer;
 }
 
 bool SkinManager::EquipSkin(SkinTypes type) {

@@ -3,6 +3,7 @@
 #include "core/EnumNames.h"
 #include "core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "progression/ProgressManager.h"
 #include "progression/SkinManager.h"
@@ -92,6 +93,24 @@ TEST_F(OutfitTest, WearingSwapsTheKnightsMeshAndTheWornOutfitAgainDoesNotSave) {
     EXPECT_EQ(SavedLoot(), saved + 777);  // a change of outfit saves
 }
 
+TEST_F(OutfitTest, EveryOutfitFindsAllItsBonesOnTheKnight) {
+    SkinnedMeshRenderer* body = Skins().KnightRenderer();
+    ASSERT_NE(body, nullptr);
+    for (int t = 0; t < int(SkinTypes::Max); ++t) {
+        SCOPED_TRACE(EnumName(SkinTypes(t)));
+        SkinnedMeshRenderer* source = Skins().SourceRenderer(SkinTypes(t));
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(source->mesh, nullptr);
+        EXPECT_FALSE(source->mesh->parts.empty());
+        EXPECT_EQ(source->bones.size(), source->mesh->boneNames.size());
+        ASSERT_TRUE(Skins().EquipSkin(SkinTypes(t)));
+        EXPECT_EQ(body->bones.size(), source->mesh->boneNames.size());
+        std::vector<DrawItem> items;
+        body->AppendDrawItems(items);
+        EXPECT_EQ(items.size(), source->mesh->parts.size());
+    }
+}
+
 TEST_F(OutfitTest, SwitchingFromTheMayorRemovesHatAndMonocle) {
     Own(SkinTypes::MayorKnight);
     ASSERT_TRUE(Skins().EquipSkin(SkinTypes::MayorKnight));
@@ -132,6 +151,22 @@ TEST_F(OutfitTest, TheMayorsHatFallsAtDeathAndIsPutBackAtTheReset) {
     for (GameObject* root : GetScene().Roots())
         if (root->Name() == "MayorHat" && !root->IsDestroyed()) ++hats;
     EXPECT_EQ(hats, 0);  // the fallen one is gone, the new one rides on the head
+}
+
+TEST_F(OutfitTest, TheChickenSlidesOnFeathersTheOthersOnSparks) {
+    Own(SkinTypes::ChickenSuit);
+    auto playing = [&](const char* name) {
+        GameObject* effect = Knight().CharacterVisualization->FindDescendant(name);
+        ParticleEmitter* particles = effect ? effect->GetComponent<ParticleEmitter>() : nullptr;
+        return particles && particles->IsPlaying();
+    };
+    for (SkinTypes skin : {SkinTypes::ChickenSuit, SkinTypes::Brevarion}) {
+        ASSERT_TRUE(Skins().EquipSkin(skin));
+        Knight().Slide();
+        EXPECT_EQ(playing("Feathers"), skin == SkinTypes::ChickenSuit);
+        EXPECT_EQ(playing("Sparks"), skin != SkinTypes::ChickenSuit);
+        Knight().EndSlide();
+    }
 }
 
 // The voice line each outfit says, by event: the prefix and the numbers it may carry.
