@@ -5,6 +5,8 @@ numbers here; the game reads only the JSON it writes."""
 import json
 import os
 
+import outfits
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, WALL = 8, 9
 
@@ -25,52 +27,36 @@ def mesh(shape, size, color, offset=(0, 0, 0), texture="metal", rotation=None, *
     return m
 
 
-def bone(name, position, meshes=(), children=()):
+def bone(name, position, children=()):
+    # Bones carry nothing drawn: each outfit's skinned mesh (outfits.py) puts its pieces on them.
     node = {"name": name, "position": list(position)}
-    kids = []
-    for i, m in enumerate(meshes):
-        kids.append({"name": f"{name}_mesh{i}", "components": [m]})
-    kids.extend(children)
-    if kids:
-        node["children"] = kids
+    if children:
+        node["children"] = list(children)
     return node
 
 
 def arm(side):
     s = -1 if side == "Left" else 1
-    hand = bone(f"{side}Hand", (0, -0.27, 0), [mesh("Sphere", 0.12, LEATHER, (0, -0.04, 0), "")],
-                [bone(f"{side}HandMiddle", (0, -0.1, 0))])
-    fore = bone(f"{side}ForeArm", (0, -0.29, 0), [mesh("Capsule", [0.12, 0.14, 0.12], STEEL, (0, -0.13, 0))], [hand])
-    upper = bone(f"{side}Arm", (s * 0.1, -0.02, 0),
-                 [mesh("Capsule", [0.14, 0.15, 0.14], STEEL, (0, -0.14, 0)),
-                  mesh("Sphere", 0.2, DARK_STEEL, (0, 0.0, 0))], [fore])
-    return bone(f"{side}Shoulder", (s * 0.13, 0.2, 0), [], [upper])
+    hand = bone(f"{side}Hand", (0, -0.27, 0), [bone(f"{side}HandMiddle", (0, -0.1, 0))])
+    fore = bone(f"{side}ForeArm", (0, -0.29, 0), [hand])
+    upper = bone(f"{side}Arm", (s * 0.1, -0.02, 0), [fore])
+    return bone(f"{side}Shoulder", (s * 0.13, 0.2, 0), [upper])
 
 
 def leg(side):
     s = -1 if side == "Left" else 1
-    foot = bone(f"{side}Foot", (0, -0.44, 0), [mesh("Box", [0.15, 0.09, 0.3], DARK_STEEL, (0, -0.02, 0.06))],
-                [bone(f"{side}FootMiddle", (0, -0.05, 0.16))])
-    shin = bone(f"{side}Leg", (0, -0.44, 0), [mesh("Capsule", [0.15, 0.22, 0.15], STEEL, (0, -0.22, 0))], [foot])
-    return bone(f"{side}UpLeg", (s * 0.11, -0.06, 0), [mesh("Capsule", [0.18, 0.22, 0.18], DARK_STEEL, (0, -0.22, 0))],
-                [shin])
+    foot = bone(f"{side}Foot", (0, -0.44, 0), [bone(f"{side}FootMiddle", (0, -0.05, 0.16))])
+    shin = bone(f"{side}Leg", (0, -0.44, 0), [foot])
+    return bone(f"{side}UpLeg", (s * 0.11, -0.06, 0), [shin])
 
 
 def knight_model():
-    head = bone("Head", (0, 0.1, 0), [
-        mesh("Sphere", 0.3, STEEL, (0, 0.1, 0)),
-        mesh("Box", [0.22, 0.05, 0.05], [0.05, 0.05, 0.06], (0, 0.1, 0.14), ""),
-        mesh("Wedge", [0.06, 0.14, 0.32], TABARD, (0, 0.3, -0.04), ""),
-    ], [bone("HeadTip", (0, 0.28, 0))])
-    neck = bone("Neck", (0, 0.27, 0), [mesh("Cylinder", [0.12, 0.1, 0.12], DARK_STEEL, (0, 0.04, 0))], [head])
-    chest = bone("Spine1", (0, 0.2, 0), [
-        mesh("Box", [0.42, 0.34, 0.26], STEEL, (0, 0.1, 0)),
-        mesh("Box", [0.1, 0.1, 0.02], GOLD, (0, 0.14, 0.135), ""),
-    ], [neck, arm("Left"), arm("Right")])
-    spine = bone("Spine", (0, 0.1, 0), [mesh("Box", [0.38, 0.3, 0.27], TABARD, (0, 0.05, 0), "")], [chest])
-    hips = bone("Hips", (0, 0.98, 0), [mesh("Box", [0.36, 0.18, 0.24], LEATHER, (0, 0, 0), "")],
-                [spine, leg("Left"), leg("Right")])
-    return hips
+    """The knight's skeleton; its names are what the outfits, clips and ragdoll look for."""
+    head = bone("Head", (0, 0.1, 0), [bone("HeadTip", (0, 0.28, 0))])
+    neck = bone("Neck", (0, 0.27, 0), [head])
+    chest = bone("Spine1", (0, 0.2, 0), [neck, arm("Left"), arm("Right")])
+    spine = bone("Spine", (0, 0.1, 0), [chest])
+    return bone("Hips", (0, 0.98, 0), [spine, leg("Left"), leg("Right")])
 
 
 def keys(pairs):
@@ -192,6 +178,11 @@ def clips():
 def knight_object():
     viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]}],
            "children": [knight_model(),
+                        {"name": "Body", "components": [outfits.body_renderer("Brevarion")]},
+                        {"name": "Feathers", "position": [0, 0.1, -0.3],
+                         "components": [{"type": "ParticleEmitter", "rate": 40, "lifetime": 0.9, "speed": 2.2,
+                                         "spread": 0.9, "gravity": 1.2, "size": 0.11,
+                                         "color": [0.98, 0.97, 0.9, 1]}]},
                         {"name": "Sparks", "position": [0, 0.1, -0.3],
                          "components": [{"type": "ParticleEmitter", "rate": 60, "lifetime": 0.35, "speed": 3,
                                          "spread": 0.6, "gravity": 8, "size": 0.08, "color": [1, 0.75, 0.3, 1]}]}]}
@@ -388,6 +379,7 @@ def knight_parts():
         parts[f"Prefabs/Knight/Shield_{level}"] = shield(level)
     parts.update(turkey_parts())
     parts.update(power_visuals())
+    parts.update(outfits.outfit_templates(knight_model, DEBRIS_LAYER))
     return parts
 
 
@@ -410,6 +402,7 @@ def game_scene():
                  ("OneShot", {}), ("Coin", {"clip": "coin_pickup_wav"}), ("JellyBit", {"clip": "jellycube_bits"}),
                  ("Music", {"clip": "music_dungeon", "loop": True}), ("Voice", {}))]}
     progress = {"name": "Progress", "components": [{"type": "ProgressManager"}]}
+    skins = outfits.skin_manager()
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
          "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
@@ -444,8 +437,8 @@ def game_scene():
     trinkets = {"template": "Prefabs/Progression/Trinkets", "name": "Trinkets"}  # written by trinkets.py
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [physics_settings(), progress, feats, store, potions, trinkets, audio, dialogs,
-                                         options, master, sun,
+    return {"name": "Game", "children": [physics_settings(), progress, skins, feats, store, potions, trinkets, audio,
+                                         dialogs, options, master, sun,
                                          look, start, path, knight_object(), shadow, camera]}
 
 

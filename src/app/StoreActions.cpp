@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/TaskScheduler.h"
 #include "progression/PotionManager.h"
+#include "progression/ProgressManager.h"
+#include "progression/SkinManager.h"
 #include "progression/StoreManager.h"
 #include "progression/TrinketManager.h"
 
@@ -89,13 +91,41 @@ bool EquipPotion(const std::string& value, std::string* why) {
 constexpr const char* kPotionNames =
     "a potion: NotDying, Valor, InsaneSpeed, Extortion, Power, Fireball, Thunderclap or ManaMetabolism";
 
-// One row per option; the outfit manager adds its own.
+std::optional<SkinTypes> OutfitNamed(const std::string& value, std::string* why) {
+    const std::optional<SkinTypes> type = EnumFromName<SkinTypes>(value);
+    if (!type || *type == SkinTypes::Max) {
+        *why = "there is no outfit called '" + value + "'";
+        return std::nullopt;
+    }
+    return type;
+}
+
+bool BuyOutfit(const std::string& value, std::string* why) {
+    SkinManager* skins = SkinManager::SharedInstance;
+    if (!skins) return *why = "the scene has no outfit manager", false;
+    const std::optional<SkinTypes> type = OutfitNamed(value, why);
+    return type && skins->PurchaseSkin(*type, why);
+}
+
+bool WearOutfit(const std::string& value, std::string* why) {
+    SkinManager* skins = SkinManager::SharedInstance;
+    ProgressManager* progress = ProgressManager::SharedInstance;
+    if (!skins || !progress) return *why = "the scene has no outfit manager", false;
+    const std::optional<SkinTypes> type = OutfitNamed(value, why);
+    if (!type) return false;
+    if (!progress->IsSkinUnlocked(*type)) return *why = value + " is not owned (buy it first)", false;
+    return skins->EquipSkin(*type);
+}
+
+// One row per option.
 constexpr ActionKind kActions[] = {
     {"buy", "an upgrade chain: Weapon, Shield, Mana, Rampage or Loot", BuyUpgrade},
     {"buy-trinket", kTrinketNames, BuyTrinket},
     {"wear-trinket", kTrinketNames, WearTrinket},
     {"buy-potion", kPotionNames, BuyPotion},
     {"equip-potion", kPotionNames, EquipPotion},
+    {"buy-outfit", "an outfit: MayorKnight, ChickenSuit, MarathonKnight or DreadKnight", BuyOutfit},
+    {"wear-outfit", "an outfit: Brevarion, MayorKnight, ChickenSuit, MarathonKnight or DreadKnight", WearOutfit},
 };
 
 const ActionKind* Find(std::string_view option) {

@@ -6,6 +6,7 @@
 #include "core/GameEnums.h"
 #include "dungeon/PathTile.h"
 #include "engine/scene/Component.h"
+#include "progression/ProgressEnums.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -20,6 +21,7 @@ class CharacterCollision;
 class RagdollAfterEffects;
 class ParticleEmitter;
 class PathNetwork;
+class RandomGenerator;
 
 class Character : public Component {
 public:
@@ -233,6 +235,8 @@ public:
     bool ResurrectionPending() const;
     bool Resurrect();
     void PlayImpactDeathSound();
+    // The voice line of an impact death in `skin`.
+    static std::string ImpactDeathLine(SkinTypes skin, RandomGenerator& random);
     void SetVisible(bool visible);  // every renderer under the knight
     float deadtimer = 0.0f;
     bool ManaMadUponRez = false;

@@ -9,12 +9,14 @@
 #include "engine/animation/AnimationComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 #include "hazards/critters/JellyCube.h"
 #include "hazards/critters/Mimic.h"
 #include "knight/Character.h"
+#include "progression/SkinManager.h"
 #include "knight/CharacterCollision.h"
 #include "knight/InputManager.h"
 #include "knight/RagdollAfterEffects.h"
@@ -46,6 +48,7 @@ void Character::Die(GameObject* hitObject) {
     Mode = CharacterMode::Dead;
     StopEffects(false);  // ending mana madness now records that it paid for this death
     deathType = DeathType::Default;
+    if (SkinManager* skins = SkinManager::SharedInstance) skins->DropAccessories();
     DropHeld(MySword);
     DropHeld(MyShield);
     if (RagdollAfterEffects* rag = RagDollBase.Get()) rag->EnableCollider();
@@ -98,6 +101,7 @@ void Character::DropHeld(ObjectHandle& held) {
 
 void Character::SetVisible(bool visible) {
     for (MeshRenderer* r : Object().GetComponentsInChildren<MeshRenderer>(true)) r->visible = visible;
+    for (SkinnedMeshRenderer* r : Object().GetComponentsInChildren<SkinnedMeshRenderer>(true)) r->visible = visible;
 }
 
 void Character::Alive() {
@@ -109,11 +113,19 @@ void Character::Alive() {
     if (CharacterCollision* collision = MyCollision.Get()) collision->OnAlive();
 }
 
+std::string Character::ImpactDeathLine(SkinTypes skin, RandomGenerator& random) {
+    // Most impact deaths in the runner's and the dread knight's outfits have their own voice.
+    if (random.Range(0.0f, 1.0f) <= 0.6f) {
+        if (skin == SkinTypes::MarathonKnight) return "Marathon_Death" + std::to_string(random.Range(1, 8));
+        if (skin == SkinTypes::DreadKnight) return "Dread_Death" + std::to_string(random.Range(1, 10));
+    }
+    return "Wall_Death_0" + std::to_string(random.Range(1, 26));
+}
+
 void Character::PlayImpactDeathSound() {
     if (playingFallSound) return;
     AudioManager::Play("knight_impact");
-    // Outfits with voices of their own join with the outfits.
-    AudioManager::Play("Wall_Death_0" + std::to_string(CosmeticRandom().Range(1, 26)));
+    AudioManager::Play(ImpactDeathLine(Loadout::Current().CurrentSkin(), CosmeticRandom()));
 }
 
 void Character::ResurrectionWait() {
@@ -180,6 +192,7 @@ bool Character::Resurrect() {
     }
     const TileVisualization* viz = chosen->Visualization.Get();
     Alive();
+    if (SkinManager* skins = SkinManager::SharedInstance) skins->EquipAccessories();
     SetEnabled(true);
     const float along = 7.6f * float(int32_t(viz->SafePosition)) - 7.6f;
     GetTransform().SetPosition(viz->GetTransform().Position() + along * viz->GetTransform().Forward());

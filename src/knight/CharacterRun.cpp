@@ -12,6 +12,7 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "progression/SkinManager.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
 #include "knight/RagdollAfterEffects.h"
@@ -29,6 +30,7 @@ void Character::Reset() {
     ManaCount = 0;
     Mode = CharacterMode::Hold;
     ClearPotions();
+    if (SkinManager* skins = SkinManager::SharedInstance) skins->EquipAccessories();
     // A run left without a death leaves no power running into the next.
     if (ManaMad) StopManaMadness();
     StopRampage();

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/FieldReader.h"
 #include "knight/Character.h"
+#include "progression/SkinManager.h"
 #include "knight/CharacterCollision.h"
 #include "progression/Loadout.h"
 
@@ -107,6 +108,7 @@ void Character::Start() {
     StartPosition = GetTransform().Position();
     if (CameraFocus) CameraFocusOffset = CameraFocus->transform.LocalPosition();
     if (CameraFollow) CameraFollowOffset = CameraFollow->transform.LocalPosition();
+    if (SkinManager* skins = SkinManager::SharedInstance) skins->EquipSavedSkin();
     Reset();
     InsaneSpeedMaxTime = Loadout::Current().InsaneSpeedMaxTime();
     MeatSoundSetup();

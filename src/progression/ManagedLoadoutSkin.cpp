@@ -1,8 +1,12 @@
 #include "progression/ManagedLoadout.h"
+#include "progression/SkinManager.h"
 
 namespace brv {
 
-// Until the outfit manager answers, the default loadout's.
-SkinTypes ManagedLoadout::CurrentSkin() const { return DefaultLoadout::CurrentSkin(); }
+// The outfit manager knows what is worn; without one, the default loadout's.
+SkinTypes ManagedLoadout::CurrentSkin() const {
+    if (const SkinManager* skins = SkinManager::SharedInstance) return skins->CurrentSkin;
+    return DefaultLoadout::CurrentSkin();
+}
 
 }  // namespace brv

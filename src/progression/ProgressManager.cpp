@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/templates/FieldReader.h"
 #include "progression/ProgressFile.h"
+#include "progression/SkinManager.h"
 #include "progression/StoreManager.h"
 
 #include <algorithm>
@@ -427,6 +428,7 @@ void ProgressManager::ResetProgress() {
     if (settings->HasKey(promoCheckKey)) settings->DeleteKey(promoCheckKey);
     // The levels went back to 0; values cached from the old ones must go too.
     if (StoreManager* store = StoreManager::SharedInstance) store->ClearUpgradesCache();
+    if (SkinManager* skins = SkinManager::SharedInstance) skins->EquipSkin(SkinTypes::Brevarion);
     if (OnProgressReset) OnProgressReset();
     Save();
 }

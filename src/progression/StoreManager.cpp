@@ -7,6 +7,7 @@
 #include "progression/PotionManager.h"
 #include "progression/ProgressManager.h"
 #include "progression/TrinketManager.h"
+#include "progression/SkinManager.h"
 #include "services/AudioManager.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 
@@ -148,6 +149,13 @@ int StoreManager::NumberOfBuyables() const {
             if (const Trinket* trinket = trinkets->Definition(TrinketType(t));
                 trinket && !trinkets->IsTrinketUnlocked(TrinketType(t)) && trinket->Price <= pm->GetCurrentLoot())
                 ++n;
+    // The outfits for sale (the default one is owned from the start).
+    if (const SkinManager* skins = SkinManager::SharedInstance) {
+        ProgressManager& progress = *ProgressManager::SharedInstance;
+        for (int t = int(SkinTypes::MayorKnight); t <= int(SkinTypes::DreadKnight); ++t)
+            if (!progress.IsSkinUnlocked(SkinTypes(t)) && skins->SkinPrice(SkinTypes(t)) <= progress.GetCurrentLoot())
+                ++n;
+    }
     return n;
 }
 

@@ -33,6 +33,7 @@
 #include "progression/ProgressManager.h"
 #include "progression/PotionCompanions.h"
 #include "progression/PotionManager.h"
+#include "progression/SkinManager.h"
 #include "progression/StoreManager.h"
 #include "progression/TrinketManager.h"
 #include "knight/RagdollAfterEffects.h"
@@ -78,6 +79,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Thunderclap>("Thunderclap");
     registry.Register<ThunderSparks>("ThunderSparks");
     registry.Register<TrinketManager>("TrinketManager");
+    registry.Register<SkinManager>("SkinManager");
     registry.Register<AbstractTrap>("AbstractTrap");
     RegisterTrapComponents(registry);
     RegisterCritterComponents(registry);
@@ -242,6 +244,9 @@ nlohmann::json BrevarionGame::Status() const {
         }
         s["upgrade_levels"] = levels;
         s["current_loot"] = pm->ProgressStore.CurrentLoot;
+        nlohmann::json owned = nlohmann::json::array();
+        for (SkinTypes skin : pm->ProgressStore.UnlockedSkins) owned.push_back(EnumName(skin));
+        s["outfits_owned"] = owned;
     }
     if (const TrinketManager* tm = TrinketManager::SharedInstance) {
         nlohmann::json owned = nlohmann::json::array(), worn = nlohmann::json::array();
@@ -263,6 +268,7 @@ nlohmann::json BrevarionGame::Status() const {
         }
         s["potions"] = {{"stock", stock}, {"equipped", equipped}};
     }
+    if (const SkinManager* skins = SkinManager::SharedInstance) s["outfit"] = EnumName(skins->CurrentSkin);
     if (const ObjectiveManager* om = ObjectiveManager::SharedInstance) {
         nlohmann::json suggestions = nlohmann::json::array();
         for (const Achievement* a : om->Candidates()) suggestions.push_back(a->Identifier);

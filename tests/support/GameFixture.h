@@ -26,6 +26,7 @@ protected:
         SeedRandomStreams(1);
         EngineOptions options;
         options.fixedFrameTime = kFrame;
+        options.dataDir = DataDir();
         engine = std::make_unique<Engine>(MakeNullPlatform(), options);
         std::string error;
         ASSERT_TRUE(engine->Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error)) << error;
@@ -47,6 +48,8 @@ protected:
     // Room for a test to register or replace components before the scene is made.
     virtual void BeforeBuild() {}
     virtual bool OfferDailyGift() const { return false; }
+    // The persistent data folder; none (settings in memory, no saves) unless a test gives one.
+    virtual std::string DataDir() { return {}; }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame();

@@ -1,5 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/SkinnedMeshRenderer.h"
+
 #include "core/Random.h"
 #include "core/Rotation.h"
 #include "engine/scene/GameObject.h"
@@ -211,6 +213,8 @@ void Walk(const GameObject& o, RenderFrame& frame, const CameraComponent*& camer
         Component* raw = c.get();
         if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
             if (mesh->visible) frame.items.push_back({mesh->shape, mesh->ModelMatrix(), mesh->material, mesh->castsShadow});
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(raw)) {
+            skinned->AppendDrawItems(frame.items);
         } else if (auto* light = dynamic_cast<LightComponent*>(raw)) {
             if (light->kind == LightComponent::Kind::Point) {
                 frame.pointLights.push_back(

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
@@ -12,6 +13,7 @@ namespace brv {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<LightComponent>("Light");
     registry.Register<CameraComponent>("Camera");
     registry.Register<RenderSettings>("RenderSettings");
