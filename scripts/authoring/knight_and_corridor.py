@@ -437,9 +437,10 @@ def game_scene():
     # After the progress: the achievements' start-up check reads the loaded record.
     feats = {"template": "Prefabs/Progression/Feats", "name": "Feats"}
     store = {"template": "Prefabs/Progression/Store", "name": "Store"}
+    text = {"template": "UI/GameText", "name": "Text"}  # written by text.py; first, so labels read it
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
+    return {"name": "Game", "children": [text, physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
                                          look, start, path, knight_object(), shadow, camera]}
 
 

@@ -39,6 +39,7 @@
 #include "ui/DialogManager.h"
 #include "ui/FrameRateLabel.h"
 #include "ui/GameOptions.h"
+#include "ui/GameText.h"
 #include "ui/OptionsScreen.h"
 #include "ui/ResetProgress.h"
 
@@ -109,6 +110,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ResetProgress>("ResetProgress");
     registry.Register<OptionsScreen>("OptionsScreen");
     registry.Register<FrameRateLabel>("FrameRateLabel");
+    registry.Register<GameText>("GameText");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {
