@@ -411,7 +411,8 @@ def game_scene():
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
          "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
-         "YesText": "Yes"},
+         "YesText": "Yes", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause", "PauseButton": "HUD/Run/PauseHolder/Button",
+         "CountPlate": "HUD/Resume"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
@@ -440,7 +441,8 @@ def game_scene():
     text = {"template": "UI/GameText", "name": "Text"}  # written by text.py; first, so labels read it
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [text, physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
+    hud = {"template": "UI/HUD", "name": "HUD"}  # written by hud.py
+    return {"name": "Game", "children": [text, physics_settings(), progress, feats, store, audio, dialogs, options, hud, master, sun,
                                          look, start, path, knight_object(), shadow, camera]}
 
 

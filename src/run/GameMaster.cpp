@@ -16,6 +16,7 @@
 #include "services/AudioManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
+#include "ui/RunDisplay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -143,6 +144,9 @@ void GameMaster::Update() {
             knight->JustFinishedARun = false;
         }
     }
+    if (CurrentGameMode == GameMode::Running)
+        if (GameObject* b = PauseButton.Get())
+            if (auto* button = b->GetComponent<::brv::PauseButton>()) button->UpdateVisibility();
     // A press that closed a dialog box does nothing else.
     if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape") && !DialogManager::EscapeHandled()) {
         if (Paused) ConfirmEndRun();
