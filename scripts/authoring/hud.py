@@ -52,10 +52,10 @@ def top_left():
                         "pressedColor": [0.3, 0.3, 0.35, 0.8]},
              {"type": "PauseButton"},
              children=[node("Icon", sprite("pause", anchor="center", size=[44, 44], color=INK))])])
-    loot = node("Loot", panel(anchor="topLeft", position=[118, -22], size=[280, 80]),
+    loot = node("Loot", panel(anchor="topLeft", position=[118, -22], size=[240, 80]),
                 {"type": "ShowCoins", "Label": "Value"},
                 children=[
-                    backing(280, 80, anchor="left", pivot=[0, 0.5]),
+                    backing(240, 80, anchor="left", pivot=[0, 0.5]),
                     node("Icon", sprite("coin", anchor="left", position=[10, 0], size=[56, 56], color=GOLD)),
                     node("Value", label("0", anchor="left", pivot=[0, 0.5], position=[76, 0], fontSize=54,
                                         align="left", color=GOLD)),
