@@ -4,6 +4,8 @@ and its manager, the options screen). Every text the player reads is here."""
 import json
 import os
 
+from text import keyed
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 GOLD = [1, 0.86, 0.45]
@@ -22,9 +24,16 @@ def label(text, **fields):
     return {"type": "UiLabel", "text": text, **fields}
 
 
+def text_label(key, **fields):
+    return {"type": "UiLabel", **keyed(key), **fields}
+
+
 def button(name, caption, size=(240, 64), font=30, **fields):
+    # A caption is a text key; an empty one is filled in by code.
+    text = keyed(caption) if caption else {"text": ""}
     return node(name, {"type": "UiButton", "size": list(size), **fields},
-                children=[node("Text", label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
+                children=[node("Text", {"type": "UiLabel", **text, "anchor": "stretch", "size": [0, 0],
+                                        "fontSize": font})])
 
 
 def hidden(n):
@@ -61,7 +70,7 @@ def edit_dialog_box():
                      node("InputBox", {"type": "UiPanel", "anchorMin": [0, 1], "anchorMax": [1, 1],
                                        "pivot": [0.5, 0.5], "position": [0, -100], "size": [-24, 170]},
                           children=[node("Input", {"type": "UiTextInput", "anchor": "stretch", "size": [0, 0],
-                                                   "maxLength": 140, "placeholder": "What's happening?"})]),
+                                                   "maxLength": 140, "placeholder": keyed("general.postPlaceholder")["text"]})]),
                  ])
     logo = node("Logo", {"type": "UiSprite", "sprite": "bubble", "anchor": "top", "position": [0, -16],
                          "size": [60, 60], "color": [0.45, 0.72, 1, 1]})
@@ -101,8 +110,8 @@ def ad_dialog_box():
                                           fontSize=36, color=GOLD)),
                      node("Body", label("", anchor="stretchTop", position=[0, -136], size=[-72, 0],
                                         fontSize=26, vAlign="top", color=INK)),
-                     ad_button("Dismiss", "Not Now", -150, [0.30, 0.32, 0.40, 1]),
-                     ad_button("GetApp", "Get It Free", 150, [0.20, 0.52, 0.30, 1]),
+                     ad_button("Dismiss", "general.notNow", -150, [0.30, 0.32, 0.40, 1]),
+                     ad_button("GetApp", "general.getItFree", 150, [0.20, 0.52, 0.30, 1]),
                  ])
     return node("AdDialogBox", {"type": "AdDialogBox", "Button1": "", "Button2": "", "DismissButton": "Panel/Dismiss",
                                 "GetAppButton": "Panel/GetApp", "AdBackground": "Panel/Background"},
@@ -119,8 +128,8 @@ CLEAR = [0, 0, 0, 0]
 HIDDEN = {"normalColor": CLEAR, "hoverColor": CLEAR, "pressedColor": CLEAR, "disabledColor": CLEAR}
 
 
-def row_label(name, text, y):
-    return node(name, label(text, anchor="topLeft", position=[48, y], fontSize=28, align="left", color=INK))
+def row_label(name, key, y):
+    return node(name, text_label(key, anchor="topLeft", position=[48, y], fontSize=28, align="left", color=INK))
 
 
 def options():
@@ -139,26 +148,26 @@ def options():
                   "MailSubject": "Brevarion Support Request ", "MailUserPrefix": "UserID: ",
                   "MailBody": "Please Describe Your Problem: "},
                  children=[
-                     node("Title", label("Options", anchor="stretchTop", position=[0, -24], size=[-200, 50],
+                     node("Title", text_label("options.title", anchor="stretchTop", position=[0, -24], size=[-200, 50],
                                          fontSize=40, color=GOLD)),
                      fps, secret,
-                     row_label("SoundLabel", "Sound", -128),
+                     row_label("SoundLabel", "options.sound", -128),
                      node("SoundSlider", {"type": "UiSlider", "anchor": "topLeft", "position": [250, -124],
                                           "size": [360, 44]}),
-                     row_label("MusicLabel", "Music", -204),
+                     row_label("MusicLabel", "options.music", -204),
                      node("MusicSlider", {"type": "UiSlider", "anchor": "topLeft", "position": [250, -200],
                                           "size": [360, 44]}),
                      node("TutorialCheck", {"type": "UiCheckbox", "anchor": "topLeft", "position": [250, -272],
                                             "size": [48, 48]}),
-                     row_label("TutorialLabel", "Tutorial", -280),
-                     node("TutorialHint", label("Play the guided first run again", anchor="topLeft",
+                     row_label("TutorialLabel", "options.tutorial", -280),
+                     node("TutorialHint", text_label("options.tutorialHint", anchor="topLeft",
                                                 position=[318, -282], fontSize=22, align="left",
                                                 color=[0.7, 0.75, 0.85])),
                      user_id,
-                     button("Reset", "Reset Progress", size=(280, 64), font=28, anchor="bottom",
+                     button("Reset", "options.reset", size=(280, 64), font=28, anchor="bottom",
                             position=[-160, 32], normalColor=[0.62, 0.22, 0.2, 1], hoverColor=[0.76, 0.3, 0.26, 1],
                             pressedColor=[0.46, 0.16, 0.14, 1]),
-                     button("Back", "Back", size=(240, 64), anchor="bottom", position=[160, 32]),
+                     button("Back", "general.back", size=(240, 64), anchor="bottom", position=[160, 32]),
                  ])
     # The reset button asks first; its texts are the dialog's.
     reset = panel["children"][-2]
@@ -171,7 +180,7 @@ def options():
                              "color": [0, 0, 0, 0.5], "blocksInput": True})
     screen = node("Screen", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]}, children=[shield, panel],
                   active=False)
-    opener = button("Opener", "Options", size=(180, 56), font=26, anchor="topRight", position=[-20, -20])
+    opener = button("Opener", "options.opener", size=(180, 56), font=26, anchor="topRight", position=[-20, -20])
     frame_rate = node("FrameRate", label("", anchor="topLeft", position=[16, -12], fontSize=22, align="left",
                                          color=[0.6, 1, 0.6]),
                       {"type": "FrameRateLabel", "Suffix": " FPS"})
@@ -184,12 +193,12 @@ def loader():
     # The first, light scene: a title and the bar that follows the game scene's preparation.
     back = node("Backdrop", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
                              "color": [0.03, 0.025, 0.04, 1], "blocksInput": True})
-    title = node("Title", label("Brevarion", anchor="center", position=[0, 90], fontSize=72, color=GOLD))
+    title = node("Title", text_label("general.title", anchor="center", position=[0, 90], fontSize=72, color=GOLD))
     bar = node("Bar", {"type": "UiSprite", "sprite": "bar", "anchor": "center", "position": [0, -40],
                        "size": [560, 28], "color": [0.12, 0.13, 0.18, 1]},
                children=[node("Fill", {"type": "UiSprite", "sprite": "bar", "anchor": "stretch", "size": [0, 0],
                                        "fill": "horizontal", "fillAmount": 0, "color": [0.95, 0.75, 0.3, 1]})])
-    caption = node("Caption", label("Loading...", anchor="center", position=[0, -96], fontSize=26, color=INK))
+    caption = node("Caption", text_label("general.loading", anchor="center", position=[0, -96], fontSize=26, color=INK))
     return node("Loader", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 1000},
                 {"type": "Loader", "ProgressSprite": "Bar/Fill", "LevelToLoad": "Scenes/Game"},
                 children=[back, title, bar, caption])

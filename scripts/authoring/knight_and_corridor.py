@@ -406,7 +406,8 @@ def game_scene():
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
          "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
-         "YesText": "Yes"},
+         "YesText": "Yes", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause", "PauseButton": "HUD/Run/PauseHolder/Button",
+         "CountPlate": "HUD/Resume"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
@@ -435,10 +436,12 @@ def game_scene():
     potions = {"template": "Prefabs/Progression/Potions", "name": "Potions"}  # written by potions.py
     # After the feats: the trinkets connect the achievements' start-up check as they wake.
     trinkets = {"template": "Prefabs/Progression/Trinkets", "name": "Trinkets"}  # written by trinkets.py
+    text = {"template": "UI/GameText", "name": "Text"}  # written by text.py; first, so labels read it
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [physics_settings(), progress, skins, feats, store, potions, trinkets, audio,
-                                         dialogs, options, master, sun,
+    hud = {"template": "UI/HUD", "name": "HUD"}  # written by hud.py
+    return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
+                                         audio, dialogs, options, hud, master, sun,
                                          look, start, path, knight_object(), shadow, camera]}
 
 

@@ -2,6 +2,7 @@
 
 #include "knight/Character.h"
 #include "run/GameMaster.h"
+#include "ui/RunDisplayLinks.h"
 
 #include <algorithm>
 
@@ -18,6 +19,10 @@ AttractMode::AttractMode(Scene& s, Autopilot::Options options, double idle)
     autopilot.SetPlaying(false);
 }
 
+AttractMode::~AttractMode() {
+    if (demo) RunDisplayLinks::SetDemonstrating(false);
+}
+
 void AttractMode::Feed(double now, std::vector<InputEvent>& events) {
     GameMaster* master = GameMaster::SharedInstance;
     const Character* knight = Character::SharedInstance;
@@ -27,6 +32,7 @@ void AttractMode::Feed(double now, std::vector<InputEvent>& events) {
             // The press that ends the demonstration is not a gesture in the game.
             std::erase_if(events, IsPlayerPress);
             Stop();
+            RunDisplayLinks::DemonstrationEndedByPlayer();
             idleSince = now;
             return;
         }
@@ -49,12 +55,14 @@ void AttractMode::Start() {
     if (!master) return;
     master->DemoRun = true;
     demo = true;
+    RunDisplayLinks::SetDemonstrating(true);
     ++started;
     autopilot.SetPlaying(true);
 }
 
 void AttractMode::Stop() {
     demo = false;
+    RunDisplayLinks::SetDemonstrating(false);
     autopilot.SetPlaying(false);
     GameMaster* master = GameMaster::SharedInstance;
     Character* knight = Character::SharedInstance;

@@ -11,6 +11,9 @@ public:
     static constexpr double kIdleSeconds = 20.0;
 
     AttractMode(Scene& scene, Autopilot::Options options, double idleSeconds = kIdleSeconds);
+    ~AttractMode();
+    AttractMode(const AttractMode&) = delete;
+    AttractMode& operator=(const AttractMode&) = delete;
 
     // The engine's input hook, in place of the autopilot's.
     void Feed(double now, std::vector<InputEvent>& events);

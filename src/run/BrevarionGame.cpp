@@ -43,6 +43,8 @@
 #include "ui/DialogManager.h"
 #include "ui/FrameRateLabel.h"
 #include "ui/GameOptions.h"
+#include "ui/GameText.h"
+#include "ui/RunDisplay.h"
 #include "ui/OptionsScreen.h"
 #include "ui/ResetProgress.h"
 
@@ -120,6 +122,26 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ResetProgress>("ResetProgress");
     registry.Register<OptionsScreen>("OptionsScreen");
     registry.Register<FrameRateLabel>("FrameRateLabel");
+    registry.Register<GameText>("GameText");
+    registry.Register<ShowScore>("ShowScore");
+    registry.Register<ShowCoins>("ShowCoins");
+    registry.Register<ShowMultiplier>("ShowMultiplier");
+    registry.Register<ShowShields>("ShowShields");
+    registry.Register<ShowSwords>("ShowSwords");
+    registry.Register<MultiplierVisibility>("MultiplierVisibility");
+    registry.Register<PickupIndicator>("PickupIndicator");
+    registry.Register<CrystalIndiators>("CrystalIndiators");
+    registry.Register<ProcPanel>("ProcPanel");
+    registry.Register<PotionLabelPanel>("PotionLabelPanel");
+    registry.Register<LootLabel>("LootLabel");
+    registry.Register<SetRunValues>("SetRunValues");
+    registry.Register<PauseButton>("PauseButton");
+    registry.Register<ResumeButton>("ResumeButton");
+    registry.Register<QuitRunButton>("QuitRunButton");
+    registry.Register<ResumePlate>("ResumePlate");
+    registry.Register<AutoAdjustForLabel>("AutoAdjustForLabel");
+    registry.Register<CenterRelative>("CenterRelative");
+    registry.Register<DemoBanner>("DemoBanner");
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {

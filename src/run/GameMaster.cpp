@@ -20,6 +20,7 @@
 #include "services/AudioManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
+#include "ui/RunDisplay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -152,6 +153,9 @@ void GameMaster::Update() {
             store->StoreNag();
         }
     }
+    if (CurrentGameMode == GameMode::Running)
+        if (GameObject* b = PauseButton.Get())
+            if (auto* button = b->GetComponent<::brv::PauseButton>()) button->UpdateVisibility();
     // A press that closed a dialog box does nothing else.
     if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape") && !DialogManager::EscapeHandled()) {
         if (Paused) ConfirmEndRun();

@@ -1,10 +1,20 @@
 #include "ui/RunDisplayLinks.h"
 
+#include "ui/GameText.h"
+#include "ui/RunDisplay.h"
+
 namespace brv::RunDisplayLinks {
 
-void FlashMultiplier() {}
-void ShowHighScoreBanner() {}
-void ShowBestDistanceBanner() {}
+void FlashMultiplier() {
+    if (MultiplierVisibility* m = MultiplierVisibility::SharedInstance) m->Flash = true;
+}
+// The record banners rise as the proc texts do; they are not potion or trinket news.
+void ShowHighScoreBanner() {
+    if (ProcPanel* panel = ProcPanel::SharedInstance) panel->TriggerProc(GameText::Get("hud.highScore"));
+}
+void ShowBestDistanceBanner() {
+    if (ProcPanel* panel = ProcPanel::SharedInstance) panel->TriggerProc(GameText::Get("hud.bestDistance"));
+}
 
 FanfareRequest& LastFanfare() {
     static FanfareRequest request;
@@ -53,5 +63,14 @@ bool ManaMetabolismActive() { return manaMetabolismActive; }
 const std::vector<Announcement>& RecentAnnouncements() { return recent; }
 void ClearAnnouncements() { recent.clear(); }
 void SetAnnouncementSink(void (*sink)(const Announcement&)) { announcementSink = sink; }
+
+namespace {
+bool demonstrating = false;
+int demonstrationsEndedByPlayer = 0;
+}  // namespace
+void SetDemonstrating(bool on) { demonstrating = on; }
+bool Demonstrating() { return demonstrating; }
+void DemonstrationEndedByPlayer() { ++demonstrationsEndedByPlayer; }
+int DemonstrationsEndedByPlayer() { return demonstrationsEndedByPlayer; }
 
 }  // namespace brv::RunDisplayLinks

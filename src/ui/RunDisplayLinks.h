@@ -42,4 +42,11 @@ void ClearAnnouncements();
 // Where the run display shows an announcement; empty until it exists.
 void SetAnnouncementSink(void (*sink)(const Announcement&));
 
+// The attract mode's demonstration, for the display to say so; a press of the player's that
+// ended one is counted, and the display answers that the game is ready.
+void SetDemonstrating(bool on);
+bool Demonstrating();
+void DemonstrationEndedByPlayer();
+int DemonstrationsEndedByPlayer();
+
 }  // namespace brv::RunDisplayLinks

@@ -33,7 +33,11 @@ const std::map<std::string, json> kUnauthored = {
     {"SoundTrigger", {{"KnightPhrases", {"Knight_Look_01"}}, {"PlayOnKnightEnter", true},
                       {"PlayOnKnightRagdollEnter", false}, {"StopPreviousVoiceover", true},
                       {"ChanceOfSoundPlaying", 0.5}}},
+    {"LootLabel", {{"Label", "Text"}}},
+    {"SetRunValues", {{"Source", 1}, {"Label", "Text"}, {"MainCharacter", "Knight"}}},
+    {"AutoAdjustForLabel", {{"Label", "Text"}, {"Extra", 4}}},
     // Kinds that read no fields.
+    {"CenterRelative", json::object()},
     {"UiClickShield", {{"anchor", "stretch"}, {"alpha", 0.5}, {"layer", 3}}},
     {"UiTween", {{"property", "scale"}, {"from", {1, 1}}, {"to", {1.2, 1.2}}, {"duration", 0.3}, {"delay", 0.1},
                  {"ease", "outQuad"}, {"realTime", true}, {"playOnStart", false}}},

@@ -6,7 +6,7 @@
 
 namespace brv {
 namespace {
-constexpr int kAtlas = 256;
+constexpr int kAtlas = 512;  // room for the screens' icons
 
 // Signed distances (negative inside) in pixels, sampled at pixel centres; coverage follows
 // from them with one pixel of smoothing.
@@ -118,6 +118,47 @@ SpriteAtlas::SpriteAtlas() {
     add("gem", {48, 48}, {}, [](glm::vec2 p) {
         const float d = Polygon(p, {{0, -21}, {19, 4}, {11, 14}, {-11, 14}, {-19, 4}});
         return glm::vec2(Coverage(d), p.y > 4.0f ? 1.0f : 0.8f);
+    });
+    // The run display's icons: read at a glance, so bold shapes with a little shading.
+    add("sword", {48, 48}, {}, [](glm::vec2 p) {
+        // Blade up and to the right, cross-guard, grip and pommel.
+        const glm::vec2 d(0.7071f, 0.7071f), n(-0.7071f, 0.7071f);
+        const glm::vec2 q(glm::dot(p, d), glm::dot(p, n));  // along the blade, across it
+        const float blade = Polygon(q, {{-4, -4.5f}, {19, -4.5f}, {25, 0}, {19, 4.5f}, {-4, 4.5f}});
+        const float guard = RoundedBox(q - glm::vec2(-6.0f, 0.0f), {2.5f, 12.0f}, 2.0f);
+        const float grip = RoundedBox(q - glm::vec2(-14.0f, 0.0f), {6.0f, 2.8f}, 1.5f);
+        const float pommel = glm::length(q - glm::vec2(-22.0f, 0.0f)) - 4.0f;
+        const float d1 = std::min(std::min(blade, guard), std::min(grip, pommel));
+        const float shade = blade <= 0.0f ? (q.y > 0.0f ? 1.0f : 0.78f) : 0.85f;
+        return glm::vec2(Coverage(d1), shade);
+    });
+    add("shield", {48, 48}, {}, [](glm::vec2 p) {
+        const std::vector<glm::vec2> outline = {{-19, 19}, {19, 19}, {19, 2}, {12, -12}, {0, -22}, {-12, -12}, {-19, 2}};
+        const float d = Polygon(p, outline);
+        // A rim and a cross on the face.
+        const float cross = std::min(RoundedBox(p - glm::vec2(0, 1), {2.5f, 15.0f}, 1.0f),
+                                     RoundedBox(p - glm::vec2(0, 6), {12.0f, 2.5f}, 1.0f));
+        const float shade = d > -3.5f ? 0.72f : cross <= 0.0f ? 0.72f : p.x < 0.0f ? 1.0f : 0.88f;
+        return glm::vec2(Coverage(d), shade);
+    });
+    const auto crystal = [](glm::vec2 p, bool lit) {
+        const float d = Polygon(p, {{0, 22}, {13, 6}, {8, -20}, {-8, -20}, {-13, 6}});
+        if (!lit) return glm::vec2(Coverage(std::max(d, -d - 3.5f)), 1.0f);  // an empty socket: outline
+        const float facet = p.x > 0.0f ? 0.8f : 1.0f;
+        return glm::vec2(Coverage(d), p.y > 6.0f ? facet : facet * 0.9f);
+    };
+    add("mana_collected", {48, 48}, {}, [crystal](glm::vec2 p) { return crystal(p, true); });
+    add("mana_empty", {48, 48}, {}, [crystal](glm::vec2 p) { return crystal(p, false); });
+    add("pause", {48, 48}, {}, [](glm::vec2 p) {
+        const float d = std::min(RoundedBox(p - glm::vec2(-8, 0), {5.0f, 17.0f}, 2.0f),
+                                 RoundedBox(p - glm::vec2(8, 0), {5.0f, 17.0f}, 2.0f));
+        return glm::vec2(Coverage(d), 1.0f);
+    });
+    add("coin", {48, 48}, {}, [](glm::vec2 p) {
+        const float r = glm::length(p);
+        const float d = r - 21.0f;
+        const float shade = r > 16.0f ? 0.78f : (p.x + p.y > 0.0f ? 1.0f : 0.9f);
+        return glm::vec2(Coverage(d), shade);
     });
 }
 

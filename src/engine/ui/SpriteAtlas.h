@@ -21,7 +21,8 @@ struct SpriteInfo {
 class SpriteAtlas {
 public:
     // "white", "frame", "frame_outline", "bar", "disc", "ring", "knob", "check", "cross",
-    // "arrow", "star", "gem", "bubble".
+    // "arrow", "star", "gem", "bubble", and the run display's "sword", "shield", "mana_collected",
+    // "mana_empty", "pause", "coin".
     static const SpriteAtlas& Default();
 
     const SpriteInfo* Find(std::string_view name) const;

@@ -12,6 +12,10 @@ class UiLabel : public Widget {
 public:
     UiLabel();
     std::string text;
+    // A key of the game's text table: when the table is there, the label's text comes from it
+    // as it is read (`text` stays as written otherwise).
+    std::string textKey;
+    static inline std::string (*TextForKey)(std::string_view key) = nullptr;
     float fontSize = 28.0f;
     float lineWidth = 0.0f;  // 0: the rectangle's width, when it has one
     HAlign hAlign = HAlign::Center;

@@ -1,0 +1,71 @@
+// The run display's share of a frame: its components polling the knight and the record, then
+// the layout and batching of the interface, in the real game scene during a run whose figures
+// change every frame.
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/app/Engine.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
+#include "knight/Character.h"
+#include "run/BrevarionGame.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace brv {
+namespace {
+
+void CollectUpdating(GameObject& o, std::vector<Component*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    for (const auto& c : o.Components())
+        if (c->Enabled()) out.push_back(c.get());
+    for (GameObject* child : o.Children()) CollectUpdating(*child, out);
+}
+
+void BM_RunDisplayUpdateAndDraw(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Error);
+    GameRandom().Seed(3);
+    EngineOptions options;
+    options.fixedFrameTime = 1.0 / 60.0;
+    auto engine = std::make_unique<Engine>(MakeNullPlatform(), options);
+    std::string error;
+    engine->Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error);
+    engine->Templates().LoadClipFolder(std::string(BRV_DATA_DIR) + "/animations", &error);
+    BrevarionGame game;
+    if (!game.Build(*engine, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine->Frame();
+    Character* knight = Character::SharedInstance;
+    knight->StartClicked();
+    for (int i = 0; i < 30; ++i) engine->Frame();
+    Scene& scene = engine->GetScene();
+    GameObject* hud = scene.Find("Game/HUD");
+    if (!hud) {
+        state.SkipWithError("no run display in the game scene");
+        return;
+    }
+    UiSystem ui;
+    UiDrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        // A busy run: the score every frame, loot and the multiplier often.
+        ++frame;
+        knight->Score += 37;
+        if (frame % 7 == 0) ++knight->lootCollected;
+        if (frame % 45 == 0) knight->ScoreMultiplier = 1 + frame / 45 % 12;
+        std::vector<Component*> updating;
+        CollectUpdating(*hud, updating);
+        for (Component* c : updating) c->Update();
+        ui.Draw(scene, {1280, 720}, list);
+        benchmark::DoNotOptimize(list.layers.data());
+    }
+    state.counters["widgets"] = double(ui.Shown().size());
+    engine.reset();
+}
+BENCHMARK(BM_RunDisplayUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace brv
