@@ -411,7 +411,9 @@ def game_scene():
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
          "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
-         "YesText": "Yes"},
+         "YesText": "Yes", "ExitHeader": "Exiting", "ExitText": "Are you sure you want to exit Brevarion?",
+         "mainMenuGUI": "MainMenuGUI", "GameOverGUI": "GameOverGUI", "TitleGUI": "TitleGUI",
+         "MainMenuCamera": "MenuCamera"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
@@ -439,8 +441,10 @@ def game_scene():
     store = {"template": "Prefabs/Progression/Store", "name": "Store"}
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
-    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, dialogs, options, master, sun,
-                                         look, start, path, knight_object(), shadow, camera]}
+    menus = {"template": "UI/Menus", "name": "Menus"}  # written by menus.py
+    menu_camera = {"template": "UI/MenuCamera", "name": "MenuCamera"}
+    return {"name": "Game", "children": [physics_settings(), progress, feats, store, audio, dialogs, options, menus,
+                                         master, sun, look, start, path, knight_object(), shadow, camera, menu_camera]}
 
 
 def write(path, doc):

@@ -37,6 +37,9 @@ public:
     std::string QuitRunText = "Are you sure you want to quit running?";
     std::string NoText = "No";
     std::string YesText = "Yes";
+    std::string ExitHeader = "Exiting";
+    std::string ExitText = "Are you sure you want to exit Brevarion?";
+    ObjectHandle exitBox;  // the exit question while it is open
     GameMode CurrentGameMode = GameMode::None;
     GameMode LastGameMode = GameMode::Staging;
 
@@ -61,6 +64,8 @@ public:
     // Shows or hides a panel; showing sends it "Initialize" (twice when this switched it on).
     static void SetGameGUI(GameObject* panel, bool e);
     void ZoomToStore();
+    void BounceBuyLabels();
+    void HideBuyLabels();
 
     bool ResetInProgress() const { return ResetStarted; }
     // Ends the resume count-down: the game runs again (the resume plate calls it).
@@ -68,6 +73,8 @@ public:
 
 private:
     Task ResetSequence();
+    // The back key in staging: asks whether to leave the game.
+    void AskToExit();
     bool ResetStarted = false;
     bool autoRestartPending = false;
     float autoRestartTimer = 0.0f;

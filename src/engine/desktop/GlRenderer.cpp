@@ -27,6 +27,7 @@ bool GlRenderer::Init(const std::string& fontPath, bool sunShadows, std::string*
     if (!particles.Init(error)) return false;
     if (!overlay.Init(fontPath, error)) return false;
     if (!uiLayers.Init(error)) return false;
+    if (!images.Init(error)) return false;
     if (sunShadows) {
         shadowMap = std::make_unique<GlShadowMap>();
         if (!shadowMap->Init(error)) return false;
@@ -34,7 +35,7 @@ bool GlRenderer::Init(const std::string& fontPath, bool sunShadows, std::string*
     return true;
 }
 
-void GlRenderer::SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProjection) {
+void GlRenderer::SetFrameUniforms(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection) {
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glm::vec3 toSun = -frame.sun.direction;
     toSun = glm::dot(toSun, toSun) > 0.0f ? glm::normalize(toSun) : glm::vec3(0, 1, 0);
@@ -42,12 +43,12 @@ void GlRenderer::SetFrameUniforms(const RenderFrame& frame, const glm::mat4& vie
     glUniform3fv(u.sunToLight, 1, &toSun[0]);
     glUniform3fv(u.sunColor, 1, &sunColor[0]);
     glUniform3fv(u.ambient, 1, &frame.sun.ambient[0]);
-    glUniform3fv(u.cameraPosition, 1, &frame.camera.position[0]);
+    glUniform3fv(u.cameraPosition, 1, &camera.position[0]);
     glUniform1i(u.fogEnabled, frame.fog.enabled ? 1 : 0);
     glUniform3fv(u.fogColor, 1, &frame.fog.color[0]);
     glUniform2f(u.fogRange, frame.fog.start, frame.fog.end);
 
-    frameLights = SelectFrameLights(frame.pointLights, frame.camera.position, shaders::maxPointLights);
+    frameLights = SelectFrameLights(frame.pointLights, camera.position, shaders::maxPointLights);
     glm::vec3 positions[shaders::maxPointLights], colors[shaders::maxPointLights];
     float ranges[shaders::maxPointLights];
     for (size_t i = 0; i < frameLights.size(); ++i) {
@@ -104,8 +105,23 @@ void GlRenderer::DrawItems(const std::vector<Placed>& items) {
 
 void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     glm::ivec2 size = glm::max(framebufferSize, glm::ivec2(1));
-    const glm::mat4 view = CameraViewMatrix(frame.camera);
-    const glm::mat4 viewProjection = CameraProjectionMatrix(frame.camera, float(size.x) / float(size.y)) * view;
+    GLint screenFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFramebuffer);
+    for (const OffscreenView& view : frame.offscreenViews) {
+        images.BindTarget(view.target);
+        RenderScene(frame, view.camera, view.target.size);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFramebuffer));
+    RenderScene(frame, frame.camera, size);
+    overlay.Draw(frame, size);
+    for (const ImageOverlay& image : frame.imageOverlays) images.Draw(image, size);
+    images.Keep(frame);
+    uiLayers.Draw(frame.ui, size);
+}
+
+void GlRenderer::RenderScene(const RenderFrame& frame, const CameraView& camera, glm::ivec2 size) {
+    const glm::mat4 view = CameraViewMatrix(camera);
+    const glm::mat4 viewProjection = CameraProjectionMatrix(camera, float(size.x) / float(size.y)) * view;
     const Frustum cameraFrustum(viewProjection);
     const bool wantShadows = shadowMap && frame.sun.intensity > 0.0f;
     const glm::mat4 lightViewProjection = wantShadows ? GlShadowMap::LightViewProjection(frame) : glm::mat4(1.0f);
@@ -137,12 +153,12 @@ void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
 
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
-    const glm::vec4& clear = frame.camera.clearColor;
+    const glm::vec4& clear = camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     lit.Use();
-    SetFrameUniforms(frame, viewProjection);
+    SetFrameUniforms(frame, camera, viewProjection);
     glUniform1i(u.shadowsEnabled, shadows ? 1 : 0);
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
     glActiveTexture(GL_TEXTURE1);
@@ -165,8 +181,6 @@ void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     glBindVertexArray(0);
 
     particles.Draw(frame, viewProjection);
-    overlay.Draw(frame, size);
-    uiLayers.Draw(frame.ui, size);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixelsTopDown(glm::ivec2 size) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3 core into the current framebuffer.
 // Needs a current context for its whole life.
+#include "engine/desktop/GlImageLayer.h"
 #include "engine/desktop/GlMeshSet.h"
 #include "engine/desktop/GlOverlay.h"
 #include "engine/desktop/GlParticles.h"
@@ -42,7 +43,9 @@ private:
         float radius;
         float depth;
     };
-    void SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProjection);
+    // The scene as one camera sees it, into the bound framebuffer.
+    void RenderScene(const RenderFrame& frame, const CameraView& camera, glm::ivec2 size);
+    void SetFrameUniforms(const RenderFrame& frame, const CameraView& camera, const glm::mat4& viewProjection);
     void DrawItems(const std::vector<Placed>& items);
 
     GlProgram lit;
@@ -52,6 +55,7 @@ private:
     GlParticles particles;
     GlOverlay overlay;
     GlUiLayers uiLayers;
+    GlImageLayer images;
     std::unique_ptr<GlShadowMap> shadowMap;
     std::vector<PointLight> frameLights;
     std::vector<Placed> opaque, blended;
