@@ -99,15 +99,15 @@ def main_menu():
                      anchor="top", position=[0, -190])
     news = button("NewsButton", TEXT["news"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI",
                                                "SubPanel": "NewsGUI"},
-                  {"type": "AttentionPulse"}, anchor="top", position=[0, -270])
+                  {"type": "AttentionPulse"}, anchor="top", position=[0, -350])
     news["active"] = False  # until there is news
     credits = button("CreditsButton", TEXT["credits"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI",
                                                         "SubPanel": "CreditsGUI"},
-                     anchor="top", position=[0, -350])
+                     anchor="top", position=[0, -270])
     store = button("Store", TEXT["store"], anchor="top", position=[0, -430])
     store["children"].append(badge())
     store["active"] = False  # until the store screen is in the game
-    return panel("MainMenuGUI", "MainMenu", (560, 470),
+    return panel("MainMenuGUI", "MainMenu", (560, 440),
                  {"type": "MainMenuGUI", "NewsButton": "NewsButton", "buyLabels": ["Store/Badge"]},
                  children=[title(TEXT["menu_title"]), play, options, news, credits, store], active=False)
 
