@@ -406,8 +406,10 @@ def game_scene():
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
          "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
-         "YesText": "Yes", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause", "PauseButton": "HUD/Run/PauseHolder/Button",
-         "CountPlate": "HUD/Resume"},
+         "YesText": "Yes", "ExitHeader": "Exiting", "ExitText": "Are you sure you want to exit Brevarion?",
+         "mainMenuGUI": "MainMenuGUI", "GameOverGUI": "GameOverGUI", "TitleGUI": "TitleGUI",
+         "MainMenuCamera": "MenuCamera", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause",
+         "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
@@ -440,9 +442,11 @@ def game_scene():
     dialogs = {"template": "UI/Dialogs", "name": "Dialogs"}  # written by interface.py
     options = {"template": "UI/Options", "name": "Options"}
     hud = {"template": "UI/HUD", "name": "HUD"}  # written by hud.py
+    menus = {"template": "UI/Menus", "name": "Menus"}  # written by menus.py
+    menu_camera = {"template": "UI/MenuCamera", "name": "MenuCamera"}
     return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
-                                         audio, dialogs, options, hud, master, sun,
-                                         look, start, path, knight_object(), shadow, camera]}
+                                         audio, dialogs, options, hud, menus, master, sun,
+                                         look, start, path, knight_object(), shadow, camera, menu_camera]}
 
 
 def write(path, doc):

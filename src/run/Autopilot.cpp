@@ -9,6 +9,7 @@
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
 #include "treasure/Loot.h"
+#include "ui/MenuGUICamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,20 @@ void Autopilot::Think(double now) {
         case CharacterMode::Hold: {
             // Tap to run once the game waits in staging.
             const GameMode mode = master ? master->CurrentGameMode : GameMode::Staging;
+            if (mode == GameMode::Menu) {
+                // Back from the menu as a player would: Enter clicks its run button once the
+                // camera has arrived.
+                const MenuGUICamera* camera = MenuGUICamera::SharedInstance;
+                if (!camera || !camera->IsZoomedIn || camera->Flying()) {
+                    waitingSince = -1.0;
+                    return;
+                }
+                if (waitingSince < 0.0) waitingSince = now;
+                if (now - waitingSince < kStartPause || now - lastTap < kTapRetry) return;
+                lastTap = now;
+                Act({{Gesture::Confirm, 0.0}}, now, Kind::Tap, false);
+                return;
+            }
             if (mode != GameMode::Staging && mode != GameMode::None) {
                 waitingSince = -1.0;
                 return;

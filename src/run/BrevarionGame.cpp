@@ -47,6 +47,13 @@
 #include "ui/RunDisplay.h"
 #include "ui/OptionsScreen.h"
 #include "ui/ResetProgress.h"
+#include "ui/Credits.h"
+#include "ui/GameOverScreen.h"
+#include "ui/MainMenuGUI.h"
+#include "ui/MenuGUICamera.h"
+#include "ui/MenuInputAids.h"
+#include "ui/NewsPanel.h"
+#include "ui/ScreenWipe.h"
 
 #include "engine/pool/PoolManager.h"
 
@@ -56,6 +63,25 @@
 #include <nlohmann/json.hpp>
 
 namespace brv {
+
+void RegisterMenuComponents(ComponentRegistry& registry) {
+    registry.Register<MenuGUICamera>("MenuGUICamera");
+    registry.Register<ScreenWipe>("ScreenWipe");
+    registry.Register<MainMenuGUI>("MainMenuGUI");
+    registry.Register<BuyCountBadge>("BuyCountBadge");
+    registry.Register<NewsPanel>("NewsPanel");
+    registry.Register<NewsItem>("NewsItem");
+    registry.Register<Credits>("Credits");
+    registry.Register<TitleFade>("TitleFade");
+    registry.Register<EnableSubGUI>("EnableSubGUI");
+    registry.Register<UIEnterAsClick>("UIEnterAsClick");
+    registry.Register<UIEscapeAsClick>("UIEscapeAsClick");
+    registry.Register<StartDisabled>("StartDisabled");
+    registry.Register<MenuButton>("MenuButton");
+    registry.Register<AttentionPulse>("AttentionPulse");
+    registry.Register<MenuScreens>("MenuScreens");
+    registry.Register<GameOverScreen>("GameOverScreen");
+}
 
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameMaster>("GameMaster");
@@ -142,6 +168,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AutoAdjustForLabel>("AutoAdjustForLabel");
     registry.Register<CenterRelative>("CenterRelative");
     registry.Register<DemoBanner>("DemoBanner");
+    RegisterMenuComponents(registry);
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {
@@ -319,6 +346,8 @@ nlohmann::json BrevarionGame::Status() const {
             s["lifetime_distance"] = record.LifetimeDistance;
             s["high_score"] = record.HighScore;
         }
+        s["last_run"] = {{"score", k->LastRunScore}, {"distance", k->LastRunDistance}, {"loot", k->LastRunLoot},
+                         {"booster", k->LastRunBoost}};
         if (k->LastDeathType != DeathType::None)
             s["last_death"] = {{"type", EnumName(k->LastDeathType)}, {"tile", k->LastDeathTile}};
         if (const PathTile* t = k->currentTile.Get()) {

@@ -20,6 +20,9 @@
 #include "services/AudioManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
+#include "ui/MainMenuGUI.h"
+#include "ui/MenuGUICamera.h"
+#include "ui/OptionsScreen.h"
 #include "ui/RunDisplay.h"
 
 #include <nlohmann/json.hpp>
@@ -39,6 +42,8 @@ bool GameMaster::Configure(const nlohmann::json& f, std::string* error) {
     r.String("QuitRunText", QuitRunText);
     r.String("NoText", NoText);
     r.String("YesText", YesText);
+    r.String("ExitHeader", ExitHeader);
+    r.String("ExitText", ExitText);
     auto name = [&](const char* key, std::string& out) { r.String(key, out, "an object name"); };
     name("PathMaster", names.pathMaster);
     name("MainCamera", names.mainCamera);
@@ -138,6 +143,14 @@ void GameMaster::Update() {
     if (CurrentGameMode != LastGameMode) {
         LastGameMode = CurrentGameMode;
         SetGameGUI(TitleGUI.Get(), CurrentGameMode != GameMode::Menu);
+    }
+    if (CurrentGameMode == GameMode::Staging && input.GetKeyDown("Escape")) {
+        GameObject* open = exitBox.Get();
+        const DialogBox* box = open ? open->GetComponent<DialogBox>() : nullptr;
+        const bool stillOpen = box && DialogManager::SharedInstance && DialogManager::SharedInstance->IsOpen(box);
+        if (DialogManager::EscapeHandled() || stillOpen) return;
+        // The options screen answers the key itself.
+        if (!OptionsScreen::IsOpen() && !OptionsScreen::TookEscapeThisFrame()) AskToExit();
     }
     if (CurrentGameMode == GameMode::Staging && knight) {
         // One notice at a time: the day's first run, else the advert after a run, else the store
@@ -266,12 +279,21 @@ void GameMaster::OnApplicationQuit() {
     SaveCurrentGameState();
 }
 
+void GameMaster::AskToExit() {
+    DialogManager* dialogs = DialogManager::SharedInstance;
+    if (!dialogs) return;
+    DialogBox* box = dialogs->AddDialogBox(ExitHeader, ExitText);
+    if (!box) return;
+    exitBox = &box->Object();
+    box->AddButton(NoText, nullptr);
+    box->AddButton(YesText, [this] {
+        if (Platform* platform = GetScene().Services().platform) platform->RequestQuit();
+    });
+}
+
 void GameMaster::ConfirmEndRun() {
     DialogManager* dialogs = DialogManager::SharedInstance;
-    if (!dialogs) {
-        EndRunConfirmed();  // nobody to ask
-        return;
-    }
+    if (!dialogs) return;  // nobody to ask: the run goes on
     if (GameObject* open = openBox.Get(); open && dialogs->IsOpen(open->GetComponent<DialogBox>())) return;
     DialogBox* box = dialogs->AddDialogBox(QuitRunHeader, QuitRunText);
     if (!box) return;
@@ -339,18 +361,23 @@ void GameMaster::ResetGame(bool immediate) {
 Task GameMaster::ResetSequence() {
     Character* knight = TheCharacter.Get();
     if (!KnightLinks::TutorialMode()) {
+        if (knight) knight->PopulateLastRun();
+        // A demonstration has no figures to show: it waits in staging again, no menu. Otherwise
+        // the zoom starts here and now, so the menu and the standing knight show in one frame.
+        MenuGUICamera* menuCamera = MainMenuCamera.Get() ? MainMenuCamera.Get()->GetComponent<MenuGUICamera>() : nullptr;
+        if (menuCamera && !DemoRun) menuCamera->ZoomIn();
         if (PathNetwork* path = PathNetwork::SharedInstance) path->ResetToStart();
         SetGameGUI(mainMenuGUI.Get(), false);
-        if (knight) knight->PopulateLastRun();
-    if (knight && (!knight->AchievementsThisRun.empty() || !knight->CollectablesThisRun.empty()))
+        knight = TheCharacter.Get();
+        if (knight && (!knight->AchievementsThisRun.empty() || !knight->CollectablesThisRun.empty()))
             SetGameGUI(PostRunFeatsGUI.Get(), true);
         else
             SetGameGUI(GameOverGUI.Get(), true);
-        if ((knight = TheCharacter.Get())) knight->Reset();
+        if (knight) knight->Reset();
         if (GameObject* camera = MainCamera.Get())
             if (auto* run = camera->GetComponent<brv::GameCamera>()) run->Reset();
-        // Without the menu screens there is no menu to zoom into: the next run waits in staging.
-        if (!MainMenuCamera) {
+        HideBuyLabels();
+        if (!menuCamera || DemoRun) {
             SetGameGUI(GameOverGUI.Get(), false);
             SetGameGUI(PostRunFeatsGUI.Get(), false);
             CurrentGameMode = GameMode::Staging;
@@ -369,6 +396,18 @@ void GameMaster::ZoomToStore() {
     SetGameGUI(GameOverGUI.Get(), false);
     SetGameGUI(mainMenuGUI.Get(), false);
     SetGameGUI(StoreGUI.Get(), true);
+    if (GameObject* cameraObject = MainMenuCamera.Get())
+        if (MenuGUICamera* menuCamera = cameraObject->GetComponent<MenuGUICamera>()) menuCamera->ZoomIn();
+}
+
+void GameMaster::BounceBuyLabels() {
+    if (GameObject* menu = mainMenuGUI.Get())
+        if (MainMenuGUI* gui = menu->GetComponent<MainMenuGUI>()) gui->BounceBuyLabels();
+}
+
+void GameMaster::HideBuyLabels() {
+    if (GameObject* menu = mainMenuGUI.Get())
+        if (MainMenuGUI* gui = menu->GetComponent<MainMenuGUI>()) gui->HideBuyLabels();
 }
 
 }  // namespace brv

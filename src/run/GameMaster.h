@@ -40,6 +40,9 @@ public:
     std::string QuitRunText = "Are you sure you want to quit running?";
     std::string NoText = "No";
     std::string YesText = "Yes";
+    std::string ExitHeader = "Exiting";
+    std::string ExitText = "Are you sure you want to exit Brevarion?";
+    ObjectHandle exitBox;  // the exit question while it is open
     GameMode CurrentGameMode = GameMode::None;
     GameMode LastGameMode = GameMode::Staging;
 
@@ -64,6 +67,8 @@ public:
     // Shows or hides a panel; showing sends it "Initialize" (twice when this switched it on).
     static void SetGameGUI(GameObject* panel, bool e);
     void ZoomToStore();
+    void BounceBuyLabels();
+    void HideBuyLabels();
 
     bool ResetInProgress() const { return ResetStarted; }
     // Ends the resume count-down: the game runs again (the resume plate calls it).
@@ -71,6 +76,8 @@ public:
 
 private:
     Task ResetSequence();
+    // The back key in staging: asks whether to leave the game.
+    void AskToExit();
     bool ResetStarted = false;
     bool autoRestartPending = false;
     float autoRestartTimer = 0.0f;

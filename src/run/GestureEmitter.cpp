@@ -11,6 +11,7 @@ const char* KeyOf(Gesture g) {
         case Gesture::Up: return "Up";
         case Gesture::Down: return "Down";
         case Gesture::Tap: return "Space";
+        case Gesture::Confirm: return "Return";
     }
     return "Space";
 }
@@ -21,7 +22,8 @@ glm::vec2 DirectionOf(Gesture g) {
         case Gesture::Right: return {1.0f, 0.0f};
         case Gesture::Up: return {0.0f, 1.0f};  // screen y grows upwards
         case Gesture::Down: return {0.0f, -1.0f};
-        case Gesture::Tap: return {0.0f, 0.0f};
+        case Gesture::Tap:
+        case Gesture::Confirm: return {0.0f, 0.0f};
     }
     return {0.0f, 0.0f};
 }
@@ -66,7 +68,7 @@ void GestureEmitter::Emit(double now, std::vector<InputEvent>& out) {
 
 void GestureEmitter::Begin(Gesture g, std::vector<InputEvent>& out) {
     // A tap is always a touch: it is what starts and restarts a run on every device.
-    if (style == Style::Keys && g != Gesture::Tap) {
+    if ((style == Style::Keys && g != Gesture::Tap) || g == Gesture::Confirm) {
         // Down and up in one frame still reads as a press that frame.
         InputEvent e;
         e.kind = InputEvent::Kind::KeyDown;

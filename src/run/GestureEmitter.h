@@ -9,7 +9,8 @@
 
 namespace brv {
 
-enum class Gesture { Tap, Left, Right, Up, Down };
+// Confirm is the Enter key: it clicks the menu screen's main button.
+enum class Gesture { Tap, Left, Right, Up, Down, Confirm };
 
 class GestureEmitter {
 public:

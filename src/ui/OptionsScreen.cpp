@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/FieldReader.h"
+#include "engine/time/GameTime.h"
 #include "engine/ui/UiButton.h"
 #include "knight/Character.h"
 #include "run/GameMaster.h"
@@ -52,8 +53,14 @@ void OptionsScreen::Update() {
     if (GameObject* opener = Opener.Get(); opener && opener->ActiveSelf() != (waiting && !Shown()))
         opener->SetActive(waiting && !Shown());
     if (Shown() && GetScene().GetInput().GetKeyDown("Escape") && !DialogManager::EscapeHandled() &&
-        !DialogManager::AnyOpen())
+        !DialogManager::AnyOpen()) {
+        escapeFrame = GetScene().Time().FrameCount();
         Close();
+    }
+}
+
+bool OptionsScreen::TookEscapeThisFrame() {
+    return SharedInstance && SharedInstance->escapeFrame == SharedInstance->GetScene().Time().FrameCount();
 }
 
 }  // namespace brv

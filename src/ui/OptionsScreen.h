@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
+#include <cstdint>
 #include <string>
 
 namespace brv {
@@ -23,8 +24,11 @@ public:
     void Close();
     bool Shown() const;
     static bool IsOpen() { return SharedInstance && SharedInstance->Shown(); }
+    // Whether the back key closed the screen in this frame (it then does nothing else).
+    static bool TookEscapeThisFrame();
 
 private:
+    int64_t escapeFrame = -1;
     std::string openerPath = "Opener", screenPath = "Screen", backPath = "Screen/Panel/Back";
 };
 

@@ -43,6 +43,7 @@ const std::map<std::string, json> kUnauthored = {
                  {"ease", "outQuad"}, {"realTime", true}, {"playOnStart", false}}},
     {"UISwipeDetector", json::object()},
     {"GUICamera", json::object()},
+    {"StartDisabled", json::object()},
     {"ExplodeOnLavaContact", json::object()},
     {"FallTrigger", json::object()},
     {"LavaTrigger", json::object()},

@@ -166,8 +166,8 @@ TEST(Executable, ARunThatNeverSteersDiesAtTheFirstTurnAndSaysHow) {
     EXPECT_EQ(s["last_death"]["type"], "Wall");  // into the corner of the first turn
     const std::string tile = s["last_death"]["tile"];
     EXPECT_TRUE(tile == "LTurn" || tile == "RTurn" || tile == "TJunction") << tile;
-    // Long after the death the game has gone back to wait for the next run.
-    EXPECT_EQ(s["game_mode"], "Staging");
+    // Long after the death the game has gone back to the menu, the knight standing at the start.
+    EXPECT_EQ(s["game_mode"], "Menu");
     EXPECT_EQ(s["knight_mode"], "Hold");
 }
 

@@ -52,8 +52,8 @@ TEST_F(GameMasterTest, DeathCountDownThenTapOrAutomaticReturn) {
     Seconds(2.1);
     Master().ResetGame(false);
     Frames(1);
-    // Without menu screens the return ends in staging, the knight standing again.
-    EXPECT_EQ(Master().CurrentGameMode, GameMode::Staging);
+    // The return ends in the menu, the knight standing again at the start.
+    EXPECT_EQ(Master().CurrentGameMode, GameMode::Menu);
     EXPECT_EQ(Knight().Mode, CharacterMode::Hold);
 
     // Without a tap the return comes by itself 3 s after the count-down ran out.
@@ -64,7 +64,7 @@ TEST_F(GameMasterTest, DeathCountDownThenTapOrAutomaticReturn) {
     Seconds(2.0 + 2.8);
     EXPECT_EQ(Master().CurrentGameMode, GameMode::GameOver);
     Seconds(0.4);
-    EXPECT_EQ(Master().CurrentGameMode, GameMode::Staging);
+    EXPECT_EQ(Master().CurrentGameMode, GameMode::Menu);
 }
 
 TEST_F(GameMasterTest, ResetGuardHoldsBackOnlyNonImmediateRequests) {

@@ -146,6 +146,7 @@ bool Engine::Frame() {
         cost.total = Now() - frameStart;
     }
     lastFrameSeconds = Now() - frameStart;
+    if (platform->QuitAsked()) quitRequested = true;
     return !quitRequested;
 }
 

@@ -10,17 +10,17 @@
 
 namespace brv {
 
-void DrawPlan::Build(const RenderFrame& frame, float aspect, float sceneHeight, int lightsPerDraw,
-                     const glm::mat4* lightViewProjection) {
-    view = CameraViewMatrix(frame.camera);
-    viewProjection = CameraProjectionMatrix(frame.camera, aspect) * view;
+void DrawPlan::Build(const RenderFrame& frame, const CameraView& camera, float aspect, float sceneHeight,
+                     int lightsPerDraw, const glm::mat4* lightViewProjection) {
+    view = CameraViewMatrix(camera);
+    viewProjection = CameraProjectionMatrix(camera, aspect) * view;
     const Frustum cameraFrustum(viewProjection);
     const Frustum lightFrustum(lightViewProjection ? *lightViewProjection : glm::mat4(1.0f));
-    frameLights = SelectFrameLights(frame.pointLights, frame.camera.position, shaders::maxPointLights);
+    frameLights = SelectFrameLights(frame.pointLights, camera.position, shaders::maxPointLights);
     lightsPerDraw = std::clamp(lightsPerDraw, 0, shaders::maxLightsPerDraw);
     // A sphere of radius r at depth d spans r / d * pixelsPerUnitAtDepthOne pixels on each side.
     const float pixelsAtUnitDepth =
-        0.5f * sceneHeight / std::tan(glm::radians(std::clamp(frame.camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        0.5f * sceneHeight / std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
 
     opaque.clear();
     blended.clear();
@@ -41,7 +41,7 @@ void DrawPlan::Build(const RenderFrame& frame, float aspect, float sceneHeight, 
         if (draw.depth > draw.radius && 2.0f * draw.radius * pixelsAtUnitDepth < kSmallestPixels * draw.depth) continue;
         if (!draw.unlit)
             draw.lightCount = StrongestLightsOnSphere(frameLights, draw.centre, draw.radius, lightsPerDraw,
-                                                      draw.lights.data(), frame.camera.position);
+                                                      draw.lights.data(), camera.position);
         (solid ? opaque : blended).push_back(draw);
     }
     std::sort(opaque.begin(), opaque.end(), [](const PlannedDraw& a, const PlannedDraw& b) { return a.depth < b.depth; });

@@ -26,7 +26,12 @@ public:
     // `sceneHeight`: pixels the scene is drawn at, to leave out what would cover less than
     // a pixel. `lightViewProjection`: the sun shadow map's, to gather its casters; null for none.
     void Build(const RenderFrame& frame, float aspect, float sceneHeight, int lightsPerDraw,
-               const glm::mat4* lightViewProjection);
+               const glm::mat4* lightViewProjection) {
+        Build(frame, frame.camera, aspect, sceneHeight, lightsPerDraw, lightViewProjection);
+    }
+    // The same frame as another camera sees it (a view drawn into an image).
+    void Build(const RenderFrame& frame, const CameraView& camera, float aspect, float sceneHeight,
+               int lightsPerDraw, const glm::mat4* lightViewProjection);
 
     // Objects whose bounding sphere spans fewer pixels across than this are not drawn.
     static constexpr float kSmallestPixels = 1.0f;

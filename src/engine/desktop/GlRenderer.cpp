@@ -58,6 +58,7 @@ bool GlRenderer::Init(const std::string& fontPath, bool withSunShadows, std::str
     if (!particles.Init(error)) return false;
     if (!overlay.Init(fontPath, error)) return false;
     if (!uiLayers.Init(error)) return false;
+    if (!images.Init(error)) return false;
     sunShadows = withSunShadows;
     UpdateShadowMap();
     if (sunShadows && SettingsFor(quality).shadowSize > 0 && !shadowMap) {
@@ -115,7 +116,7 @@ void GlRenderer::UseProgram(int index, const RenderFrame& frame) {
     glUniform3fv(p.sunToLight, 1, &shared.toSun[0]);
     glUniform3fv(p.sunColor, 1, &shared.sunColor[0]);
     glUniform3fv(p.ambient, 1, &frame.sun.ambient[0]);
-    glUniform3fv(p.cameraPosition, 1, &frame.camera.position[0]);
+    glUniform3fv(p.cameraPosition, 1, &shared.cameraPosition[0]);
     glUniform1i(p.fogEnabled, frame.fog.enabled ? 1 : 0);
     glUniform3fv(p.fogColor, 1, &frame.fog.color[0]);
     glUniform2f(p.fogRange, frame.fog.start, 1.0f / std::max(frame.fog.end - frame.fog.start, 1e-4f));
@@ -182,10 +183,19 @@ void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const RenderFr
 }
 
 void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
-    ++frameNumber;
     stats = {};
     const QualitySettings& level = SettingsFor(quality);
     UpdateShadowMap();
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    // The views drawn into images, at their own sizes and at full resolution.
+    for (const OffscreenView& view : frame.offscreenViews) {
+        images.BindTarget(view.target);
+        const glm::ivec2 imageSize = glm::max(view.target.size, glm::ivec2(1));
+        RenderScene(frame, view.camera, imageSize, imageSize);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
+
     const glm::ivec2 size = glm::max(framebufferSize, glm::ivec2(1));
     glm::ivec2 sceneSize = size;
     if (level.renderScale < 0.999f)
@@ -194,30 +204,62 @@ void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     if (!scaled) sceneSize = size;
     stats.sceneWidth = sceneSize.x;
     stats.sceneHeight = sceneSize.y;
+    if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    RenderScene(frame, frame.camera, sceneSize, size);
 
+    glViewport(0, 0, size.x, size.y);
+    if (scaled) {
+        // Up to the window with filtering; the interface then draws at full size.
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen));
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        upscale.Use();
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(emptyVertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ++stats.draws;
+        stats.triangles += 2;
+    }
+    overlay.Draw(frame, size);
+    for (const ImageOverlay& image : frame.imageOverlays) images.Draw(image, size);
+    images.Keep(frame);
+    uiLayers.Draw(frame.ui, size);
+}
+
+void GlRenderer::RenderScene(const RenderFrame& frame, const CameraView& camera, glm::ivec2 sceneSize,
+                             glm::ivec2 aspectSize) {
+    ++frameNumber;  // each view sets the programs' shared values afresh
+    const QualitySettings& level = SettingsFor(quality);
     const bool wantShadows = shadowMap && frame.sun.intensity > 0.0f;
     const glm::mat4 lightViewProjection = wantShadows ? shadowMap->LightViewProjection(frame) : glm::mat4(1.0f);
-    plan.Build(frame, float(size.x) / float(size.y), float(sceneSize.y), level.lightsPerObject,
+    plan.Build(frame, camera, float(aspectSize.x) / float(aspectSize.y), float(sceneSize.y), level.lightsPerObject,
                wantShadows ? &lightViewProjection : nullptr);
     const glm::mat4& viewProjection = plan.viewProjection;
     const std::vector<const DrawItem*>& casters = plan.casters;
 
     shared.viewProjection = viewProjection;
+    shared.cameraPosition = camera.position;
     shared.toSun = -frame.sun.direction;
     shared.toSun = glm::dot(shared.toSun, shared.toSun) > 0.0f ? glm::normalize(shared.toSun) : glm::vec3(0, 1, 0);
     shared.sunColor = frame.sun.color * frame.sun.intensity;
     shared.shadows = wantShadows && !casters.empty();
     shared.shadowMatrix = glm::mat4(1.0f);
     if (shared.shadows) {
+        // The shadow pass binds its own framebuffer; come back to the one this view draws into.
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         shared.shadowMatrix = shadowMap->Render(lightViewProjection, casters, meshes);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         stats.draws += int(casters.size());
         for (const DrawItem* caster : casters) stats.triangles += meshes.Triangles(caster->shape);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFramebuffer : 0);
     glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDepthMask(GL_TRUE);
-    const glm::vec4& clear = frame.camera.clearColor;
+    const glm::vec4& clear = camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -245,25 +287,6 @@ void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
         ++stats.draws;
         stats.triangles += int64_t(frame.particles.size()) * 2;
     }
-
-    glViewport(0, 0, size.x, size.y);
-    if (scaled) {
-        // Up to the window with filtering; the interface then draws at full size.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        upscale.Use();
-        glBindTexture(GL_TEXTURE_2D, sceneColor);
-        glBindVertexArray(emptyVertexArray);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        ++stats.draws;
-        stats.triangles += 2;
-    }
-    overlay.Draw(frame, size);
-    uiLayers.Draw(frame.ui, size);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixelsTopDown(glm::ivec2 size) const {

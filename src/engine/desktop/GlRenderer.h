@@ -2,6 +2,7 @@
 // Draws a RenderFrame with OpenGL 3.3 core into the current framebuffer.
 // Needs a current context for its whole life.
 #include "engine/desktop/DrawPlan.h"
+#include "engine/desktop/GlImageLayer.h"
 #include "engine/desktop/GlMeshSet.h"
 #include "engine/desktop/GlOverlay.h"
 #include "engine/desktop/GlParticles.h"
@@ -56,7 +57,7 @@ private:
     // What every draw of a frame shares.
     struct FrameValues {
         glm::mat4 viewProjection, shadowMatrix;
-        glm::vec3 toSun, sunColor;
+        glm::vec3 toSun, sunColor, cameraPosition;
         bool shadows;
     };
     bool BuildPrograms(std::string* error);
@@ -64,6 +65,9 @@ private:
     void DrawItems(const std::vector<PlannedDraw>& items, const RenderFrame& frame);
     bool EnsureSceneTarget(glm::ivec2 size);
     void UpdateShadowMap();
+    // The scene as `camera` sees it into the bound framebuffer, `sceneSize` pixels drawn with
+    // the shape of `aspectSize`.
+    void RenderScene(const RenderFrame& frame, const CameraView& camera, glm::ivec2 sceneSize, glm::ivec2 aspectSize);
 
     std::array<LitProgram, kUnlitProgram + 1> programs;
     GlMeshSet meshes;
@@ -71,6 +75,7 @@ private:
     GlParticles particles;
     GlOverlay overlay;
     GlUiLayers uiLayers;
+    GlImageLayer images;
     bool sunShadows = false;
     std::unique_ptr<GlShadowMap> shadowMap;
     RenderQuality quality = RenderQuality::High;

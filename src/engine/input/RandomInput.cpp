@@ -13,7 +13,8 @@ std::string RandomSwipesText(uint64_t seed, double seconds) {
     std::string text = "# random taps and swipes, seed " + std::to_string(seed) + "\n";
     char line[64];
     for (double t = 0.5; t < seconds; t += 0.6 + 0.8 * double(rng.Range(0.0f, 1.0f))) {
-        if (rng.Range(0, 4) == 0) std::snprintf(line, sizeof line, "%.3f tap 640 360\n", t);
+        // A tap comes with Enter, which clicks the menu's main button between runs.
+        if (rng.Range(0, 4) == 0) std::snprintf(line, sizeof line, "%.3f tap 640 360\n%.3f key Return\n", t, t);
         else std::snprintf(line, sizeof line, "%.3f swipe %s\n", t, swipes[rng.Range(0, 4)]);
         text += line;
     }

@@ -9,6 +9,10 @@ public:
     std::string Name() const override { return "null"; }
     bool HasWindow() const override { return false; }
     glm::ivec2 ScreenSize() const override { return size; }
+    bool SetScreenSize(glm::ivec2 value) override {
+        size = value;
+        return true;
+    }
     PlatformEvents PollEvents() override { return {}; }
     void Render(const RenderFrame&) override {}
     void SetDeveloperOverlay(std::vector<DeveloperOverlayLine>) override {}

@@ -32,6 +32,8 @@ public:
     virtual std::string Name() const = 0;
     virtual bool HasWindow() const = 0;
     virtual glm::ivec2 ScreenSize() const = 0;
+    // Changes the screen's size where the platform can (headless runs); false where it cannot.
+    virtual bool SetScreenSize(glm::ivec2 /*size*/) { return false; }
 
     // Gathers the events since the last call.
     virtual PlatformEvents PollEvents() = 0;
@@ -65,12 +67,16 @@ public:
         DoOpenAddress(address);
     }
     const std::vector<std::string>& OpenedAddresses() const { return openedAddresses; }
+    // The game asks to close the application; the engine ends after the current frame.
+    void RequestQuit() { quitAsked = true; }
+    bool QuitAsked() const { return quitAsked; }
 
 protected:
     virtual void DoOpenAddress(const std::string& /*address*/) {}
 
 private:
     std::vector<std::string> openedAddresses;
+    bool quitAsked = false;
 };
 
 std::unique_ptr<Platform> MakeNullPlatform(glm::ivec2 screenSize = {1280, 720});

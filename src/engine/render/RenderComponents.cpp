@@ -204,6 +204,11 @@ bool WorldText::Configure(const nlohmann::json& f, std::string* error) {
     return r.Ok();
 }
 
+RenderImage RenderImage::Make(glm::ivec2 size) {
+    static uint32_t lastId = 0;
+    return {++lastId, size};
+}
+
 namespace {
 void Walk(const GameObject& o, RenderFrame& frame, const CameraComponent*& camera, bool& haveSun,
           const RenderSettings*& settings, std::vector<const WorldText*>& texts) {
@@ -227,7 +232,10 @@ void Walk(const GameObject& o, RenderFrame& frame, const CameraComponent*& camer
                 frame.sun.ambient = light->ambient;
             }
         } else if (auto* cam = dynamic_cast<CameraComponent*>(raw)) {
-            if (!camera || cam->depth > camera->depth) camera = cam;
+            if (cam->targetImage.Valid()) frame.offscreenViews.push_back({cam->View(), cam->targetImage});
+            else if (!camera || cam->depth > camera->depth) camera = cam;
+        } else if (auto* image = dynamic_cast<FullScreenImage*>(raw)) {
+            if (image->visible && image->image.Valid()) frame.imageOverlays.push_back({image->image, image->tint});
         } else if (auto* particles = dynamic_cast<ParticleEmitter*>(raw)) {
             particles->AppendParticles(frame.particles);
         } else if (auto* look = dynamic_cast<RenderSettings*>(raw)) {
@@ -264,6 +272,8 @@ void GatherRenderFrame(const Scene& scene, RenderFrame& frame, glm::ivec2 screen
     frame.particles.clear();
     frame.overlayTexts.clear();
     frame.overlayRects.clear();
+    frame.offscreenViews.clear();
+    frame.imageOverlays.clear();
     const CameraComponent* camera = nullptr;
     const RenderSettings* settings = nullptr;
     bool haveSun = false;

@@ -43,6 +43,7 @@ public:
     float farClip = 500.0f;
     glm::vec4 clearColor{0.02f, 0.02f, 0.04f, 1.0f};
     int depth = 0;  // the live camera with the highest depth draws the frame
+    RenderImage targetImage;  // when valid, the camera draws into it and not on the screen
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Update() override;
@@ -70,6 +71,14 @@ public:
     bool visible = true;
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
+};
+
+// An off-screen image stretched over the screen with a tint (a cross-fade's frozen picture).
+class FullScreenImage : public Component {
+public:
+    RenderImage image;
+    glm::vec4 tint{1.0f};
+    bool visible = false;
 };
 
 // Scene-wide fog and tint; the first live one counts.

@@ -95,8 +95,30 @@ struct OverlayText {
     std::string text;
 };
 
+// An off-screen image a camera can draw into instead of the screen. Making one hands out a
+// new id; the renderer keeps its pixels only while some frame still names it.
+struct RenderImage {
+    uint32_t id = 0;
+    glm::ivec2 size{0};
+    bool Valid() const { return id != 0 && size.x > 0 && size.y > 0; }
+    static RenderImage Make(glm::ivec2 size);
+};
+
+struct OffscreenView {
+    CameraView camera;
+    RenderImage target;
+};
+
+// An off-screen image drawn over the whole screen, above the scene and below the interface.
+struct ImageOverlay {
+    RenderImage image;
+    glm::vec4 tint{1.0f};
+};
+
 struct RenderFrame {
     CameraView camera;
+    std::vector<OffscreenView> offscreenViews;  // drawn first, each into its own image
+    std::vector<ImageOverlay> imageOverlays;
     DirectionalLight sun;
     std::vector<PointLight> pointLights;
     Fog fog;

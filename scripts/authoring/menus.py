@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""Writes data/templates/menus.json: the screens between runs (main menu, game over, news,
+credits), the title shown in staging, the menu camera with its two flights, and the screen
+cross-fade. Every text the player reads is here."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+
+GOLD = [1, 0.86, 0.45]
+INK = [0.92, 0.93, 0.96]
+DIM = [0.70, 0.75, 0.85]
+PANEL = [0.09, 0.10, 0.15, 0.95]
+ENTRY = [0.16, 0.18, 0.26, 1]
+
+# The run camera's pose in staging, and the menu's view: up and back over the starting hall.
+RUN_VIEW = {"position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0]}
+MENU_VIEW = {"position": [0, 9.5, 16], "rotation": [24, 180, 0]}
+FLIGHT = 1.1  # seconds each way
+
+TEXT = {
+    "title": "Brevarion",
+    "menu_opener": "Menu",
+    "menu_title": "Brevarion",
+    "play": "Run",
+    "options": "Options",
+    "news": "News",
+    "credits": "Credits",
+    "store": "Store",
+    "feats": "Feats",
+    "game_over": "Game Over",
+    "score": "Score",
+    "distance": "Distance",
+    "loot": "Loot",
+    "booster": "Loot Booster",
+    "run_again": "Run Again",
+    "to_menu": "Menu",
+    "back": "Back",
+    "no_news": "No news yet.",
+}
+
+# Our credits: each role with the names under it; the major ones print larger.
+CREDITS = [
+    ("Director", "Ada Wren", True),
+    ("Designers", "Ada Wren, Tomas Quill", False),
+    ("Developers", "Tomas Quill, Mira Holt,\nJun Oyelaran", False),
+    ("Art Director", "Sela Marsh", True),
+    ("Artists", "Sela Marsh, Piet van Rood", False),
+    ("Technical Artist", "Piet van Rood", False),
+    ("Sound Design", "Nell Carver", False),
+    ("Music", "Nell Carver", False),
+    ("Voice Artists", "Ossian Grey, Lila Fenn", False),
+    ("Quality Manager", "Rafe Dunmore", True),
+    ("Quality Assurance", "Rafe Dunmore, Ines Marr", False),
+    ("Research & Analysis", "Mira Holt", False),
+    ("Web & Backend", "Jun Oyelaran", False),
+    ("Management & Support", "Ada Wren, Ines Marr", False),
+    ("Additional Testing", "The players of the first builds", False),
+]
+
+
+def node(name, *components, children=(), active=True):
+    n = {"name": name, "components": list(components), "children": list(children)}
+    if not active:
+        n["active"] = False
+    return n
+
+
+def label(text, **fields):
+    return {"type": "UiLabel", "text": text, **fields}
+
+
+def button(name, caption, *extra, size=(300, 64), font=30, **fields):
+    return node(name, {"type": "UiButton", "size": list(size), **fields}, *extra,
+                children=[node("Text", label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
+
+
+def panel(name, screen, size, *components, children=(), active=True):
+    return node(name, {"type": "UiPanel", "sprite": "frame", "size": list(size), "color": PANEL, "layer": 1,
+                       "screen": screen}, *components, children=children, active=active)
+
+
+def title(text, y=-26):
+    return node("Title", label(text, anchor="stretchTop", position=[0, y], size=[-60, 56], fontSize=44, color=GOLD))
+
+
+def badge(name="Badge"):
+    # Hidden until the store has something the player can afford.
+    return node(name, {"type": "UiSprite", "sprite": "disc", "anchor": "topRight", "position": [14, 14],
+                       "size": [40, 40], "color": [0.85, 0.2, 0.2, 1]}, {"type": "BuyCountBadge"},
+                children=[node("Count", label("0", anchor="stretch", size=[0, 0], fontSize=22))], active=False)
+
+
+def main_menu():
+    play = button("Play", TEXT["play"], {"type": "MenuButton", "Action": "RunAgain"}, {"type": "UIEnterAsClick"},
+                  anchor="top", position=[0, -110], normalColor=[0.20, 0.52, 0.30, 1],
+                  hoverColor=[0.26, 0.62, 0.36, 1], pressedColor=[0.14, 0.40, 0.22, 1])
+    options = button("Options", TEXT["options"], {"type": "MenuButton", "Action": "Options"},
+                     anchor="top", position=[0, -190])
+    news = button("NewsButton", TEXT["news"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI",
+                                               "SubPanel": "NewsGUI"},
+                  {"type": "AttentionPulse"}, anchor="top", position=[0, -350])
+    news["active"] = False  # until there is news
+    credits = button("CreditsButton", TEXT["credits"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI",
+                                                        "SubPanel": "CreditsGUI"},
+                     anchor="top", position=[0, -270])
+    store = button("Store", TEXT["store"], anchor="top", position=[0, -430])
+    store["children"].append(badge())
+    store["active"] = False  # until the store screen is in the game
+    return panel("MainMenuGUI", "MainMenu", (560, 440),
+                 {"type": "MainMenuGUI", "NewsButton": "NewsButton", "buyLabels": ["Store/Badge"]},
+                 children=[title(TEXT["menu_title"]), play, options, news, credits, store], active=False)
+
+
+def figure(name, caption, y):
+    return node(name, label(caption, anchor="top", position=[-120, y], size=[220, 40], fontSize=30, align="left",
+                            color=DIM),
+                children=[node("Value", label("0", anchor="right", position=[290, 0], size=[260, 40], fontSize=32,
+                                              align="right", color=INK))])
+
+
+def game_over():
+    run_again = button("RunAgain", TEXT["run_again"], {"type": "MenuButton", "Action": "RunAgain"},
+                       {"type": "UIEnterAsClick"}, size=(250, 64), anchor="bottom", position=[-135, 30],
+                       normalColor=[0.20, 0.52, 0.30, 1], hoverColor=[0.26, 0.62, 0.36, 1],
+                       pressedColor=[0.14, 0.40, 0.22, 1])
+    to_menu = button("Menu", TEXT["to_menu"], {"type": "MenuButton", "Action": "ToMenu"}, {"type": "UIEscapeAsClick"},
+                     size=(250, 64), anchor="bottom", position=[135, 30])
+    store = button("Store", TEXT["store"], size=(250, 56), font=26, anchor="bottom", position=[-135, 104])
+    store["children"].append(badge())
+    feats = button("Feats", TEXT["feats"], size=(250, 56), font=26, anchor="bottom", position=[135, 104])
+    store["active"] = feats["active"] = False  # until those screens are in the game
+    return panel("GameOverGUI", "GameOver", (600, 470),
+                 {"type": "GameOverScreen", "ScoreLabel": "Score/Value", "DistanceLabel": "Distance/Value",
+                  "LootLabel": "Loot/Value", "BoosterLabel": "Booster/Value", "StoreButton": "Store",
+                  "FeatsButton": "Feats", "ShowStore": False, "ShowFeats": False},
+                 children=[title(TEXT["game_over"]),
+                           figure("Score", TEXT["score"], -100), figure("Distance", TEXT["distance"], -150),
+                           figure("Loot", TEXT["loot"], -200), figure("Booster", TEXT["booster"], -250),
+                           store, feats, run_again, to_menu], active=False)
+
+
+def back_to_menu(from_panel):
+    return button("Back", TEXT["back"], {"type": "EnableSubGUI", "MyPanel": from_panel, "SubPanel": "MainMenuGUI"},
+                  {"type": "UIEnterAsClick", "alsoEscape": True}, size=(240, 60), anchor="bottom", position=[0, 24])
+
+
+def scroll_list():
+    table = node("Table", {"type": "UiTable", "anchor": "stretchTop", "size": [0, 0], "columns": 1,
+                           "spacing": [0, 10]})
+    return node("Scroll", {"type": "UiScrollPanel", "anchor": "stretch", "position": [0, 10], "size": [-40, -200],
+                           "vertical": True}, children=[table])
+
+
+def news():
+    return panel("NewsGUI", "News", (640, 600),
+                 {"type": "NewsPanel", "NewsItemPrefab": "UI/Menus/NewsItem", "NewsTable": "Scroll/Table",
+                  "DraggablePanel": "Scroll", "NewsButton": "NewsButton"},
+                 children=[title(TEXT["news"]), scroll_list(), back_to_menu("NewsGUI")], active=False)
+
+
+def credits():
+    roles = [{"header": h, "names": n, "major": m} for h, n, m in CREDITS]
+    return panel("CreditsGUI", "Credits", (640, 600),
+                 {"type": "Credits", "Header": "UI/Menus/CreditsHeader", "Label": "UI/Menus/CreditsLabel",
+                  "LabelMajor": "UI/Menus/CreditsLabelMajor", "Table": "Scroll/Table", "Roles": roles},
+                 children=[title(TEXT["credits"]), scroll_list(), back_to_menu("CreditsGUI")], active=False)
+
+
+def news_item():
+    # The whole entry is its touch area; the item lays its labels out from the top.
+    return node("NewsItem", {"type": "UiButton", "size": [580, 100], **{k: [0, 0, 0, 0] for k in (
+        "normalColor", "hoverColor", "pressedColor", "disabledColor")}},
+                {"type": "NewsItem", "HeaderLabel": "Header", "BodyLabel": "Body", "DateLabel": "Date",
+                 "BackgroundSprite": "Background"},
+                children=[node("Background", {"type": "UiSprite", "sprite": "frame", "size": [580, 100],
+                                              "color": ENTRY}),
+                          node("Header", label("", size=[540, 0], fontSize=30, align="left", color=GOLD)),
+                          node("Date", label("", size=[540, 0], fontSize=20, align="left", color=DIM)),
+                          node("Body", label("", size=[540, 0], fontSize=24, align="left", color=INK))])
+
+
+def credits_line(name, size, colour):
+    return node(name, label("", size=[560, 0], fontSize=size, color=colour))
+
+
+def title_gui():
+    # The name over the starting hall; a flash behind it springs open and fades at start-up.
+    flash = node("Flash", {"type": "UiPanel", "size": [520, 140]},
+                 {"type": "TitleFade", "TotalTime": 1.6, "FadeAmount": [[0, 0], [0.25, 0.9], [1.6, 0]],
+                  "SpringCurve": [[0, 0.4], [0.35, 1.15], [0.7, 0.95], [1.0, 1.0]]},
+                 children=[node("Glow", {"type": "UiSprite", "sprite": "disc", "anchor": "stretch", "size": [0, 0],
+                                         "color": [1, 1, 1, 1]})])
+    name = node("Name", label(TEXT["title"], anchor="stretch", size=[0, 0], fontSize=84, color=GOLD))
+    return node("TitleGUI", {"type": "UiPanel", "anchor": "top", "position": [0, -150], "size": [600, 120]},
+                children=[flash, name])
+
+
+def menus():
+    opener = button("Opener", TEXT["menu_opener"], {"type": "MenuButton", "Action": "ZoomIn"},
+                    size=(180, 56), font=26, anchor="topRight", position=[-20, -88])
+    screens = node("Screens", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]},
+                   children=[main_menu(), game_over(), news(), credits()], active=False)
+    return node("Menus", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 40},
+                {"type": "MenuScreens", "Screens": "Screens", "Opener": "Opener"},
+                {"type": "ScreenWipe"},
+                children=[title_gui(), opener, screens])
+
+
+def menu_camera():
+    flights = []
+    for event, target in (("ZoomIn", MENU_VIEW), ("ZoomOut", RUN_VIEW)):
+        for prop in ("position", "rotation"):
+            flights.append({"type": "Tween", "name": event, "property": prop, "path": [target[prop]],
+                            "duration": FLIGHT, "ease": "inOutCubic"})
+    return node("MenuCamera", {"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02],
+                               "depth": 1},
+                {"type": "MenuGUICamera", "MainGameCamera": "GameCamera", "ZoomInEvent": "ZoomIn",
+                 "ZoomOutEvent": "ZoomOut", "ZoomedOutTransform": RUN_VIEW, "ZoomedInTransform": MENU_VIEW},
+                *flights)
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+write("templates/menus.json", {"templates": {
+    "UI/Menus": menus(),
+    "UI/MenuCamera": menu_camera(),
+    "UI/Menus/NewsItem": news_item(),
+    "UI/Menus/CreditsHeader": credits_line("Header", 30, GOLD),
+    "UI/Menus/CreditsLabel": credits_line("Label", 24, INK),
+    "UI/Menus/CreditsLabelMajor": credits_line("LabelMajor", 34, INK),
+}})
