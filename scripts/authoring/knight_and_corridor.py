@@ -190,7 +190,9 @@ def clips():
 
 
 def knight_object():
-    viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]}],
+    # The rig finds its bones by name when the game starts and goes limp at an impact death.
+    viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]},
+                                                         {"type": "Biped", "mass": 80, "automateSetup": "Custom"}],
            "children": [knight_model(),
                         {"name": "Sparks", "position": [0, 0.1, -0.3],
                          "components": [{"type": "ParticleEmitter", "rate": 60, "lifetime": 0.35, "speed": 3,
