@@ -176,7 +176,9 @@ def clips():
 
 
 def knight_object():
-    viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]}],
+    # The rig finds its bones by name when the game starts and goes limp at an impact death.
+    viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]},
+                                                         {"type": "Biped", "mass": 80, "automateSetup": "Custom"}],
            "children": [knight_model(),
                         {"name": "Body", "components": [outfits.body_renderer("Brevarion")]},
                         {"name": "Feathers", "position": [0, 0.1, -0.3],

@@ -12,6 +12,7 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/GameCamera.h"
+#include "rig/Biped.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 
@@ -139,13 +140,34 @@ void CharacterCollision::OnDeath() {
     }
 }
 
-// Until the knight has a jointed ragdoll, the whole figure topples as one body.
+Biped* CharacterCollision::Rig() const {
+    Character* knight = Char.Get();
+    GameObject* viz = knight ? knight->CharacterVisualization.Get() : nullptr;
+    Biped* rig = viz ? viz->GetComponent<Biped>() : nullptr;
+    return rig && rig->ValidateMinimumRequirements() ? rig : nullptr;
+}
+
 void CharacterCollision::GoRagdoll() {
     Character* knight = Char.Get();
     if (!knight) return;
-    knight->GetTransform().Translate(-knight->GetTransform().Forward(), true);
+    Transform& root = knight->GetTransform();
+    root.Translate(-root.Forward(), true);
     GameObject* viz = knight->CharacterVisualization.Get();
     if (!viz) return;
+    if (Biped* rig = Rig()) {
+        if (!rig->isRagdoll()) {
+            for (BodyPart* part : rig->AllParts()) part->Bone()->SetLayer(Layers::Ragdoll);
+            rig->CreateRagdoll(15.0f, 85.0f);
+            // The push is shared by mass, so the whole body gains one speed and no light part flies off.
+            const float total = std::max(rig->mass, 0.001f);
+            for (BodyPart* part : rig->AllParts())
+                if (Rigidbody* rb = part->Bone()->GetComponent<Rigidbody>(); rb && !rb->IsKinematic())
+                    rb->AddForce(root.Forward() * (4000.0f * rb->mass / total));
+        }
+        FocusCamera(RagdollFocusPoint.Get() ? RagdollFocusPoint.Get() : rig->PelvisBone(), false);
+        return;
+    }
+    // A model without a rig topples as one body.
     if (AnimationComponent* anim = knight->Animation()) anim->Stop();
     viz->SetLayer(Layers::Ragdoll);
     Collider* body = viz->GetComponent<Collider>();
@@ -162,8 +184,8 @@ void CharacterCollision::GoRagdoll() {
         rb = viz->AddComponent<Rigidbody>();
         rb->mass = 80.0f;
     }
-    rb->AddForce(knight->GetTransform().Forward() * 4000.0f);
-    rb->SetAngularVelocity(knight->GetTransform().Right() * -4.0f);
+    rb->AddForce(root.Forward() * 4000.0f);
+    rb->SetAngularVelocity(root.Right() * -4.0f);
     FocusCamera(viz, false);
 }
 
@@ -171,6 +193,10 @@ void CharacterCollision::GoAnimted() {
     Character* knight = Char.Get();
     GameObject* viz = knight ? knight->CharacterVisualization.Get() : nullptr;
     if (!viz) return;
+    if (Biped* rig = Rig(); rig && rig->isRagdoll()) {
+        rig->RemoveRagdoll();
+        for (BodyPart* part : rig->AllParts()) part->Bone()->SetLayer(Layers::Default);
+    }
     if (Rigidbody* rb = viz->GetComponent<Rigidbody>()) GetScene().Destroy(rb);
     if (Collider* c = viz->GetComponent<Collider>()) GetScene().Destroy(c);
     viz->SetLayer(Layers::Default);

@@ -12,6 +12,7 @@
 namespace brv {
 
 class Character;
+class Biped;
 
 class CharacterCollision : public Component {
 public:
@@ -42,6 +43,8 @@ public:
     void GoAnimted();
     bool IsDisabled() const { return Disabled; }
     GameObject* HitObject() const { return hitObject.Get(); }
+    // The knight's ragdoll rig when its bones were all found.
+    Biped* Rig() const;
 
 private:
     void FocusCamera(GameObject* focus, bool follow);

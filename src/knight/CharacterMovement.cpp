@@ -15,6 +15,7 @@
 #include "knight/KnightLinks.h"
 #include "knight/RagdollAfterEffects.h"
 #include "progression/Loadout.h"
+#include "rig/Biped.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 
@@ -256,8 +257,12 @@ void Character::CheckFalling() {
 glm::vec3 Character::FindFloorPoint() {
     PhysicsScene& physics = GetScene().Physics();
     const glm::vec3 stage = CharStagePosition();
-    // Dead knights look from just under the ragdoll's pelvis, which joins with the ragdoll.
-    const glm::vec3 origin = stage + glm::vec3(0.0f, 1.0f, 0.0f);
+    // A limp knight's floor is under its pelvis, wherever the body came to lie.
+    glm::vec3 origin = stage + glm::vec3(0.0f, 1.0f, 0.0f);
+    if (Mode == CharacterMode::Dead)
+        if (CharacterCollision* collision = MyCollision.Get())
+            if (Biped* rig = collision->Rig(); rig && rig->isRagdoll() && rig->PelvisBone())
+                origin = rig->PelvisBone()->transform.Position() + glm::vec3(0.0f, 0.5f, 0.0f);
     if (auto hit = physics.SphereCast(origin, 0.25f, {0, -1, 0}, 50.0f, FloorCollideLayers)) return hit->point;
     if (Mode == CharacterMode::Dead) return stage;
     for (int i = 1; i <= 29; ++i) {

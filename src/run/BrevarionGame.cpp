@@ -9,6 +9,7 @@
 #include "dungeon/TileVisualization.h"
 #include "engine/app/Engine.h"
 #include "engine/time/GameTime.h"
+#include "engine/physics/PhysicsScene.h"
 #include "knight/Character.h"
 #include "knight/GameCamera.h"
 #include "knight/InputManager.h"
@@ -37,6 +38,7 @@
 #include "progression/StoreManager.h"
 #include "progression/TrinketManager.h"
 #include "knight/RagdollAfterEffects.h"
+#include "rig/Biped.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogBoxVariants.h"
@@ -130,6 +132,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Graffiti>("Graffiti");
     registry.Register<CharTrigger>("CharTrigger");
     registry.Register<RagdollAfterEffects>("RagdollAfterEffects");
+    registry.Register<Biped>("Biped");
     registry.Register<ExplodeOnLavaContact>("ExplodeOnLavaContact");
     registry.Register<FallTrigger>("FallTrigger");
     registry.Register<FloorDeath>("FloorDeath");
@@ -256,6 +259,22 @@ int CountInvalidPositions(const GameObject& object) {
 
 }  // namespace
 
+// The knight's rig: limp or not, settled or not, and how high its pelvis is above the floor.
+static nlohmann::json RagdollStatus(Character& knight) {
+    nlohmann::json r = {{"active", false}, {"at_rest", true}, {"pelvis_height", 0.0f}};
+    CharacterCollision* collision = knight.MyCollision.Get();
+    Biped* rig = collision ? collision->Rig() : nullptr;
+    GameObject* pelvis = rig ? rig->PelvisBone() : nullptr;
+    if (!pelvis) return r;
+    r["active"] = rig->isRagdoll();
+    r["at_rest"] = !rig->isRagdoll() || rig->AtRest();
+    const glm::vec3 at = pelvis->transform.Position();
+    if (auto hit = knight.GetScene().Physics().Raycast(at + glm::vec3(0.0f, 0.5f, 0.0f), {0, -1, 0}, 50.0f,
+                                                       knight.FloorCollideLayers))
+        r["pelvis_height"] = at.y - hit->point.y;
+    return r;
+}
+
 nlohmann::json BrevarionGame::Status() const {
     nlohmann::json s;
     if (const ProgressManager* pm = ProgressManager::SharedInstance) {
@@ -279,6 +298,7 @@ nlohmann::json BrevarionGame::Status() const {
         for (const GameObject* root : scene.Roots()) invalid += CountInvalidPositions(*root);
         s["invalid_positions"] = invalid;
     }
+    if (Character* knight = Character::SharedInstance) s["ragdoll"] = RagdollStatus(*knight);
     if (const ProgressManager* pm = ProgressManager::SharedInstance) {
         nlohmann::json done = nlohmann::json::array();
         for (const AchievementProgress& e : pm->ProgressStore.AchievementProgresses)

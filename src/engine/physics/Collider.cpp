@@ -49,6 +49,7 @@ void Collider::CreateBody() {
     desc.size = size;
     desc.radius = radius;
     desc.height = height;
+    desc.direction = direction;
     desc.center = center;
     desc.isTrigger = isTrigger;
     desc.layer = Object().Layer();

@@ -17,6 +17,7 @@ public:
     glm::vec3 size{1.0f};
     float radius = 0.5f;
     float height = 2.0f;
+    int direction = 1;  // capsule axis: 0 x, 1 y, 2 z
     glm::vec3 center{0.0f};
     bool isTrigger = false;
 

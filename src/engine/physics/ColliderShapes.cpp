@@ -10,7 +10,13 @@ namespace {
 
 constexpr float kMinSize = 0.001f;
 
-float CapsuleRadius(const ColliderDesc& c, glm::vec3 s) { return std::max(c.radius * std::max(s.x, s.z), kMinSize); }
+int CapsuleAxis(const ColliderDesc& c) { return std::clamp(c.direction, 0, 2); }
+
+float CapsuleRadius(const ColliderDesc& c, glm::vec3 s) {
+    const int axis = CapsuleAxis(c);
+    const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    return std::max(c.radius * across, kMinSize);
+}
 
 }  // namespace
 
@@ -23,7 +29,10 @@ std::unique_ptr<btConvexShape> BuildColliderShape(const ColliderDesc& collider, 
     }
     case ColliderShape::Capsule: {
         float radius = CapsuleRadius(collider, s);
-        float between = std::max(collider.height * s.y - 2.0f * radius, 0.0f);  // distance between cap centres
+        const int axis = CapsuleAxis(collider);
+        float between = std::max(collider.height * s[axis] - 2.0f * radius, 0.0f);  // distance between cap centres
+        if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, between);
+        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, between);
         return std::make_unique<btCapsuleShape>(radius, between);
     }
     case ColliderShape::Box:

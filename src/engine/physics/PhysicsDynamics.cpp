@@ -187,7 +187,12 @@ glm::vec3 PhysicsWorld::GetGravity() const { return impl->gravity; }
 
 void PhysicsWorld::Step(float dt) {
     // One substep of exactly dt (Bullet's fixed-step mode lets its CCD box prediction see dt).
-    if (dt > 0.0f && std::isfinite(dt)) impl->world->stepSimulation(dt, 1, dt);
+    if (dt > 0.0f && std::isfinite(dt)) {
+        impl->DriveJoints(dt);
+        // Jointed bodies (a ragdoll) hold together only in shorter steps.
+        const int substeps = impl->jointCount > 0 ? 4 : 1;
+        impl->world->stepSimulation(dt, substeps, dt / float(substeps));
+    }
     // Bodies moved after this step's broadphase: refresh pairs so triggers see where they are now.
     impl->world->updateAabbs();
     impl->world->computeOverlappingPairs();

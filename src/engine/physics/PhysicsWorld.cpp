@@ -59,6 +59,9 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (JointSlot& slot : jointSlots)
+        if (slot.joint) world->removeConstraint(slot.joint->constraint.get());
+    jointSlots.clear();
     for (Slot& slot : slots)
         if (slot.body && slot.body->InWorld()) RemoveFromWorld(*slot.body);
     world.reset();
@@ -135,6 +138,7 @@ BodyId PhysicsWorld::Impl::Create(BodyKind kind, const ColliderDesc& collider, c
 }
 
 void PhysicsWorld::Impl::Release(PhysicsBody& body) {
+    ReleaseJointsOf(body.id);
     WakeAround(body);
     if (body.InWorld()) RemoveFromWorld(body);
     Slot& slot = slots[body.id.index];

@@ -81,6 +81,18 @@ public:
     void AddExplosionForce(BodyId id, float force, glm::vec3 explosionPosition, float radius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
+    // Joints. Destroying either body destroys its joints. The bodies of a joint do not collide
+    // with each other.
+    JointId CreateJoint(const JointDesc& joint);
+    void DestroyJoint(JointId id);
+    bool IsJointAlive(JointId id) const;
+    void SetJointTarget(JointId id, glm::quat target);
+    // The body's frame relative to the connected body's frame, now.
+    glm::quat JointRotation(JointId id) const;
+    // How far apart the two bodies' anchor points are, now: zero for a joint that holds.
+    float JointStretch(JointId id) const;
+    size_t JointCount() const;
+
     void SetGravity(glm::vec3 gravity);  // (0, -9.81, 0) by default
     glm::vec3 GetGravity() const;
 

@@ -70,6 +70,13 @@ struct PairFilter : btOverlapFilterCallback {
 // Near callback of the simulation: trigger pairs get their contacts from the trigger pass only.
 void SimulationNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+struct PhysicsJoint {
+    JointId id;
+    JointDesc desc;
+    btTransform frameA, frameB;  // in the bodies' Bullet frames (collider centres)
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -96,6 +103,13 @@ struct PhysicsWorld::Impl {
     size_t aliveCount = 0;
     size_t dynamicCount = 0;  // simulated rigid bodies: with none, nothing needs waking
     std::vector<TriggerEvent> events;
+    struct JointSlot {
+        uint32_t generation = 1;
+        std::unique_ptr<PhysicsJoint> joint;
+    };
+    std::vector<JointSlot> jointSlots;
+    std::vector<uint32_t> freeJointSlots;
+    size_t jointCount = 0;
 
     PhysicsBody* Find(BodyId id) const;
     PhysicsBody* FindRigid(BodyId id) const;  // rigid bodies only (not triggers)
@@ -114,6 +128,10 @@ struct PhysicsWorld::Impl {
     void WakeAround(const PhysicsBody& body);  // rigid bodies near it may have lost their support
 
     void UpdateTriggers();
+    PhysicsJoint* FindJoint(JointId id) const;
+    void ReleaseJoint(PhysicsJoint& joint);
+    void ReleaseJointsOf(BodyId body);
+    void DriveJoints(float dt);  // before each step
 };
 
 }  // namespace brv

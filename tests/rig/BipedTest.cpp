@@ -1,0 +1,258 @@
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
+#include "rig/Biped.h"
+#include "rig/RigMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace brv {
+namespace {
+
+struct RigBones {
+    bool neck = true;
+    std::string prefix;             // put before every bone name, such as "Character1:"
+    float spineGap = 0.1f, chestGap = 0.2f;  // Spine above Hips, Spine1 above Spine
+    float neckGap = 0.27f;
+};
+
+GameObject* RigBone(Scene& scene, GameObject* parent, const std::string& name, glm::vec3 at) {
+    GameObject* o = scene.CreateObject(name, parent);
+    o->transform.SetLocalPosition(at);
+    return o;
+}
+
+// A knight-like skeleton standing at the origin, facing +z.
+GameObject* MakeRigSkeleton(Scene& scene, const RigBones& b = {}) {
+    const std::string p = b.prefix;
+    GameObject* root = scene.CreateObject("Model");
+    GameObject* hips = RigBone(scene, root, p + "Hips", {0, 0.98f, 0});
+    GameObject* spine = RigBone(scene, hips, p + "Spine", {0, b.spineGap, 0});
+    GameObject* chest = RigBone(scene, spine, p + "Spine1", {0, b.chestGap, 0});
+    GameObject* headParent = chest;
+    if (b.neck) headParent = RigBone(scene, chest, p + "Neck", {0, b.neckGap, 0});
+    GameObject* head = RigBone(scene, headParent, p + "Head", {0, b.neck ? 0.1f : b.neckGap + 0.1f, 0});
+    RigBone(scene, head, p + "HeadTip", {0, 0.28f, 0});
+    for (const char* side : {"Left", "Right"}) {
+        const float s = std::string(side) == "Left" ? -1.0f : 1.0f;
+        const std::string n = p + side;
+        GameObject* collar = RigBone(scene, chest, n + "Shoulder", {s * 0.13f, 0.2f, 0});
+        GameObject* arm = RigBone(scene, collar, n + "Arm", {s * 0.1f, -0.02f, 0});
+        GameObject* fore = RigBone(scene, arm, n + "ForeArm", {0, -0.29f, 0});
+        GameObject* hand = RigBone(scene, fore, n + "Hand", {0, -0.27f, 0});
+        RigBone(scene, hand, n + "HandMiddle", {0, -0.1f, 0});
+        GameObject* up = RigBone(scene, hips, n + "UpLeg", {s * 0.11f, -0.06f, 0});
+        GameObject* leg = RigBone(scene, up, n + "Leg", {0, -0.44f, 0});
+        GameObject* foot = RigBone(scene, leg, n + "Foot", {0, -0.44f, 0});
+        RigBone(scene, foot, n + "FootMiddle", {0, -0.05f, 0.16f});
+    }
+    return root;
+}
+
+Biped* SetUpRig(Scene&, GameObject* root) {
+    Biped* rig = root->AddComponent<Biped>();
+    EXPECT_TRUE(rig->AutomateSetup(DCCApplication::HumanIK));
+    return rig;
+}
+
+void RigSteps(Scene& scene, int n) {
+    for (int i = 0; i < n; ++i) {
+        scene.Time().BeginFixedStep();
+        scene.FixedStep();
+        scene.Time().EndFixedStep();
+    }
+}
+
+TEST(Biped, MassIsSharedOutByTheBodysProportions) {
+    Scene scene;
+    Biped* rig = SetUpRig(scene, MakeRigSkeleton(scene));
+    EXPECT_NEAR(rig->head->mass, 5.84f, 1e-4f);
+    EXPECT_NEAR(rig->pelvis->mass, 12.0f, 1e-4f);
+    for (const Biped::Part* p : {&rig->leftHip, &rig->rightHip}) EXPECT_NEAR((*p)->mass, 8.24f, 1e-4f);
+    for (const Biped::Part* p : {&rig->leftLowerLeg, &rig->rightLowerLeg}) EXPECT_NEAR((*p)->mass, 3.44f, 1e-4f);
+    for (const Biped::Part* p : {&rig->leftHand, &rig->rightHand}) EXPECT_NEAR((*p)->mass, 0.56f, 1e-4f);
+    EXPECT_NEAR(rig->leftFoot->mass, 1.2f, 1e-4f);  // its toe is no body: the toe's share is the foot's
+    float total = 0.0f;
+    for (BodyPart* p : rig->AllParts()) total += p->mass;
+    EXPECT_NEAR(total, 0.998f * 80.0f, 1e-3f);
+}
+
+TEST(Biped, WithoutANeckTheTopOfTheSpineTakesTheNecksShare) {
+    Scene scene;
+    RigBones noNeck;
+    noNeck.neck = false;
+    Biped* with = SetUpRig(scene, MakeRigSkeleton(scene));
+    Biped* without = SetUpRig(scene, MakeRigSkeleton(scene, noNeck));
+    ASSERT_TRUE(without->neck.empty());
+    EXPECT_EQ(without->head->parentPart.Get(), without->spine.back().Get());
+    float spineWith = 0.0f, spineWithout = 0.0f;
+    for (const Biped::Part& p : with->spine) spineWith += p->mass;
+    for (const Biped::Part& p : without->spine) spineWithout += p->mass;
+    EXPECT_NEAR(spineWith, 0.335f * 80.0f, 1e-3f);
+    EXPECT_NEAR(spineWithout, 0.335f * 80.0f + 1.6f, 1e-3f);
+}
+
+TEST(Biped, MissingPartsAreNamedInOrderAndAnEmptySpineSlotIsMissing) {
+    Scene scene;
+    GameObject* root = scene.CreateObject("Empty");
+    Biped* rig = root->AddComponent<Biped>();
+    MemoryLogSink log;
+    EXPECT_FALSE(rig->ValidateMinimumRequirements());
+    EXPECT_TRUE(log.Contains(
+        "The following required parts are missing: Head Spine Pelvis LeftUpperArm LeftForearm LeftHand RightUpperArm "
+        "RightForearm RightHand LeftHip LeftLowerLeg LeftFoot RightHip RightLowerLeg RightFoot"));
+    Biped* full = SetUpRig(scene, MakeRigSkeleton(scene));
+    EXPECT_TRUE(full->ValidateMinimumRequirements());
+    full->spine.push_back(Biped::Part());
+    log.Clear();
+    EXPECT_FALSE(full->ValidateMinimumRequirements());
+    EXPECT_TRUE(log.Contains("The following required parts are missing: Spine"));
+    full->DistributeMass();  // stops at the check instead of walking the empty slot
+}
+
+TEST(Biped, BonesAreFoundByTheirNameAfterANamespace) {
+    Scene scene;
+    RigBones named;
+    named.prefix = "Character1:";
+    Biped* rig = SetUpRig(scene, MakeRigSkeleton(scene, named));
+    ASSERT_TRUE(rig->leftUpperArm);
+    EXPECT_EQ(rig->leftUpperArm->Name(), "Character1:LeftArm");
+    EXPECT_EQ(rig->spine.size(), 2u);
+    EXPECT_EQ(rig->headTip->Name(), "Character1:HeadTip");
+}
+
+TEST(Biped, TheMiddleFingerOfFiveIsTheHandsTip) {
+    Scene scene;
+    GameObject* root = scene.CreateObject("Hand");
+    GameObject* hand = RigBone(scene, root, "L Hand", {});
+    for (int i = 0; i < 5; ++i) RigBone(scene, hand, "L Finger" + std::to_string(i), {0.02f * float(i), -0.1f, 0});
+    BodyPart* tip = BipedHelpers::FindLimbTip(hand, *root, "L Finger");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->Name(), "L Finger2");
+    GameObject* lone = RigBone(scene, root, "R Hand", {});
+    RigBone(scene, lone, "Thumb", {});
+    EXPECT_EQ(BipedHelpers::FindLimbTip(lone, *root, "R Finger")->Name(), "Thumb");
+}
+
+TEST(Biped, AFlatCharacterTakesItsHeightFromThePelvis) {
+    Scene scene;
+    Biped* rig = SetUpRig(scene, MakeRigSkeleton(scene));
+    EXPECT_NEAR(rig->CharacterHeight(), 0.98f * 1.85f, 1e-4f);
+    EXPECT_NEAR(rig->pelvis->shapeSize.x, 0.18f * 0.98f * 1.85f, 1e-4f);
+}
+
+TEST(Biped, JointLimitsFollowTheLimbsAndTheSpine) {
+    Scene scene;
+    // Spine to Spine1 is a quarter of the spine's length: the first part gets a quarter of it.
+    RigBones quarter;
+    quarter.spineGap = 0.1f;
+    quarter.chestGap = 0.1f;
+    quarter.neckGap = 0.3f;
+    Biped* rig = SetUpRig(scene, MakeRigSkeleton(scene, quarter));
+    const BodyPart& first = *rig->spine.front();
+    EXPECT_NEAR(first.xMin, -10.0f, 1e-3f);
+    EXPECT_NEAR(first.xMax, 30.0f, 1e-3f);
+    EXPECT_NEAR(first.yMax, 10.0f, 1e-3f);
+    EXPECT_NEAR(first.zMax, 15.0f, 1e-3f);
+    const BodyPart& fore = *rig->leftForearm;  // the arm hangs straight
+    EXPECT_NEAR(fore.xMin, -100.0f, 1e-3f);
+    EXPECT_NEAR(fore.xMax, 0.0f, 1e-3f);
+    EXPECT_EQ(fore.yMax, 0.0f);
+    EXPECT_EQ(fore.zMax, 0.0f);
+    EXPECT_FALSE(rig->leftToe->isRigidbody);
+    EXPECT_FALSE(rig->headTip->isRigidbody);
+}
+
+TEST(Biped, GoingLimpTwiceMakesOneSetOfJointsAndRemovingPutsTheBonesBack) {
+    Scene scene;
+    GameObject* root = MakeRigSkeleton(scene);
+    Biped* rig = SetUpRig(scene, root);
+    PhysicsWorld& world = scene.Physics().World();
+    rig->CreateRagdoll();
+    ASSERT_TRUE(rig->isRagdoll());
+    const size_t joints = world.JointCount();
+    // Head, two spine parts, neck, and per side collar, upper arm, forearm, hand, hip, lower leg, foot.
+    EXPECT_EQ(joints, 4u + 2u * 7u);
+    rig->CreateRagdoll();
+    EXPECT_EQ(world.JointCount(), joints);
+    // In the pose it went limp in, every joint is at its target: the bind pose targets nothing.
+    for (BodyPart* p : rig->AllParts())
+        if (p->joint) {
+            EXPECT_NEAR(std::abs(p->jointTargetRotation.w), 1.0f, 1e-5f) << p->Name();
+            EXPECT_NEAR(std::abs(glm::dot(world.JointRotation(p->joint), glm::inverse(p->jointTargetRotation))), 1.0f,
+                        1e-4f)
+                << p->Name();
+        }
+    RigSteps(scene, 30);
+    rig->RemoveRagdoll();
+    rig->RemoveRagdoll();
+    EXPECT_FALSE(rig->isRagdoll());
+    EXPECT_EQ(world.JointCount(), 0u);
+    EXPECT_EQ(rig->leftForearm->Bone()->GetComponent<Collider>(), nullptr);
+    EXPECT_NEAR(glm::distance(rig->leftForearm->Bone()->transform.LocalPosition(), glm::vec3(0, -0.29f, 0)), 0.0f,
+                1e-5f);
+    EXPECT_FALSE(rig->leftHand->SetJointTargetRotationUsingLocalRotation(glm::quat(1, 0, 0, 0)));
+}
+
+TEST(Biped, ABodyLyingBellyUpIsSupine) {
+    Scene scene;
+    GameObject* root = MakeRigSkeleton(scene);
+    Biped* rig = SetUpRig(scene, root);
+    root->transform.SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));  // on its back
+    EXPECT_EQ(rig->GetCharacterFallenOrientation(), FallenOrientation::Supine);
+    root->transform.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));  // on its face
+    EXPECT_EQ(rig->GetCharacterFallenOrientation(), FallenOrientation::Prone);
+}
+
+// Deaths thrown at a wall at random speeds and angles: every body stays whole, on the floor and
+// in front of the wall.
+TEST(BipedStability, SeededDeathsIntoWallsStayWholeOnTheFloorInFrontOfTheWall) {
+    int deaths = 200;
+    if (const char* scale = std::getenv("BRV_RAGDOLL_DEATHS")) deaths = std::max(1, std::atoi(scale));
+    RandomGenerator random(1234);
+    for (int d = 0; d < deaths; ++d) {
+        Scene scene;
+        GameObject* floor = scene.CreateObject("Floor");
+        floor->transform.SetLocalPosition({0, -0.5f, 0});
+        Collider* f = floor->AddComponent<Collider>();
+        f->size = {40, 1, 40};
+        f->Refresh();
+        const float wallAt = random.Range(0.4f, 2.0f);
+        GameObject* wall = scene.CreateObject("Wall");
+        wall->transform.SetLocalPosition({0, 2, wallAt + 0.25f});
+        Collider* w = wall->AddComponent<Collider>();
+        w->size = {40, 4, 0.5f};
+        w->Refresh();
+        GameObject* root = MakeRigSkeleton(scene);
+        Biped* rig = SetUpRig(scene, root);
+        rig->CreateRagdoll();
+        const float speed = random.Range(0.0f, 12.0f);
+        const float angle = glm::radians(random.Range(-60.0f, 60.0f));
+        const glm::vec3 v = speed * glm::vec3(std::sin(angle), random.Range(-0.2f, 0.4f), std::cos(angle));
+        for (BodyPart* p : rig->AllParts())
+            if (Rigidbody* rb = p->Bone()->GetComponent<Rigidbody>()) rb->SetVelocity(v);
+        int steps = 0;
+        float worstDepth = 0.0f, worstStretch = 0.0f;
+        for (; steps < 250; ++steps) {
+            RigSteps(scene, 1);
+            for (BodyPart* p : rig->AllParts()) {
+                const glm::vec3 at = p->Bone()->transform.Position();
+                ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << d;
+                worstDepth = std::max(worstDepth, -at.y);
+                if (p->joint) worstStretch = std::max(worstStretch, scene.Physics().World().JointStretch(p->joint));
+            }
+        }
+        EXPECT_LT(worstDepth, 0.2f) << "death " << d << " at " << speed << " m/s";
+        EXPECT_LT(worstStretch, 0.1f) << "death " << d << " at " << speed << " m/s";
+        for (BodyPart* p : rig->AllParts()) EXPECT_LT(p->Bone()->transform.Position().z, wallAt + 0.15f) << d;
+    }
+}
+
+}  // namespace
+}  // namespace brv
