@@ -259,7 +259,8 @@ int CountInvalidPositions(const GameObject& object) {
 
 }  // namespace
 
-// The knight's rig: limp or not, settled or not, and how high its pelvis is above the floor.
+// The knight's rig: limp or not, settled or not, and how high its pelvis is above the floor
+// while limp (standing, the pelvis follows the idle animation, whose pose is only for show).
 static nlohmann::json RagdollStatus(Character& knight) {
     nlohmann::json r = {{"active", false}, {"at_rest", true}, {"pelvis_height", 0.0f}};
     CharacterCollision* collision = knight.MyCollision.Get();
@@ -268,6 +269,7 @@ static nlohmann::json RagdollStatus(Character& knight) {
     if (!pelvis) return r;
     r["active"] = rig->isRagdoll();
     r["at_rest"] = !rig->isRagdoll() || rig->AtRest();
+    if (!rig->isRagdoll()) return r;
     const glm::vec3 at = pelvis->transform.Position();
     if (auto hit = knight.GetScene().Physics().Raycast(at + glm::vec3(0.0f, 0.5f, 0.0f), {0, -1, 0}, 50.0f,
                                                        knight.FloorCollideLayers))
