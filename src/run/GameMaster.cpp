@@ -369,7 +369,10 @@ Task GameMaster::ResetSequence() {
         if (PathNetwork* path = PathNetwork::SharedInstance) path->ResetToStart();
         SetGameGUI(mainMenuGUI.Get(), false);
         knight = TheCharacter.Get();
-        if (knight && (!knight->AchievementsThisRun.empty() || !knight->CollectablesThisRun.empty()))
+        // The feats earned in the run show first, where the scene has a screen for them; the
+        // game-over screen otherwise, so a run never ends on an empty menu.
+        if (knight && PostRunFeatsGUI.Get() &&
+            (!knight->AchievementsThisRun.empty() || !knight->CollectablesThisRun.empty()))
             SetGameGUI(PostRunFeatsGUI.Get(), true);
         else
             SetGameGUI(GameOverGUI.Get(), true);

@@ -54,6 +54,7 @@ TEST_F(OutfitExecutable, BoughtAndWornOutfitStaysOnAtTheNextStart) {
     EXPECT_LT(first["current_loot"].get<int>(), 20000);
     const nlohmann::json second = RunOutfitGame("");
     EXPECT_EQ(second["outfit"], "ChickenSuit");
+    EXPECT_EQ(second["outfits_owned"], first["outfits_owned"]);
     EXPECT_EQ(second["current_loot"], first["current_loot"]);
 }
 

@@ -1,5 +1,5 @@
-// Long headless runs, run after run: the knight dies, the game returns to staging and a tap
-// starts the next run; between the taps random swipes steer it through the dungeon. Nothing may
+// Long headless runs, run after run: the knight dies, the game-over screen's run-again (Return)
+// and a tap start the next run; between the taps random swipes steer it through the dungeon. Nothing may
 // crash, fly off to infinity or pile up in the pools.
 #include "core/Random.h"
 
@@ -38,7 +38,8 @@ fs::path WriteSoakScript(const fs::path& dir, uint64_t seed, double seconds) {
     fs::path path = dir / "soak.txt";
     std::ofstream out(path);
     for (double t = 0.5; t < seconds; t += 0.6 + 0.8 * rng.Range(0.0f, 1.0f)) {
-        if (rng.Range(0, 4) == 0) out << t << " tap 640 360\n";
+        // The tap starts a run from staging; Return clicks the game-over screen's run-again.
+        if (rng.Range(0, 4) == 0) out << t << " tap 640 360\n" << t + 0.1 << " key Return\n";
         else out << t << " swipe " << swipes[rng.Range(0, 4)] << "\n";
     }
     return path;

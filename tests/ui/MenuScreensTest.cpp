@@ -252,6 +252,18 @@ TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunAndHidesTheStoreAndFeats
     EXPECT_TRUE(screen->FindChild("Feats")->ActiveSelf());
 }
 
+TEST_F(MenuScreensTest, ARunThatEarnedAFeatStillEndsOnTheGameOverScreen) {
+    // Until the game has a screen for the run's feats, the game-over screen shows them out.
+    Knight().StartClicked();
+    Seconds(1.0);
+    Knight().AchievementsThisRun.push_back("A-1");
+    Knight().Die(nullptr);
+    Seconds(2.2);
+    Master().ResetGame(false);
+    Frames(2);
+    EXPECT_TRUE(Screen("GameOverGUI")->ActiveInHierarchy());
+}
+
 TEST(MenuNumberFormat, ThousandsAreSeparated) {
     const struct {
         int64_t value;
