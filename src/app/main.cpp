@@ -332,7 +332,7 @@ int Run(const CommandLine& cl, double processStart) {
     }
     if (GameMaster* master = GameMaster::SharedInstance;
         master && (cl.headless || cl.scriptPath || cl.randomSwipes || cl.replayPath || cl.autopilot))
-        master->OfferDailyGift = false;
+        master->OfferDailyGift = master->OfferStoreNag = false;
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 

@@ -162,7 +162,7 @@ void GameMaster::Update() {
             knight->JustFinishedARun = false;
         } else if (knight->JustFinishedARun) {
             knight->JustFinishedARun = false;
-        } else if (StoreManager* store = StoreManager::SharedInstance; store && StoreManager::StoreNagDue()) {
+        } else if (StoreManager* store = StoreManager::SharedInstance; store && OfferStoreNag && StoreManager::StoreNagDue()) {
             store->StoreNag();
         }
     }

@@ -34,6 +34,8 @@ public:
     // The first run of the day's free potion. Sessions driven by a script, random input, a
     // replay or the autopilot turn it off: nobody is there to close its box.
     bool OfferDailyGift = true;
+    // The store suggestion's box, turned off for the same sessions for the same reason.
+    bool OfferStoreNag = true;
     std::string VersionText = "CHANGE ME IN SCENE ON GAMEMASTER";
     ObjectHandle openBox;  // the quit-run question while it is open
     std::string QuitRunHeader = "Quit Run";

@@ -54,5 +54,13 @@ TEST_F(StoreNagTest, NeverShownToAPlayerWhoOpenedTheStore) {
     EXPECT_EQ(Dialogs().OpenCount(), 0);
 }
 
+TEST_F(StoreNagTest, ASessionWithNobodyToCloseItsBoxKeepsItForLater) {
+    Master().OfferStoreNag = false;
+    GiveLoot(5000);
+    Frames(3);
+    EXPECT_EQ(Dialogs().OpenCount(), 0);
+    EXPECT_FALSE(Progress().ProgressStore.StoreVisited);
+}
+
 }  // namespace
 }  // namespace brv::testing
