@@ -2,8 +2,8 @@
 a named bone), the mayor's hat and monocle, and the outfit manager with the definitions the store
 shows. knight_and_corridor.py writes them into the knight's parts and the game scene."""
 
-STEEL = [0.62, 0.66, 0.74]
-DARK_STEEL = [0.38, 0.40, 0.46]
+STEEL = [0.80, 0.83, 0.90]
+DARK_STEEL = [0.54, 0.57, 0.64]
 TABARD = [0.62, 0.09, 0.10]
 LEATHER = [0.36, 0.24, 0.15]
 GOLD = [0.9, 0.72, 0.25]

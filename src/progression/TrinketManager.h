@@ -96,8 +96,9 @@ public:
     void AddPotionToConsumedList(PotionTypes kind) { PotionsUsed.push_back(kind); }
     void ClearUsedPotions();
     void CheckPotionPouchActive();
-    // After a resumed run: the potions given so far are the used list's.
-    void LoadPouchOPotionsState() { PotionsChugged = int(PotionsUsed.size()); }
+    // After a resumed run, with the potion manager's pouch marks put back first: the pouch's
+    // count is the potions it gave, not the ones drunk at the start, which share the used list.
+    void LoadPouchOPotionsState();
     bool ChugRandomPotion();
 
     // The run state a run snapshot keeps, and puts back.

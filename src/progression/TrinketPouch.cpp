@@ -18,6 +18,21 @@ void TrinketManager::CheckPotionPouchActive() {
     PotionPouchActive = Worn(TrinketType::PouchOPotions) && anyPotion;
 }
 
+void TrinketManager::LoadPouchOPotionsState() {
+    const PotionManager* potions = PotionManager::SharedInstance;
+    int given = 0;
+    for (size_t i = 0; i < PotionsUsed.size(); ++i) {
+        const PotionTypes kind = PotionsUsed[i];
+        const size_t k = size_t(kind);
+        const bool marked = potions && k < potions->TrinketEquippedPotions.size() && potions->TrinketEquippedPotions[k];
+        // A not-dying potion spent on a resurrection has lost its mark. The start's drinks come
+        // first, in kind order, and the pouch needs one of them: past the first entry it was the
+        // pouch's.
+        if (marked || (kind == PotionTypes::NotDying && i > 0)) ++given;
+    }
+    PotionsChugged = given;
+}
+
 bool TrinketManager::ChugRandomPotion() {
     PotionManager* potions = PotionManager::SharedInstance;
     if (!potions) return false;

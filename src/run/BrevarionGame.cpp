@@ -359,6 +359,11 @@ nlohmann::json BrevarionGame::Status() const {
         s["shields"] = k->ShieldBlocks;
         s["mana"] = k->ManaCount;
         s["mana_madness"] = k->ManaMad;
+        s["mana_timer"] = k->ManaMad ? k->ManaTimer : 0.0f;
+        // The potions that bring their own companions: what each holds ready.
+        if (GameObject* ring = k->fireball.Get())
+            if (const auto* fire = ring->GetComponent<FireballPotion>()) s["fireball_charges"] = fire->charges;
+        s["lightning_charged"] = k->LightningCharged;
         s["rampage"] = k->Rampaging;
         s["tiles_entered"] = k->TilesEntered;
         s["death_type"] = EnumName(k->deathType);

@@ -1,5 +1,6 @@
 // The executable's potion options: a potion bought and equipped at start-up is drunk when the
-// autopilot's first run starts, and equipping one not in stock is refused.
+// autopilot's first run starts and its effect shows in the status, and equipping one not in
+// stock is refused.
 #include "engine/io/DataFolder.h"
 #include "progression/ProgressFile.h"
 
@@ -66,6 +67,31 @@ TEST_F(PotionExecutable, ABoughtAndEquippedPotionIsDrunkWhenTheRunStarts) {
     EXPECT_EQ(run["potions"]["stock"]["Fireball"], 0);
     ASSERT_EQ(run["game_mode"], "Running") << run.dump();
     EXPECT_EQ(run["potions"]["equipped"], nlohmann::json::array({"Valor", "Fireball"}));
+}
+
+TEST_F(PotionExecutable, APotionDrunkAtTheStartShowsItsEffectInTheRun) {
+    RunPotionGame("--seconds 0.1");  // the first session's store tip is out of the way
+    // Without a potion: no mana madness at the start, no fireballs.
+    const nlohmann::json plain = RunPotionGame("--autopilot --seed 4 --seconds 4");
+    ASSERT_EQ(plain["game_mode"], "Running") << plain.dump();
+    EXPECT_EQ(plain["mana_madness"], false);
+    EXPECT_FALSE(plain.contains("fireball_charges"));
+
+    // Insane speed: the run opens in 25 s of mana madness.
+    const nlohmann::json insane =
+        RunPotionGame("--buy-potion InsaneSpeed --equip-potion InsaneSpeed --autopilot --seed 4 --seconds 4");
+    ASSERT_EQ(insane["game_mode"], "Running") << insane.dump();
+    EXPECT_EQ(insane["potions"]["stock"]["InsaneSpeed"], 0);
+    EXPECT_EQ(insane["mana_madness"], true);
+    EXPECT_GT(insane["mana_timer"].get<float>(), 15.0f);
+    EXPECT_LE(insane["mana_timer"].get<float>(), 25.0f);
+
+    // Fireball: the ring of three comes with the run.
+    const nlohmann::json fire = RunPotionGame("--buy-potion Fireball --equip-potion Fireball --autopilot --seed 4 --seconds 4");
+    ASSERT_EQ(fire["game_mode"], "Running") << fire.dump();
+    ASSERT_TRUE(fire.contains("fireball_charges")) << fire.dump();
+    EXPECT_GE(fire["fireball_charges"].get<int>(), 0);
+    EXPECT_LE(fire["fireball_charges"].get<int>(), 3);
 }
 
 TEST_F(PotionExecutable, EquippingAPotionNotInStockIsRefused) {

@@ -94,5 +94,51 @@ TEST_F(TrinketRun, ThePouchGivesOneKindEvery100UnitsNeverTwiceNorOneDrunkAtTheSt
     EXPECT_TRUE(ProgressManager::SharedInstance->AchievementIsComplete("A-40"));
 }
 
+TEST_F(TrinketRun, AResumedRunCountsOnlyThePouchsPotionsTowardsItsNext) {
+    ProgressManager::SharedInstance->ProgressStore.CompletedTutorial = true;
+    Wear(TrinketType::PouchOPotions);
+    EquipFromStock(PotionTypes::Valor);
+    EquipFromStock(PotionTypes::Power);
+    Run();
+    ASSERT_TRUE(RunUntil([&] { return Knight().distanceTraveled >= 205; }, 30.0));
+    ASSERT_EQ(Trinkets().PotionsChugged, 2);
+    ASSERT_EQ(Trinkets().PotionsUsed.size(), 4u);  // two at the start, two from the pouch
+    // What the restore of a saved run does with the kept state.
+    const TrinketManager::RunState kept = Trinkets().GetRunState();
+    Trinkets().ClearUsedPotions();
+    Trinkets().SetRunState(kept);
+    EXPECT_EQ(Trinkets().PotionsChugged, 2);
+    EXPECT_EQ(Trinkets().PotionsUsed, kept.PotionsUsed);
+    // So the next free potion still comes at 300, not 500.
+    ASSERT_TRUE(RunUntil([&] { return Knight().distanceTraveled >= 305; }, 30.0));
+    EXPECT_EQ(Trinkets().PotionsChugged, 3);
+}
+
+TEST_F(TrinketRun, AfterAResumeThePouchsCountLeavesOutTheStartsDrinks) {
+    using P = PotionTypes;
+    const struct {
+        std::vector<P> used;
+        std::vector<P> pouchMarked;  // what the potion manager's restored marks say the pouch gave
+        int chugged;
+    } cases[] = {
+        {{}, {}, 0},
+        {{P::Valor, P::Power}, {}, 0},
+        {{P::Valor, P::Fireball}, {P::Fireball}, 1},
+        {{P::Valor, P::Power, P::Extortion, P::Thunderclap}, {P::Extortion, P::Thunderclap}, 2},
+        // The not-dying potion drunk at the start comes first.
+        {{P::NotDying, P::Valor, P::Extortion}, {P::Extortion}, 1},
+        // Given by the pouch and spent on a resurrection: its mark is gone, it still counts.
+        {{P::Valor, P::NotDying, P::Power}, {P::Power}, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<bool>& marks = Potions().TrinketEquippedPotions;
+        std::fill(marks.begin(), marks.end(), false);
+        for (P kind : c.pouchMarked) marks[size_t(kind)] = true;
+        Trinkets().SetRunState({true, false, c.used});
+        EXPECT_EQ(Trinkets().PotionsChugged, c.chugged) << c.used.size() << " used";
+        EXPECT_FALSE(Trinkets().MonkeyPawSecondRez);
+    }
+}
+
 }  // namespace
 }  // namespace brv::testing

@@ -1,10 +1,12 @@
 // Outfits in the game scene: buying, wearing (the knight's body mesh and the mayor's
-// accessories), what falls off at death, and the voice lines each outfit chooses.
+// accessories), what falls off at death and comes back after it, and the voice lines each
+// outfit chooses.
 #include "core/EnumNames.h"
 #include "core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "progression/PotionManager.h"
 #include "progression/ProgressManager.h"
 #include "progression/SkinManager.h"
 #include "progression/StoreManager.h"
@@ -151,6 +153,26 @@ TEST_F(OutfitTest, TheMayorsHatFallsAtDeathAndIsPutBackAtTheReset) {
     for (GameObject* root : GetScene().Roots())
         if (root->Name() == "MayorHat" && !root->IsDestroyed()) ++hats;
     EXPECT_EQ(hats, 0);  // the fallen one is gone, the new one rides on the head
+}
+
+TEST_F(OutfitTest, TheMayorsHatFallsAtADeathTheKnightComesBackFromAndRidesOnHisHeadAgain) {
+    Progress().ProgressStore.CompletedTutorial = true;
+    Own(SkinTypes::MayorKnight);
+    ASSERT_TRUE(Skins().EquipSkin(SkinTypes::MayorKnight));
+    Progress().AddPotion(PotionTypes::NotDying, 1, false);
+    PotionManager::SharedInstance->EquipPotion(PotionTypes::NotDying);
+    Knight().StartClicked();
+    Seconds(1);
+    Knight().Die(nullptr);
+    ASSERT_TRUE(Skins().MyHat);
+    EXPECT_EQ(Skins().MyHat->Parent(), nullptr);
+    EXPECT_EQ(Skins().MyMonocle->Parent(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Knight().Mode == CharacterMode::Run; }, 10.0));
+    ASSERT_NE(Master().CurrentGameMode, GameMode::GameOver);
+    ASSERT_TRUE(Skins().MyHat);
+    EXPECT_EQ(Skins().MyHat->Parent(), Head());
+    EXPECT_EQ(Skins().MyMonocle->Parent(), Head());
+    EXPECT_EQ(Skins().MyHat->GetComponent<Rigidbody>(), nullptr);
 }
 
 TEST_F(OutfitTest, TheChickenSlidesOnFeathersTheOthersOnSparks) {

@@ -5,6 +5,7 @@
 #include "core/Random.h"
 #include "knight/Character.h"
 #include "progression/Loadout.h"
+#include "progression/PotionManager.h"
 #include "progression/TrinketManager.h"
 #include "ui/RunDisplayLinks.h"
 
@@ -333,6 +334,62 @@ TEST_F(TrinketsWithKnight, WornTrinketsAreReportedOncePerRun) {
     Wear(TrinketType::EquipOMatic);
     trinkets.ReportEquippedTrinkets();
     EXPECT_EQ(used, (std::vector<std::string>{"Equip-O-Matic", "Crystal Baller"}));
+}
+
+// The trinkets with the authored potions beside them, for the pouch.
+class TrinketsWithPotionsAndKnight : public TrinketsWithKnight {
+protected:
+    void SetUp() override {
+        TrinketsWithKnight::SetUp();
+        std::ifstream in(std::string(BRV_DATA_DIR) + "/templates/potions.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json doc = nlohmann::json::parse(text.str());
+        std::string error;
+        bool configured = false;
+        for (const auto& c : doc["templates"]["Prefabs/Progression/Potions"]["components"])
+            if (c["type"] == "PotionManager") configured = potions.Configure(c, &error);
+        ASSERT_TRUE(configured) << error;
+        potions.Awake();
+    }
+    void TearDown() override {
+        potions.OnDestroy();
+        TrinketsWithKnight::TearDown();
+    }
+    PotionManager potions;
+};
+
+TEST_F(TrinketsWithPotionsAndKnight, ThePouchGivesAPotionAtEveryHundredUnitsRunAndNotBefore) {
+    Wear(TrinketType::PouchOPotions);
+    potions.TrinketEquipPotion(PotionTypes::Valor);
+    // The two with companions of their own need a knight in a scene; count them given already.
+    trinkets.PotionsUsed = {PotionTypes::Valor, PotionTypes::Fireball, PotionTypes::Thunderclap};
+    trinkets.CheckPotionPouchActive();
+    ASSERT_TRUE(trinkets.PotionPouchActive);
+    knight.Mode = CharacterMode::Run;
+    const std::pair<float, int> steps[] = {{0, 0}, {99.9f, 0}, {100, 1}, {150, 1}, {199.9f, 1}, {200, 2}, {305, 3}};
+    for (auto [distance, given] : steps) {
+        knight.distanceTraveled = distance;
+        trinkets.FixedUpdate();
+        trinkets.FixedUpdate();  // one potion per mark, however many steps pass there
+        EXPECT_EQ(trinkets.PotionsChugged, given) << distance;
+    }
+    EXPECT_EQ(Count("A-40"), 3);
+    // Not while the knight lies dead or stands.
+    for (CharacterMode mode : {CharacterMode::Dead, CharacterMode::Hold}) {
+        knight.Mode = mode;
+        knight.distanceTraveled = 450;
+        trinkets.FixedUpdate();
+        EXPECT_EQ(trinkets.PotionsChugged, 3) << int(mode);
+    }
+    // Every kind given: the pouch stops.
+    knight.Mode = CharacterMode::Run;
+    for (float d = 400; d < 1200; d += 100) {
+        knight.distanceTraveled = d;
+        trinkets.FixedUpdate();
+    }
+    EXPECT_EQ(trinkets.PotionsChugged, int(PotionTypes::MAX) - 3);
+    EXPECT_FALSE(trinkets.PotionPouchActive);
 }
 
 }  // namespace

@@ -120,6 +120,43 @@ TEST_F(SoundBankTest, VoiceLinesAreVoicedAndEachOneDiffers) {
         }
 }
 
+TEST_F(SoundBankTest, EachOutfitSpeaksEveryLineItIsGivenInAVoiceOfItsOwn) {
+    // Each outfit's lines as the run names them: a stem and the numbers drawn for it.
+    const struct {
+        const char* outfit;
+        std::vector<std::pair<std::string, std::pair<int, int>>> stems;
+    } outfits[] = {
+        {"Brevarion", {{"Meat_0", {1, 8}}, {"Madness_0", {1, 11}}, {"Wall_Death_0", {1, 25}}}},
+        {"MayorKnight", {{"Mayor_Meat", {1, 9}}, {"Mayor_Mana", {2, 10}}}},
+        {"ChickenSuit", {{"Chicken_Meat", {1, 7}}}},
+        {"MarathonKnight", {{"Marathon_Meat", {1, 1}}, {"Marathon_Mana", {1, 9}}, {"Marathon_Death", {1, 7}}}},
+        {"DreadKnight", {{"Dread_Meat", {1, 1}}, {"Dread_Mana", {1, 1}}, {"Dread_Death", {1, 9}}}},
+    };
+    std::vector<std::pair<std::string, double>> pitches;
+    for (const auto& o : outfits) {
+        std::vector<double> lines;
+        for (const auto& [stem, range] : o.stems)
+            for (int n = range.first; n <= range.second; ++n) {
+                const std::string name = stem + std::to_string(n);
+                ASSERT_EQ(bank->ChannelOf(name), "voice") << o.outfit << ": " << name;
+                const SoundBuffer* line = bank->Find(name);
+                const double pitch = test::MedianPitch(line->samples, line->sampleRate);
+                EXPECT_GT(pitch, 0.0) << name;
+                lines.push_back(pitch);
+            }
+        std::nth_element(lines.begin(), lines.begin() + lines.size() / 2, lines.end());
+        pitches.emplace_back(o.outfit, lines[lines.size() / 2]);
+    }
+    // Told apart by ear: no two outfits' voices within a tenth of each other's pitch.
+    for (size_t i = 0; i < pitches.size(); ++i)
+        for (size_t j = i + 1; j < pitches.size(); ++j) {
+            const double ratio = std::max(pitches[i].second, pitches[j].second) /
+                                 std::min(pitches[i].second, pitches[j].second);
+            EXPECT_GT(ratio, 1.1) << pitches[i].first << " " << pitches[i].second << " Hz, " << pitches[j].first
+                                  << " " << pitches[j].second << " Hz";
+        }
+}
+
 TEST_F(SoundBankTest, FamiliesSoundTheirPart) {
     // Coins short and bright, a smash long and noisy, the music tonal.
     const SoundBuffer* coin = bank->Find("coin_pickup_wav");

@@ -70,6 +70,39 @@ inline double Periodicity(const std::vector<int16_t>& s, int sampleRate, int max
     return frames ? sum / frames : 0.0;
 }
 
+// The median pitch in Hz over the loud frames (60 to 500 Hz), 0 when no frame is voiced. Of the
+// lags that nearly match the best, the shortest: a lag of two periods is not half the pitch.
+inline double MedianPitch(const std::vector<int16_t>& s, int sampleRate) {
+    const size_t frame = 1024;
+    const double loud = 0.05 * 32768.0;
+    std::vector<double> pitches;
+    for (size_t at = 0; at + frame + size_t(sampleRate / 60) < s.size(); at += frame / 2) {
+        double energy = 0.0;
+        for (size_t i = 0; i < frame; ++i) energy += double(s[at + i]) * s[at + i];
+        if (std::sqrt(energy / frame) < loud) continue;
+        std::vector<double> r(size_t(sampleRate / 60) + 1, 0.0);
+        double best = 0.0;
+        for (int lag = sampleRate / 500; lag <= sampleRate / 60; ++lag) {
+            double c = 0.0, e2 = 0.0;
+            for (size_t i = 0; i < frame; ++i) {
+                c += double(s[at + i]) * s[at + i + size_t(lag)];
+                e2 += double(s[at + i + size_t(lag)]) * s[at + i + size_t(lag)];
+            }
+            r[size_t(lag)] = e2 > 0.0 ? c / std::sqrt(energy * e2) : 0.0;
+            best = std::max(best, r[size_t(lag)]);
+        }
+        if (best < 0.5) continue;  // unvoiced
+        for (int lag = sampleRate / 500; lag <= sampleRate / 60; ++lag)
+            if (r[size_t(lag)] >= 0.9 * best) {
+                pitches.push_back(double(sampleRate) / lag);
+                break;
+            }
+    }
+    if (pitches.empty()) return 0.0;
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
 // Zero crossings per second.
 inline double CrossingRate(const std::vector<int16_t>& s, int sampleRate) {
     int crossings = 0;
