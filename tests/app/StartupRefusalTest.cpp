@@ -100,8 +100,12 @@ TEST_F(StartupRefusal, NoDisplayEndsAtOnceSayingWhatToDo) {
     EXPECT_NE(r.err.find("no display found: use --headless, or --screenshot FILE, or run under a display"),
               std::string::npos)
         << r.err;
+}
 
-    // A screenshot needs no display.
+// A screenshot needs no display: it opens an invisible window of its own (a window test, so the
+// sanitized build runs it without the leak check that the GL driver's start-up trips).
+TEST_F(StartupRefusal, AScreenshotOpensItsOwnWindowWithoutADisplay) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null";
     const RefusalRun shot = Run("--frames 3 --screenshot {dir}/shot.png --data-dir {dir}/d", noDisplay);
     EXPECT_EQ(shot.code, 0) << shot.err;
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
