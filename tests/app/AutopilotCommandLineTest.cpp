@@ -1,4 +1,6 @@
 // The autopilot's and the fairness tool's command line, as a user runs them.
+#include "support/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -23,13 +25,10 @@ Result RunGame(const std::string& args) {
                                       ("brv-autopilot-cli-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
     std::filesystem::remove_all(dir);
     const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
+    const brv::test::ProcessOutput run = brv::test::RunShellCommand(command);
     Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = run.code;
+    r.out = run.out;
     std::filesystem::remove_all(dir);
     return r;
 }

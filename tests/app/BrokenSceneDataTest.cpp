@@ -1,6 +1,8 @@
 // The game executable on a copy of the scene data with one wrong value: a template the game
 // can do without is refused with an error line and the game plays on; the game scene and the
 // rule set end the game with the message, never with an uncaught exception.
+#include "support/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -65,13 +67,10 @@ protected:
         const fs::path errFile = root / "stderr.txt";
         const std::string command = std::string(BRV_GAME_EXE) + " --headless --scene-data " + (root / "data").string() +
                                     " --data-dir " + (root / "home").string() + " " + args + " 2>" + errFile.string();
+        const brv::test::ProcessOutput run = brv::test::RunShellCommand(command);
         Result r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = run.code;
+        r.out = run.out;
         r.err = ReadFile(errFile);
         return r;
     }

@@ -1,4 +1,6 @@
 // The brevarion executable as a user runs it.
+#include "support/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -33,13 +35,10 @@ Result RunGame(const std::string& args, bool stderrOnly = false) {
     const std::string& dataDir = folder.path;
     const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dataDir + " " + args +
                                 (stderrOnly ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    const brv::test::ProcessOutput run = brv::test::RunShellCommand(command);
     Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = run.code;
+    r.out = run.out;
     return r;
 }
 

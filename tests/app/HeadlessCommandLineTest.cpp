@@ -1,5 +1,7 @@
 // The command line of headless runs as a user types it: how long a run lasts, and values that
 // are not what they should be.
+#include "support/GameProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -36,13 +38,10 @@ protected:
         const std::string command = "cd " + dir.string() + " && timeout 120 " + BRV_GAME_EXE + " --data-dir " +
                                     (dir / "data").string() + " " + args +
                                     (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
+        const brv::test::ProcessOutput run = brv::test::RunShellCommand(command);
         Result r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = run.code;
+        r.out = run.out;
         return r;
     }
     void Write(const std::string& name, const std::string& text) const {

@@ -1,34 +1,17 @@
 // The game as installed: `cmake --install` into a prefix, and the Debian package unpacked into
 // a root of its own. Either plays headless from its own share/brevarion, wherever it lies.
-#include <gtest/gtest.h>
+#include "support/GameProcess.h"
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
+namespace brv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct InstallRun {
-    int code = -1;
-    std::string out;  // stdout and stderr
-};
-
-InstallRun RunShell(const std::string& command) {
-    InstallRun r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+// With its error output, which says why a step failed.
+ProcessOutput RunShell(const std::string& command) { return RunShellCommand(command + " 2>&1"); }
 
 bool HasTool(const std::string& name) { return RunShell("command -v " + name).code == 0; }
 
@@ -43,7 +26,7 @@ protected:
 
     // The installed game plays a short headless session and says where its data came from.
     void ExpectPlaysFrom(const fs::path& prefix) const {
-        const InstallRun r = RunShell("timeout 120 " + (prefix / "bin" / "brevarion").string() +
+        const ProcessOutput r = RunShell("timeout 120 " + (prefix / "bin" / "brevarion").string() +
                                       " --headless --frames 30 --status --verbose --data-dir " + (dir / "data").string());
         ASSERT_EQ(r.code, 0) << r.out;
         EXPECT_NE(r.out.find("Scene data: " + (prefix / "share" / "brevarion").string() + "\n"), std::string::npos)
@@ -56,7 +39,7 @@ protected:
 
 TEST_F(Installed, CmakeInstallPutsTheGameWhereLinuxGamesGo) {
     const fs::path prefix = dir / "prefix";
-    const InstallRun install = RunShell(std::string("\"") + BRV_CMAKE + "\" --install \"" + BRV_BUILD_DIR +
+    const ProcessOutput install = RunShell(std::string("\"") + BRV_CMAKE + "\" --install \"" + BRV_BUILD_DIR +
                                         "\" --prefix \"" + prefix.string() + "\"");
     ASSERT_EQ(install.code, 0) << install.out;
     for (const char* file : {"bin/brevarion", "share/brevarion/templates", "share/brevarion/sounds",
@@ -72,7 +55,7 @@ TEST_F(Installed, TheDebianPackageUnpacksAndPlays) {
 #endif
     for (const char* tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
         if (!HasTool(tool)) GTEST_SKIP() << tool << " is not installed";
-    const InstallRun pack = RunShell("cd \"" + dir.string() + "\" && cpack --config \"" + BRV_BUILD_DIR +
+    const ProcessOutput pack = RunShell("cd \"" + dir.string() + "\" && cpack --config \"" + BRV_BUILD_DIR +
                                      "/CPackConfig.cmake\" -B \"" + (dir / "out").string() + "\"");
     ASSERT_EQ(pack.code, 0) << pack.out;
     fs::path deb;
@@ -81,16 +64,17 @@ TEST_F(Installed, TheDebianPackageUnpacksAndPlays) {
     ASSERT_FALSE(deb.empty()) << pack.out;
 
     // apt resolves these on the player's machine.
-    const InstallRun depends = RunShell("dpkg-deb -f \"" + deb.string() + "\" Depends");
+    const ProcessOutput depends = RunShell("dpkg-deb -f \"" + deb.string() + "\" Depends");
     ASSERT_EQ(depends.code, 0) << depends.out;
     for (const char* package : {"libsdl2", "libopenal1", "libbullet", "libepoxy0", "fonts-dejavu-core"})
         EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in: " << depends.out;
 
     const fs::path root = dir / "root";
-    const InstallRun unpack = RunShell("dpkg-deb -x \"" + deb.string() + "\" \"" + root.string() + "\"");
+    const ProcessOutput unpack = RunShell("dpkg-deb -x \"" + deb.string() + "\" \"" + root.string() + "\"");
     ASSERT_EQ(unpack.code, 0) << unpack.out;
     EXPECT_TRUE(fs::exists(root / "usr/share/applications/brevarion.desktop"));
     ExpectPlaysFrom(root / "usr");
 }
 
 }  // namespace
+}  // namespace brv::test

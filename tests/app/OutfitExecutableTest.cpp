@@ -1,50 +1,23 @@
 // The executable's outfit options buy and wear through the outfit manager, and the worn outfit
 // is put on again at the next start.
-#include "engine/io/DataFolder.h"
-#include "progression/ProgressFile.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
+#include "support/GameProcess.h"
 
 namespace brv::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class OutfitExecutable : public ::testing::Test {
+class OutfitExecutable : public GameProcessTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("brv-outfits-" + std::to_string(getpid()));
-        fs::remove_all(dir);
+        GameProcessTest::SetUp();
         Progress record;
         record.CurrentLoot = 20000;
-        fs::create_directories(dir);
-        ASSERT_TRUE(DataFolder(dir.string()).Write("newprogress.txt", progressfile::Encode(record).bytes));
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    nlohmann::json RunOutfitGame(const std::string& args, int* code = nullptr) {
-        const std::string command = std::string(BRV_GAME_EXE) + " --headless --status --data-dir " + dir.string() +
-                                    " --seconds 0.1 " + args + " 2>/dev/null";
-        std::string out;
-        int rc = -1;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            std::array<char, 4096> buffer{};
-            while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-            rc = pclose(pipe);
-        }
-        if (code) *code = rc;
-        else EXPECT_EQ(rc, 0) << args;
-        return out.empty() ? nlohmann::json() : nlohmann::json::parse(out);
+        KeepRecord(record);
     }
 
-    fs::path dir;
+    nlohmann::json RunOutfitGame(const std::string& args, int* code = nullptr) const {
+        return RunForStatus("--seconds 0.1 " + args, code);
+    }
+
 };
 
 TEST_F(OutfitExecutable, BoughtAndWornOutfitStaysOnAtTheNextStart) {
@@ -63,7 +36,7 @@ TEST_F(OutfitExecutable, RefusedOutfitOptionsStopTheStartUp) {
                              "--buy-outfit MayorKnight --buy-outfit MayorKnight"}) {
         int code = 0;
         RunOutfitGame(args, &code);
-        EXPECT_NE(code, 0) << args;
+        EXPECT_EQ(code, 1) << args;
     }
     EXPECT_EQ(RunOutfitGame("")["outfit"], "Brevarion");
 }

@@ -1,5 +1,6 @@
 // Replays through the brevarion executable: a recorded session played again ends the same,
 // on a copy of the saved data it started from; damaged files are refused clearly.
+#include "support/GameProcess.h"
 #include "support/SanitizedScale.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,10 @@ Result RunGame(const std::string& args, const fs::path& dataDir, bool errors = f
                const std::string& environment = "") {
     const std::string command = environment + BRV_GAME_EXE + " --data-dir " + dataDir.string() + " " + args +
                                 (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    const brv::test::ProcessOutput run = brv::test::RunShellCommand(command);
     Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = run.code;
+    r.out = run.out;
     return r;
 }
 

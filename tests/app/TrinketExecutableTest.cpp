@@ -1,77 +1,39 @@
 // The game executable buys and wears trinkets at start-up through the trinket manager, keeps
 // them, reads records kept by a game with fewer trinkets, and the paw brings a knight back.
-#include "engine/io/DataFolder.h"
-#include "progression/ProgressFile.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
+#include "support/GameProcess.h"
 
 namespace brv::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-class TrinketExecutable : public ::testing::Test {
+class TrinketExecutable : public GameProcessTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("brv-trinkets-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Keep(const Progress& record) {
-        ASSERT_TRUE(DataFolder(dir.string()).Write("newprogress.txt", progressfile::Encode(record).bytes));
-    }
-    nlohmann::json Run(const std::string& args, int* code = nullptr) {
-        const std::string command = std::string(BRV_GAME_EXE) + " --headless --status --data-dir " + dir.string() +
-                                    " " + args + " 2>/dev/null";
-        std::string out;
-        int rc = -1;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            std::array<char, 4096> buffer{};
-            while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-            rc = pclose(pipe);
-        }
-        if (code) *code = rc;
-        else EXPECT_EQ(rc, 0) << args;
-        return out.empty() ? nlohmann::json() : nlohmann::json::parse(out);
-    }
     static std::vector<std::string> Names(const nlohmann::json& list) { return list.get<std::vector<std::string>>(); }
-
-    fs::path dir;
 };
 
 TEST_F(TrinketExecutable, BoughtAndWornTrinketsAreKeptAndAThirdIsRefused) {
     Progress record;
     record.CurrentLoot = 1000000;
     record.CompletedTutorial = true;
-    Keep(record);
-    const nlohmann::json first = Run("--seconds 0.1 --buy-trinket MonkeyPaw --wear-trinket MonkeyPaw");
+    KeepRecord(record);
+    const nlohmann::json first = RunForStatus("--seconds 0.1 --buy-trinket MonkeyPaw --wear-trinket MonkeyPaw");
     EXPECT_EQ(Names(first["trinkets"]["owned"]), std::vector<std::string>{"MonkeyPaw"});
     EXPECT_EQ(Names(first["trinkets"]["worn"]), std::vector<std::string>{"MonkeyPaw"});
     const int paid = 1000000 - first["current_loot"].get<int>();
     EXPECT_GT(paid, 0);
 
     int code = 0;
-    Run("--seconds 0.1 --buy-trinket MonkeyPaw", &code);  // owned already
-    EXPECT_NE(code, 0);
-    EXPECT_EQ(Run("--seconds 0.1")["current_loot"], first["current_loot"]);
-    Run("--seconds 0.1 --wear-trinket ArmoryKey", &code);  // not owned
-    EXPECT_NE(code, 0);
-    Run("--seconds 0.1 --buy-trinket MonkeyPawz", &code);
-    EXPECT_NE(code, 0);
-    const nlohmann::json second = Run("--seconds 0.1 --buy-trinket TurkeyBone --wear-trinket TurkeyBone");
+    RunForStatus("--seconds 0.1 --buy-trinket MonkeyPaw", &code);  // owned already
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(RunForStatus("--seconds 0.1")["current_loot"], first["current_loot"]);
+    RunForStatus("--seconds 0.1 --wear-trinket ArmoryKey", &code);  // not owned
+    EXPECT_EQ(code, 1);
+    RunForStatus("--seconds 0.1 --buy-trinket MonkeyPawz", &code);
+    EXPECT_EQ(code, 1);
+    const nlohmann::json second = RunForStatus("--seconds 0.1 --buy-trinket TurkeyBone --wear-trinket TurkeyBone");
     EXPECT_EQ(Names(second["trinkets"]["worn"]), (std::vector<std::string>{"MonkeyPaw", "TurkeyBone"}));
-    Run("--seconds 0.1 --buy-trinket ArmoryKey --wear-trinket ArmoryKey", &code);
-    EXPECT_NE(code, 0);
-    const nlohmann::json after = Run("--seconds 0.1");
+    RunForStatus("--seconds 0.1 --buy-trinket ArmoryKey --wear-trinket ArmoryKey", &code);
+    EXPECT_EQ(code, 1);
+    const nlohmann::json after = RunForStatus("--seconds 0.1");
     EXPECT_EQ(Names(after["trinkets"]["worn"]), (std::vector<std::string>{"MonkeyPaw", "TurkeyBone"}));
     // The purchase before the refusal went through; the paw was paid for once.
     EXPECT_EQ(Names(after["trinkets"]["owned"]), (std::vector<std::string>{"MonkeyPaw", "TurkeyBone", "ArmoryKey"}));
@@ -83,14 +45,14 @@ TEST_F(TrinketExecutable, AShortStoredListIsPaddedAndAllSevenOwnedCompleteTheirF
     record.CurrentLoot = 1000000;
     record.UnlockedTrinkets = {true, true, true, true, true, true};  // from a game with six trinkets
     record.EquippedTrinkets = {false, true};
-    Keep(record);
-    const nlohmann::json first = Run("--seconds 0.1");
+    KeepRecord(record);
+    const nlohmann::json first = RunForStatus("--seconds 0.1");
     EXPECT_EQ(first["trinkets"]["owned"].size(), 6u);
     EXPECT_EQ(Names(first["trinkets"]["worn"]), std::vector<std::string>{"PouchOPotions"});
     const auto done = Names(first["achievements_completed"]);
     EXPECT_EQ(std::count(done.begin(), done.end(), "A-41"), 0);
     // The seventh, which the old list had no room for.
-    const nlohmann::json second = Run("--seconds 0.1 --buy-trinket ArmoryKey --wear-trinket ArmoryKey");
+    const nlohmann::json second = RunForStatus("--seconds 0.1 --buy-trinket ArmoryKey --wear-trinket ArmoryKey");
     EXPECT_EQ(second["trinkets"]["owned"].size(), 7u);
     EXPECT_EQ(Names(second["trinkets"]["worn"]), (std::vector<std::string>{"PouchOPotions", "ArmoryKey"}));
     const auto earned = Names(second["achievements_completed"]);
@@ -99,8 +61,8 @@ TEST_F(TrinketExecutable, AShortStoredListIsPaddedAndAllSevenOwnedCompleteTheirF
     // All seven kept from before, the feat not yet earned: the start-up check counts them.
     record.UnlockedTrinkets.assign(7, true);
     record.AchievementProgresses.clear();
-    Keep(record);
-    const auto checked = Names(Run("--seconds 0.1")["achievements_completed"]);
+    KeepRecord(record);
+    const auto checked = Names(RunForStatus("--seconds 0.1")["achievements_completed"]);
     EXPECT_EQ(std::count(checked.begin(), checked.end(), "A-41"), 1);
 }
 
@@ -114,13 +76,13 @@ TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItW
     // Seed 6 is one such run today; the others are there for when the path's tuning changes.
     for (int seed : {6, 9, 1, 2, 3, 4, 5, 7, 8, 10}) {
         const std::string play = "--autopilot --autopilot-skill good --seconds 400 --seed " + std::to_string(seed);
-        Keep(record);
-        const nlohmann::json worn = Run(play);
+        KeepRecord(record);
+        const nlohmann::json worn = RunForStatus(play);
         if (worn["trinkets"]["monkey_paw_lives"].get<int>() == 2) continue;
         Progress bare = record;
         bare.EquippedTrinkets.assign(7, false);
-        Keep(bare);
-        const nlohmann::json without = Run(play);
+        KeepRecord(bare);
+        const nlohmann::json without = RunForStatus(play);
         EXPECT_EQ(without["trinkets"]["monkey_paw_lives"], 2);
         EXPECT_GE(without["runs_ended"].get<int>(), 1) << "seed " << seed;
         return;
