@@ -112,7 +112,7 @@ def main_menu():
 def figure(name, caption, y):
     return node(name, keyed_label(caption, anchor="top", position=[-120, y], size=[220, 40], fontSize=30, align="left",
                             color=DIM),
-                children=[node("Value", label("0", anchor="right", position=[290, 0], size=[260, 40], fontSize=32,
+                children=[node("Value", label("0", anchor="right", position=[260, 0], size=[260, 40], fontSize=32,
                                               align="right", color=INK))])
 
 
@@ -143,8 +143,9 @@ def back_to_menu(from_panel):
 
 
 def scroll_list():
+    # Lines 580 wide, centred in the list's 600.
     table = node("Table", {"type": "UiTable", "anchor": "stretchTop", "size": [0, 0], "columns": 1,
-                           "spacing": [0, 10]})
+                           "spacing": [0, 10], "padding": [10, 0]})
     return node("Scroll", {"type": "UiScrollPanel", "anchor": "stretch", "position": [0, 10], "size": [-40, -200],
                            "vertical": True}, children=[table])
 
@@ -179,7 +180,7 @@ def news_item():
 
 
 def credits_line(name, size, colour):
-    return node(name, label("", size=[560, 0], fontSize=size, color=colour))
+    return node(name, label("", size=[580, 0], fontSize=size, color=colour))
 
 
 def title_gui():
