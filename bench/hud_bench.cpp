@@ -1,6 +1,7 @@
 // The run display's share of a frame: its components polling the knight and the record, then
 // the layout and batching of the interface, in the real game scene during a run whose figures
-// change every frame.
+// change every frame. "of_frame" is its share of the 1/60 s frame; "of_headless_frame" its share of
+// a whole headless game frame of the same run (the game's update, physics and draw list).
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/app/Engine.h"
@@ -11,6 +12,7 @@
 #include "run/BrevarionGame.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace brv {
@@ -47,10 +49,17 @@ void BM_RunDisplayUpdateAndDraw(benchmark::State& state) {
         state.SkipWithError("no run display in the game scene");
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point framesBegan = Clock::now();
+    constexpr int kGameFrames = 120;
+    for (int i = 0; i < kGameFrames; ++i) engine->Frame();
+    const double gameFrame = std::chrono::duration<double>(Clock::now() - framesBegan).count() / kGameFrames;
     UiSystem ui;
     UiDrawList list;
     int frame = 0;
+    double hudSeconds = 0.0;
     for (auto _ : state) {
+        const Clock::time_point began = Clock::now();
         // A busy run: the score every frame, loot and the multiplier often.
         ++frame;
         knight->Score += 37;
@@ -61,8 +70,12 @@ void BM_RunDisplayUpdateAndDraw(benchmark::State& state) {
         for (Component* c : updating) c->Update();
         ui.Draw(scene, {1280, 720}, list);
         benchmark::DoNotOptimize(list.layers.data());
+        hudSeconds += std::chrono::duration<double>(Clock::now() - began).count();
     }
     state.counters["widgets"] = double(ui.Shown().size());
+    state.counters["headless_frame_ms"] = gameFrame * 1000.0;
+    if (state.iterations() > 0 && gameFrame > 0.0)
+        state.counters["of_headless_frame"] = hudSeconds / double(state.iterations()) / gameFrame;
     engine.reset();
 }
 BENCHMARK(BM_RunDisplayUpdateAndDraw)->Unit(benchmark::kMicrosecond);

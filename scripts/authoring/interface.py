@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes data/templates/interface.json: the game's screens drawn over the run (the dialog box
-and its manager, the options screen). Every text the player reads is here."""
+and its manager, the options screen). The texts the player reads are the text table's (text.py)."""
 import json
 import os
 
-from text import keyed
+from text import keyed, keyed_field
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
@@ -145,8 +145,9 @@ def options():
                            "screen": "Options"},
                  {"type": "GameOptions", "TutorialCheck": "TutorialCheck", "SoundSlider": "SoundSlider",
                   "MusicSlider": "MusicSlider", "UserID": "UserID",
-                  "MailSubject": "Brevarion Support Request ", "MailUserPrefix": "UserID: ",
-                  "MailBody": "Please Describe Your Problem: "},
+                  **keyed_field("MailSubject", "options.mailSubject"),
+                  **keyed_field("MailUserPrefix", "options.mailUserPrefix"),
+                  **keyed_field("MailBody", "options.mailBody")},
                  children=[
                      node("Title", text_label("options.title", anchor="stretchTop", position=[0, -24], size=[-200, 50],
                                          fontSize=40, color=GOLD)),
@@ -172,10 +173,11 @@ def options():
     # The reset button asks first; its texts are the dialog's.
     reset = panel["children"][-2]
     reset["components"].append({"type": "ResetProgress", "OptionsGUI": "Options/Screen/Panel",
-                                "ConfirmHeader": "Reset Progress",
-                                "ConfirmBody": "Are you sure you want to reset all game progress?",
-                                "CancelText": "Cancel", "ResetText": "RESET!",
-                                "DoneBody": "Your game progress has been reset."})
+                                **keyed_field("ConfirmHeader", "options.resetHeader"),
+                                **keyed_field("ConfirmBody", "options.resetBody"),
+                                **keyed_field("CancelText", "general.cancel"),
+                                **keyed_field("ResetText", "options.resetConfirm"),
+                                **keyed_field("DoneBody", "options.resetDone")})
     shield = node("Shield", {"type": "UiPanel", "sprite": "white", "anchor": "stretch", "size": [0, 0],
                              "color": [0, 0, 0, 0.5], "blocksInput": True})
     screen = node("Screen", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]}, children=[shield, panel],
@@ -183,7 +185,7 @@ def options():
     opener = button("Opener", "options.opener", size=(180, 56), font=26, anchor="topRight", position=[-20, -20])
     frame_rate = node("FrameRate", label("", anchor="topLeft", position=[16, -12], fontSize=22, align="left",
                                          color=[0.6, 1, 0.6]),
-                      {"type": "FrameRateLabel", "Suffix": " FPS"})
+                      {"type": "FrameRateLabel", **keyed_field("Suffix", "options.fpsSuffix")})
     return node("Options", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 50},
                 {"type": "OptionsScreen", "Opener": "Opener", "Screen": "Screen", "Back": "Screen/Panel/Back"},
                 children=[opener, screen, frame_rate])
@@ -198,10 +200,11 @@ def loader():
                        "size": [560, 28], "color": [0.12, 0.13, 0.18, 1]},
                children=[node("Fill", {"type": "UiSprite", "sprite": "bar", "anchor": "stretch", "size": [0, 0],
                                        "fill": "horizontal", "fillAmount": 0, "color": [0.95, 0.75, 0.3, 1]})])
+    text = {"template": "UI/GameText", "name": "Text"}  # first, so the labels read the table
     caption = node("Caption", text_label("general.loading", anchor="center", position=[0, -96], fontSize=26, color=INK))
     return node("Loader", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 1000},
                 {"type": "Loader", "ProgressSprite": "Bar/Fill", "LevelToLoad": "Scenes/Game"},
-                children=[back, title, bar, caption])
+                children=[text, back, title, bar, caption])
 
 
 def write(path, doc):

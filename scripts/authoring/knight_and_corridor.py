@@ -6,6 +6,7 @@ import json
 import os
 
 import outfits
+from text import keyed_field
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, WALL = 8, 9
@@ -407,8 +408,9 @@ def game_scene():
     skins = outfits.skin_manager()
     master = {"name": "GameMaster", "components": [
         {"type": "GameMaster", "PathMaster": "Path", "MainCamera": "GameCamera", "TheCharacter": "Knight",
-         "QuitRunHeader": "Quit Run", "QuitRunText": "Are you sure you want to quit running?", "NoText": "No",
-         "YesText": "Yes", "ExitHeader": "Exiting", "ExitText": "Are you sure you want to exit Brevarion?",
+         **keyed_field("QuitRunHeader", "dialogs.quitRunHeader"), **keyed_field("QuitRunText", "dialogs.quitRunText"),
+         **keyed_field("NoText", "general.no"), **keyed_field("YesText", "general.yes"),
+         **keyed_field("ExitHeader", "dialogs.exitHeader"), **keyed_field("ExitText", "dialogs.exitText"),
          "mainMenuGUI": "MainMenuGUI", "GameOverGUI": "GameOverGUI", "TitleGUI": "TitleGUI",
          "MainMenuCamera": "MenuCamera", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause",
          "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume"},

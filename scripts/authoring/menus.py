@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes data/templates/menus.json: the screens between runs (main menu, game over, news,
 credits), the title shown in staging, the menu camera with its two flights, and the screen
-cross-fade. Every text the player reads is here."""
+cross-fade. The texts the player reads are the text table's (text.py)."""
 import json
 import os
+
+from text import keyed, keyed_field
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
@@ -18,44 +20,34 @@ RUN_VIEW = {"position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0]}
 MENU_VIEW = {"position": [0, 9.5, 16], "rotation": [24, 180, 0]}
 FLIGHT = 1.1  # seconds each way
 
+# The texts are the text table's (text.py), by key.
 TEXT = {
-    "title": "Brevarion",
-    "menu_opener": "Menu",
-    "menu_title": "Brevarion",
-    "play": "Run",
-    "options": "Options",
-    "news": "News",
-    "credits": "Credits",
-    "store": "Store",
-    "feats": "Feats",
-    "game_over": "Game Over",
-    "score": "Score",
-    "distance": "Distance",
-    "loot": "Loot",
-    "booster": "Loot Booster",
-    "run_again": "Run Again",
-    "to_menu": "Menu",
-    "back": "Back",
-    "no_news": "No news yet.",
+    "title": "general.title",
+    "menu_opener": "menus.opener",
+    "menu_title": "general.title",
+    "play": "menus.play",
+    "options": "menus.options",
+    "news": "menus.news",
+    "credits": "menus.credits",
+    "store": "menus.store",
+    "feats": "menus.feats",
+    "game_over": "menus.gameOver",
+    "score": "menus.score",
+    "distance": "menus.distance",
+    "loot": "menus.loot",
+    "booster": "menus.booster",
+    "run_again": "menus.runAgain",
+    "to_menu": "menus.toMenu",
+    "back": "general.back",
 }
 
-# Our credits: each role with the names under it; the major ones print larger.
+# The roles of our credits in the order shown (texts and names in the table); the major ones
+# print larger.
 CREDITS = [
-    ("Director", "Ada Wren", True),
-    ("Designers", "Ada Wren, Tomas Quill", False),
-    ("Developers", "Tomas Quill, Mira Holt,\nJun Oyelaran", False),
-    ("Art Director", "Sela Marsh", True),
-    ("Artists", "Sela Marsh, Piet van Rood", False),
-    ("Technical Artist", "Piet van Rood", False),
-    ("Sound Design", "Nell Carver", False),
-    ("Music", "Nell Carver", False),
-    ("Voice Artists", "Ossian Grey, Lila Fenn", False),
-    ("Quality Manager", "Rafe Dunmore", True),
-    ("Quality Assurance", "Rafe Dunmore, Ines Marr", False),
-    ("Research & Analysis", "Mira Holt", False),
-    ("Web & Backend", "Jun Oyelaran", False),
-    ("Management & Support", "Ada Wren, Ines Marr", False),
-    ("Additional Testing", "The players of the first builds", False),
+    ("director", True), ("designers", False), ("developers", False), ("artDirector", True), ("artists", False),
+    ("technicalArtist", False), ("soundDesign", False), ("music", False), ("voiceArtists", False),
+    ("qualityManager", True), ("qualityAssurance", False), ("research", False), ("web", False),
+    ("management", False), ("additionalTesting", False),
 ]
 
 
@@ -67,12 +59,17 @@ def node(name, *components, children=(), active=True):
 
 
 def label(text, **fields):
+    # A figure or a blank the code fills in; words come from the table (keyed_label).
     return {"type": "UiLabel", "text": text, **fields}
+
+
+def keyed_label(key, **fields):
+    return {"type": "UiLabel", **keyed(key), **fields}
 
 
 def button(name, caption, *extra, size=(300, 64), font=30, **fields):
     return node(name, {"type": "UiButton", "size": list(size), **fields}, *extra,
-                children=[node("Text", label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
+                children=[node("Text", keyed_label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
 
 
 def panel(name, screen, size, *components, children=(), active=True):
@@ -81,7 +78,7 @@ def panel(name, screen, size, *components, children=(), active=True):
 
 
 def title(text, y=-26):
-    return node("Title", label(text, anchor="stretchTop", position=[0, y], size=[-60, 56], fontSize=44, color=GOLD))
+    return node("Title", keyed_label(text, anchor="stretchTop", position=[0, y], size=[-60, 56], fontSize=44, color=GOLD))
 
 
 def badge(name="Badge"):
@@ -113,9 +110,9 @@ def main_menu():
 
 
 def figure(name, caption, y):
-    return node(name, label(caption, anchor="top", position=[-120, y], size=[220, 40], fontSize=30, align="left",
+    return node(name, keyed_label(caption, anchor="top", position=[-120, y], size=[220, 40], fontSize=30, align="left",
                             color=DIM),
-                children=[node("Value", label("0", anchor="right", position=[290, 0], size=[260, 40], fontSize=32,
+                children=[node("Value", label("0", anchor="right", position=[260, 0], size=[260, 40], fontSize=32,
                                               align="right", color=INK))])
 
 
@@ -146,8 +143,9 @@ def back_to_menu(from_panel):
 
 
 def scroll_list():
+    # Lines 580 wide, centred in the list's 600.
     table = node("Table", {"type": "UiTable", "anchor": "stretchTop", "size": [0, 0], "columns": 1,
-                           "spacing": [0, 10]})
+                           "spacing": [0, 10], "padding": [10, 0]})
     return node("Scroll", {"type": "UiScrollPanel", "anchor": "stretch", "position": [0, 10], "size": [-40, -200],
                            "vertical": True}, children=[table])
 
@@ -160,7 +158,8 @@ def news():
 
 
 def credits():
-    roles = [{"header": h, "names": n, "major": m} for h, n, m in CREDITS]
+    roles = [{**keyed_field("header", "credits." + role), **keyed_field("names", "credits." + role + ".names"),
+              "major": major} for role, major in CREDITS]
     return panel("CreditsGUI", "Credits", (640, 600),
                  {"type": "Credits", "Header": "UI/Menus/CreditsHeader", "Label": "UI/Menus/CreditsLabel",
                   "LabelMajor": "UI/Menus/CreditsLabelMajor", "Table": "Scroll/Table", "Roles": roles},
@@ -181,7 +180,7 @@ def news_item():
 
 
 def credits_line(name, size, colour):
-    return node(name, label("", size=[560, 0], fontSize=size, color=colour))
+    return node(name, label("", size=[580, 0], fontSize=size, color=colour))
 
 
 def title_gui():
@@ -191,7 +190,7 @@ def title_gui():
                   "SpringCurve": [[0, 0.4], [0.35, 1.15], [0.7, 0.95], [1.0, 1.0]]},
                  children=[node("Glow", {"type": "UiSprite", "sprite": "disc", "anchor": "stretch", "size": [0, 0],
                                          "color": [1, 1, 1, 1]})])
-    name = node("Name", label(TEXT["title"], anchor="stretch", size=[0, 0], fontSize=84, color=GOLD))
+    name = node("Name", keyed_label(TEXT["title"], anchor="stretch", size=[0, 0], fontSize=84, color=GOLD))
     return node("TitleGUI", {"type": "UiPanel", "anchor": "top", "position": [0, -150], "size": [600, 120]},
                 children=[flash, name])
 

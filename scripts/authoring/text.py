@@ -26,6 +26,17 @@ GENERAL = {
     "options.tutorialHint": "Play the guided first run again",
     "options.reset": "Reset Progress",
     "options.fpsSuffix": " FPS",
+    "options.resetHeader": "Reset Progress",
+    "options.resetBody": "Are you sure you want to reset all game progress?",
+    "options.resetConfirm": "RESET!",
+    "options.resetDone": "Your game progress has been reset.",
+    "options.mailSubject": "Brevarion Support Request ",
+    "options.mailUserPrefix": "UserID: ",
+    "options.mailBody": "Please Describe Your Problem: ",
+    "dialogs.quitRunHeader": "Quit Run",
+    "dialogs.quitRunText": "Are you sure you want to quit running?",
+    "dialogs.exitHeader": "Exiting",
+    "dialogs.exitText": "Are you sure you want to exit Brevarion?",
 }
 
 HUD = {
@@ -40,9 +51,58 @@ HUD = {
     "hud.multiplierPrefix": "x",
     "hud.chargePrefix": "x",
     "hud.distanceSuffix": "m",
+    "hud.boosterPrefix": "+",
 }
 
 MENUS = {
+    "menus.opener": "Menu",
+    "menus.play": "Run",
+    "menus.options": "Options",
+    "menus.news": "News",
+    "menus.credits": "Credits",
+    "menus.store": "Store",
+    "menus.feats": "Feats",
+    "menus.gameOver": "Game Over",
+    "menus.score": "Score",
+    "menus.distance": "Distance",
+    "menus.loot": "Loot",
+    "menus.booster": "Loot Booster",
+    "menus.runAgain": "Run Again",
+    "menus.toMenu": "Menu",
+}
+
+# Our credits: each role, in the order shown, and the names under it (menus.py lists the roles).
+CREDITS = {
+    "credits.director": "Director",
+    "credits.director.names": "Ada Wren",
+    "credits.designers": "Designers",
+    "credits.designers.names": "Ada Wren, Tomas Quill",
+    "credits.developers": "Developers",
+    "credits.developers.names": "Tomas Quill, Mira Holt,\nJun Oyelaran",
+    "credits.artDirector": "Art Director",
+    "credits.artDirector.names": "Sela Marsh",
+    "credits.artists": "Artists",
+    "credits.artists.names": "Sela Marsh, Piet van Rood",
+    "credits.technicalArtist": "Technical Artist",
+    "credits.technicalArtist.names": "Piet van Rood",
+    "credits.soundDesign": "Sound Design",
+    "credits.soundDesign.names": "Nell Carver",
+    "credits.music": "Music",
+    "credits.music.names": "Nell Carver",
+    "credits.voiceArtists": "Voice Artists",
+    "credits.voiceArtists.names": "Ossian Grey, Lila Fenn",
+    "credits.qualityManager": "Quality Manager",
+    "credits.qualityManager.names": "Rafe Dunmore",
+    "credits.qualityAssurance": "Quality Assurance",
+    "credits.qualityAssurance.names": "Rafe Dunmore, Ines Marr",
+    "credits.research": "Research & Analysis",
+    "credits.research.names": "Mira Holt",
+    "credits.web": "Web & Backend",
+    "credits.web.names": "Jun Oyelaran",
+    "credits.management": "Management & Support",
+    "credits.management.names": "Ada Wren, Ines Marr",
+    "credits.additionalTesting": "Additional Testing",
+    "credits.additionalTesting.names": "The players of the first builds",
 }
 
 STORE = {
@@ -54,7 +114,7 @@ FEATS = {
 TUTORIAL = {
 }
 
-SECTIONS = (GENERAL, HUD, MENUS, STORE, FEATS, TUTORIAL)
+SECTIONS = (GENERAL, HUD, MENUS, CREDITS, STORE, FEATS, TUTORIAL)
 
 
 def table():
@@ -72,6 +132,11 @@ TEXT = table()
 def keyed(key):
     """A label's text fields: the key, and its text for a screen built without the table."""
     return {"textKey": key, "text": TEXT[key]}
+
+
+def keyed_field(field, key):
+    """A component's text field: its text, and the key the game reads it by."""
+    return {field: TEXT[key], field + "Key": key}
 
 
 def write():

@@ -38,12 +38,12 @@ bool GameMaster::Configure(const nlohmann::json& f, std::string* error) {
     r.Float("TimeBeforeRestartAllowed", TimeBeforeRestartAllowed);
     r.Float("TimeBeforeAutoRestart", TimeBeforeAutoRestart);
     r.String("VersionText", VersionText);
-    r.String("QuitRunHeader", QuitRunHeader);
-    r.String("QuitRunText", QuitRunText);
-    r.String("NoText", NoText);
-    r.String("YesText", YesText);
-    r.String("ExitHeader", ExitHeader);
-    r.String("ExitText", ExitText);
+    r.Text("QuitRunHeader", QuitRunHeader);
+    r.Text("QuitRunText", QuitRunText);
+    r.Text("NoText", NoText);
+    r.Text("YesText", YesText);
+    r.Text("ExitHeader", ExitHeader);
+    r.Text("ExitText", ExitText);
     auto name = [&](const char* key, std::string& out) { r.String(key, out, "an object name"); };
     name("PathMaster", names.pathMaster);
     name("MainCamera", names.mainCamera);

@@ -16,12 +16,12 @@ bool Credits::Configure(const nlohmann::json& f, std::string* error) {
     r.String("Label", Label, "a template path");
     r.String("LabelMajor", LabelMajor, "a template path");
     r.String("Table", tablePath, "an object path");
-    r.List("Roles", Roles, "a list of {header, names, major}", [](const nlohmann::json& e, Role& role) {
+    r.List("Roles", Roles, "a list of {header or headerKey, names or namesKey, major}", [](const nlohmann::json& e, Role& role) {
         if (!e.is_object()) return false;
         std::string why;
         FieldReader inner(e, &why);
-        inner.String("header", role.header);
-        inner.String("names", role.names);
+        inner.Text("header", role.header);
+        inner.Text("names", role.names);
         inner.Bool("major", role.major);
         return inner.Ok();
     });

@@ -12,7 +12,7 @@ namespace brv {
 
 bool FrameRateLabel::Configure(const nlohmann::json& f, std::string* error) {
     FieldReader r(f, error);
-    r.String("Suffix", Suffix);
+    r.Text("Suffix", Suffix);
     return r.Ok();
 }
 

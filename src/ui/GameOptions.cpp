@@ -33,9 +33,9 @@ bool GameOptions::Configure(const nlohmann::json& f, std::string* error) {
     r.String("SoundSlider", paths.sound, "an object path");
     r.String("MusicSlider", paths.music, "an object path");
     r.String("UserID", paths.userId, "an object path");
-    r.String("MailSubject", MailSubject);
-    r.String("MailUserPrefix", MailUserPrefix);
-    r.String("MailBody", MailBody);
+    r.Text("MailSubject", MailSubject);
+    r.Text("MailUserPrefix", MailUserPrefix);
+    r.Text("MailBody", MailBody);
     return r.Ok();
 }
 

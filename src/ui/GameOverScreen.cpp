@@ -3,7 +3,7 @@
 #include "engine/templates/FieldReader.h"
 #include "engine/ui/UiLabel.h"
 #include "knight/Character.h"
-#include "ui/NumberFormat.h"
+#include "ui/RunDisplay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,10 +47,12 @@ void GameOverScreen::OnMessage(std::string_view name, const MessageArg&) {
 void GameOverScreen::Initialize() {
     const Character* knight = Character::SharedInstance;
     if (!knight) return;
-    Write(ScoreLabel, FormatCount(knight->LastRunScore));
-    Write(DistanceLabel, FormatMetres(knight->LastRunDistance));
-    Write(LootLabel, FormatCount(knight->LastRunLoot));
-    Write(BoosterLabel, "+" + FormatCount(knight->LastRunBoost));
+    // The figures read as the run display writes them: a score of 0 shows nothing, no loot "0".
+    using Source = SetRunValues::ValueSource;
+    Write(ScoreLabel, SetRunValues::Text(Source::Score, *knight));
+    Write(DistanceLabel, SetRunValues::Text(Source::Distance, *knight));
+    Write(LootLabel, SetRunValues::Text(Source::Loot, *knight));
+    Write(BoosterLabel, SetRunValues::Text(Source::Booster, *knight));
 }
 
 void GameOverScreen::SetStoreButtonShown(bool shown) {

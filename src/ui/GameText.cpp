@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "engine/templates/FieldReader.h"
-#include "engine/ui/UiLabel.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,7 +20,7 @@ std::set<std::string, std::less<>>& Missing() {
     return missing;
 }
 
-std::string ResolveLabelText(std::string_view key) { return GameText::Get(key); }
+std::string ResolveText(std::string_view key) { return GameText::Get(key); }
 }  // namespace
 
 const std::string& GameText::Get(std::string_view key) {
@@ -41,7 +40,7 @@ void GameText::SetTable(const nlohmann::json& texts) {
     Missing().clear();
     for (const auto& [key, value] : texts.items())
         if (value.is_string()) table.emplace(key, value.get<std::string>());
-    UiLabel::TextForKey = &ResolveLabelText;
+    FieldReader::TextForKey = &ResolveText;
 }
 
 void GameText::ClearTable() {

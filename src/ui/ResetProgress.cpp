@@ -15,11 +15,11 @@ bool ResetProgress::Configure(const nlohmann::json& f, std::string* error) {
     FieldReader r(f, error);
     r.String("ConfirmText", confirmPath, "an object path");
     r.String("OptionsGUI", optionsName, "an object name");
-    r.String("ConfirmHeader", ConfirmHeader);
-    r.String("ConfirmBody", ConfirmBody);
-    r.String("CancelText", CancelText);
-    r.String("ResetText", ResetText);
-    r.String("DoneBody", DoneBody);
+    r.Text("ConfirmHeader", ConfirmHeader);
+    r.Text("ConfirmBody", ConfirmBody);
+    r.Text("CancelText", CancelText);
+    r.Text("ResetText", ResetText);
+    r.Text("DoneBody", DoneBody);
     return r.Ok();
 }
 

@@ -223,11 +223,7 @@ std::string SetRunValues::Text(ValueSource source, const Character& k) {
         case ValueSource::Distance:
             return RunDisplayFormat::GroupedOrEmpty(k.LastRunDistance) + GameText::Get("hud.distanceSuffix");
         case ValueSource::Loot: return k.LastRunLoot <= 0 ? "0" : RunDisplayFormat::GroupedOrEmpty(k.LastRunLoot);
-        case ValueSource::Booster: {
-            std::string text(1, '+');
-            text += std::to_string(k.LastRunBoost);
-            return text;
-        }
+        case ValueSource::Booster: return GameText::Get("hud.boosterPrefix") + std::to_string(k.LastRunBoost);
     }
     return {};
 }

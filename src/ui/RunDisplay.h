@@ -205,6 +205,9 @@ public:
 class PauseButton : public RunDisplayElement {
 public:
     void Awake() override;
+    // Every frame it is shown (so it goes when the knight dies), and when the game master asks
+    // (which brings it back once hidden).
+    void Update() override { UpdateVisibility(); }
     void UpdateVisibility();
     void OnMessage(std::string_view name, const MessageArg& arg) override;
 

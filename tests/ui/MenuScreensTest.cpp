@@ -250,6 +250,15 @@ TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunAndHidesTheStoreAndFeats
     gameOver->SetFeatsButtonShown(true);
     EXPECT_TRUE(screen->FindChild("Store")->ActiveSelf());
     EXPECT_TRUE(screen->FindChild("Feats")->ActiveSelf());
+
+    // A run of nothing: no score at all, "m" for no distance, "0" for no loot.
+    Character& k = Knight();
+    k.LastRunScore = k.LastRunDistance = k.LastRunLoot = k.LastRunBoost = 0;
+    gameOver->Initialize();
+    EXPECT_EQ(text("Score/Value"), "");
+    EXPECT_EQ(text("Distance/Value"), "m");
+    EXPECT_EQ(text("Loot/Value"), "0");
+    EXPECT_EQ(text("Booster/Value"), "+0");
 }
 
 TEST_F(MenuScreensTest, ARunThatEarnedAFeatStillEndsOnTheGameOverScreen) {

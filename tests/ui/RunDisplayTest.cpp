@@ -248,6 +248,16 @@ TEST_F(RunDisplayTest, ThePauseButtonPausesWhenPressed) {
     EXPECT_TRUE(Shown("Pause/Panel"));
 }
 
+TEST_F(RunDisplayTest, ThePauseButtonGoesWhenTheKnightDies) {
+    StartRun();
+    EXPECT_TRUE(Shown("Run/PauseHolder"));
+    Knight().Die(nullptr);
+    Frames(2);
+    EXPECT_FALSE(Shown("Run/PauseHolder"));
+    Seconds(2.0);  // the death scene and the count-down: nothing to pause
+    EXPECT_FALSE(Shown("Run/PauseHolder"));
+}
+
 TEST_F(RunDisplayTest, ADemonstrationSaysSoAndThePressThatEndsItSaysTheGameIsReady) {
     Autopilot::Options fumbler;
     fumbler.seed = 4;

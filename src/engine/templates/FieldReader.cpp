@@ -20,6 +20,14 @@ void FieldReader::String(const char* key, std::string& out, const char* shape) {
     if (const auto* v = Find(key)) v->is_string() ? void(out = v->get<std::string>()) : Fail(key, shape);
 }
 
+void FieldReader::Text(const char* key, std::string& out) {
+    String(key, out);
+    const std::string keyField = std::string(key) + "Key";
+    std::string tableKey;
+    String(keyField.c_str(), tableKey, "a key of the text table");
+    if (ok && !tableKey.empty() && TextForKey) out = TextForKey(tableKey);
+}
+
 void FieldReader::Strings(const char* key, std::vector<std::string>& out, const char* shape) {
     List(key, out, shape, [](const nlohmann::json& e, std::string& value) {
         if (!e.is_string()) return false;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // The shape names what the text stands for, as the author knows it.
     void String(const char* key, std::string& out, const char* shape = "a text");
     void Strings(const char* key, std::vector<std::string>& out, const char* shape = "a list of names");
+    // A text the player reads: "<key>" as written, or the text table's entry named by
+    // "<key>Key" when the game has a table (TextForKey), so a translation is the table alone.
+    void Text(const char* key, std::string& out);
+    static inline std::string (*TextForKey)(std::string_view key) = nullptr;
     void Ints(const char* key, std::vector<int32_t>& out);
     void Floats(const char* key, std::vector<float>& out);
     // [x, y, z], or one number for all three; a pair [x, y] keeps the third value.

@@ -42,9 +42,8 @@ void UiLabel::Draw(UiBatcher& b) const {
 
 void UiLabel::ReadFields(FieldReader& r, std::vector<const char*>& keys) {
     keys.insert(keys.end(), {"text", "textKey", "fontSize", "lineWidth", "align", "vAlign"});
-    r.String("text", text);
+    r.Text("text", text);
     r.String("textKey", textKey);
-    if (!textKey.empty() && TextForKey) text = TextForKey(textKey);
     r.Float("fontSize", fontSize);
     r.Float("lineWidth", lineWidth);
     int h = int(hAlign), v = int(vAlign);

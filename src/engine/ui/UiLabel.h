@@ -13,9 +13,8 @@ public:
     UiLabel();
     std::string text;
     // A key of the game's text table: when the table is there, the label's text comes from it
-    // as it is read (`text` stays as written otherwise).
+    // as it is read (`text` stays as written otherwise; FieldReader::Text).
     std::string textKey;
-    static inline std::string (*TextForKey)(std::string_view key) = nullptr;
     float fontSize = 28.0f;
     float lineWidth = 0.0f;  // 0: the rectangle's width, when it has one
     HAlign hAlign = HAlign::Center;

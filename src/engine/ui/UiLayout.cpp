@@ -33,6 +33,7 @@ struct Walker {
         const UiTable* table = parent.GetComponent<UiTable>();
         const std::vector<GameObject*> ordered = table ? table->OrderedChildren() : parent.Children();
         int slot = 0;
+        UiTable::Cursor rows;
         for (GameObject* child : ordered) {
             if (!child->ActiveSelf() || child->IsDestroyed()) continue;
             Widget* w = child->GetComponent<Widget>();
@@ -40,11 +41,11 @@ struct Walker {
                 Children(*child, f);  // plain objects group widgets without a rectangle of their own
                 continue;
             }
-            Place(*w, f, table, table ? slot++ : 0);
+            Place(*w, f, table, rows, table ? slot++ : 0);
         }
     }
 
-    void Place(Widget& w, const Frame& f, const UiTable* table, int slot) {
+    void Place(Widget& w, const Frame& f, const UiTable* table, UiTable::Cursor& rows, int slot) {
         const glm::vec2 own = w.scale;
         const float ownScale = (std::abs(own.x) + std::abs(own.y)) * 0.5f;
         UiRect rect;
@@ -53,7 +54,7 @@ struct Walker {
         p.unitPixels = f.unitPixels * ownScale;
         p.rect.size.x = ((w.anchorMax.x - w.anchorMin.x) * f.rect.size.x + w.size.x * f.unitPixels) * own.x;
         if (table) {
-            rect = table->CellRect(slot, w.LayoutSize() * f.unitPixels * own);
+            rect = table->CellRect(rows, slot, w.LayoutSize() * f.unitPixels * own);
         } else {
             const glm::vec2 lo = f.rect.min + w.anchorMin * f.rect.size;
             const glm::vec2 span = (w.anchorMax - w.anchorMin) * f.rect.size;

@@ -18,14 +18,19 @@ std::vector<GameObject*> UiTable::OrderedChildren() const {
     return shown;
 }
 
-UiRect UiTable::CellRect(int slot, glm::vec2 childPixels) const {
+UiRect UiTable::CellRect(Cursor& cursor, int slot, glm::vec2 childPixels) const {
     const float u = placement.unitPixels;
     const glm::vec2 cell = glm::vec2(cellSize.x > 0 ? cellSize.x * u : childPixels.x, cellSize.y > 0 ? cellSize.y * u : childPixels.y);
     const int cols = std::max(columns, 1);
     const int col = slot % cols, row = slot / cols;
+    if (col == 0 && row > 0) {
+        cursor.rowTop += cursor.rowHeight + spacing.y * u;
+        cursor.rowHeight = 0.0f;
+    }
+    cursor.rowHeight = std::max(cursor.rowHeight, cell.y);
     const glm::vec2 topLeft{placement.rect.min.x, placement.rect.Max().y};
     const float left = topLeft.x + padding.x * u + float(col) * (cell.x + spacing.x * u);
-    const float top = topLeft.y - padding.y * u - float(row) * (cell.y + spacing.y * u);
+    const float top = topLeft.y - padding.y * u - (cellSize.y > 0 ? float(row) * (cell.y + spacing.y * u) : cursor.rowTop);
     return {{left, top - childPixels.y}, childPixels};
 }
 

@@ -123,6 +123,18 @@ TEST(UiLayout, TablesLayTheirChildrenOutInNameOrder) {
     EXPECT_FALSE(t.Get("Canvas/Grid/Alpha")->placement.shown);
 }
 
+TEST(UiLayout, TableRowsOfDifferentHeightsStackWithoutOverlapping) {
+    // Lines of a list: a spacer, a header, two lines of names; each row as tall as its child.
+    UiTestScene t;
+    auto line = [](const char* name, float height) { return Node(name, {{"type", "UiPanel"}, {"size", {300, height}}}); };
+    t.Canvas({Node("List", {{"type", "UiTable"}, {"anchor", "topLeft"}, {"spacing", {0, 10}}},
+                   {line("1", 24), line("2", 30), line("3", 48), line("4", 24)})});
+    ExpectRect(t.RectOf("Canvas/List/1"), {0, 696, 300, 24}, "spacer");
+    ExpectRect(t.RectOf("Canvas/List/2"), {0, 656, 300, 30}, "header");
+    ExpectRect(t.RectOf("Canvas/List/3"), {0, 598, 300, 48}, "names");
+    ExpectRect(t.RectOf("Canvas/List/4"), {0, 564, 300, 24}, "next spacer");
+}
+
 TEST(UiLayout, AuthoringMistakesAreRefused) {
     for (const char* bad : {R"({"type": "UiLabel", "fontsize": 20})", R"({"type": "UiPanel", "anchor": "middle"})",
                             R"({"type": "UiSprite", "sprite": "no such sprite"})", R"({"type": "UiSlider", "minValue": 2, "maxValue": 1})",
