@@ -11,6 +11,8 @@ here; the game reads only the JSON it writes."""
 import json
 import os
 
+from text import keyed_field
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 
 # (identifier, name, description, target, single run, prerequisite, tier, shows progress)
@@ -111,9 +113,8 @@ def feats():
 def store():
     return {"name": "Store", "components": [{
         "type": "StoreManager",
-        "NagTitle": "Did you know?",
-        "NagText": "You can spend all that hard-earned loot to make yourself more epic!",
-        "NagDismiss": "Meh.", "NagGo": "WHERE?",
+        **keyed_field("NagTitle", "store.nagTitle"), **keyed_field("NagText", "store.nagText"),
+        **keyed_field("NagDismiss", "store.nagDismiss"), **keyed_field("NagGo", "store.nagGo"),
         "UpgradeChains": [chain(*c) for c in CHAINS]}]}
 
 

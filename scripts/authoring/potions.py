@@ -11,6 +11,7 @@ import json
 import os
 
 from shapes import light, mesh, obj, particles, sphere_collider
+from text import keyed_field
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 DEBRIS = 15
@@ -41,8 +42,8 @@ def manager():
         "ThunderclapEffectPrefab": "Prefabs/Potions/Thunderclap",
         "ThunderclapExplosion": "Prefabs/Potions/ThunderclapExplosion",
         "ThunderclapRefresh": "Prefabs/Potions/ThunderclapRefresh",
-        "FreePotionHeader": "First run of the day!", "FreePotionText": "Have a free {0}! On the house.",
-        "FreePotionButton": "Woohoo!"}]}
+        **keyed_field("FreePotionHeader", "potions.freeHeader"), **keyed_field("FreePotionText", "potions.freeText"),
+        **keyed_field("FreePotionButton", "potions.freeButton")}]}
 
 
 def bottle():

@@ -106,6 +106,17 @@ CREDITS = {
 }
 
 STORE = {
+    "store.nagTitle": "Did you know?",
+    "store.nagText": "You can spend all that hard-earned loot to make yourself more epic!",
+    "store.nagDismiss": "Meh.",
+    "store.nagGo": "WHERE?",
+    "potions.freeHeader": "First run of the day!",
+    "potions.freeText": "Have a free {0}! On the house.",
+    "potions.freeButton": "Woohoo!",
+    "trinkets.monkeyPawProc": "Monkey Paw!",
+    "trinkets.shieldProc": " +1 Shield!",
+    "trinkets.weaponProc": "+1 Weapon!",
+    "trinkets.chuggedSuffix": " Chugged!",
 }
 
 FEATS = {

@@ -9,6 +9,8 @@ the game reads only the JSON it writes."""
 import json
 import os
 
+from text import keyed_field
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 
 # (kind, name, description, price, icon)
@@ -32,6 +34,8 @@ def trinkets():
     return {"name": "Trinkets", "components": [{
         "type": "TrinketManager", "TrinketFeatureEnabled": True, "PotionPouchInterval": 100,
         "MonkeyPawFirstDistance": 3000, "MonkeyPawSecondDistance": 10000,
+        **keyed_field("MonkeyPawProc", "trinkets.monkeyPawProc"), **keyed_field("ShieldProc", "trinkets.shieldProc"),
+        **keyed_field("WeaponProc", "trinkets.weaponProc"), **keyed_field("ChuggedSuffix", "trinkets.chuggedSuffix"),
         "Trinkets": [{"Type": kind, "Name": name, "Description": desc, "Price": price, "IconName": icon}
                      for kind, name, desc, price, icon in TRINKETS]}]}
 

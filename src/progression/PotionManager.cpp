@@ -80,9 +80,9 @@ bool PotionManager::Configure(const nlohmann::json& fields, std::string* error) 
     r.String("ThunderclapEffectPrefab", ThunderclapEffectPrefab, "a template path");
     r.String("ThunderclapExplosion", ThunderclapExplosion, "a template path");
     r.String("ThunderclapRefresh", ThunderclapRefresh, "a template path");
-    r.String("FreePotionHeader", FreePotionHeader);
-    r.String("FreePotionText", FreePotionText);
-    r.String("FreePotionButton", FreePotionButton);
+    r.Text("FreePotionHeader", FreePotionHeader);
+    r.Text("FreePotionText", FreePotionText);
+    r.Text("FreePotionButton", FreePotionButton);
     if (!r.Ok()) return false;
     r.Require(PowerPotionFactor >= 0.0f && PowerPotionFactor < 1.0f,
               "PowerPotionFactor must be a share from 0 up to (not including) 1");

@@ -17,10 +17,10 @@ namespace brv {
 
 bool StoreManager::Configure(const nlohmann::json& fields, std::string* error) {
     FieldReader r(fields, error);
-    r.String("NagTitle", NagTitle);
-    r.String("NagText", NagText);
-    r.String("NagDismiss", NagDismiss);
-    r.String("NagGo", NagGo);
+    r.Text("NagTitle", NagTitle);
+    r.Text("NagText", NagText);
+    r.Text("NagDismiss", NagDismiss);
+    r.Text("NagGo", NagGo);
     const nlohmann::json* list = r.Find("UpgradeChains");
     if (!list) return r.Ok();
     if (!list->is_array()) {

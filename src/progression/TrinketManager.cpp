@@ -42,6 +42,10 @@ bool TrinketManager::Configure(const nlohmann::json& fields, std::string* error)
     r.Int("PotionPouchInterval", PotionPouchInterval);
     r.Int("MonkeyPawFirstDistance", MonkeyPawFirstDistance);
     r.Int("MonkeyPawSecondDistance", MonkeyPawSecondDistance);
+    r.Text("MonkeyPawProc", MonkeyPawProc);
+    r.Text("ShieldProc", ShieldProc);
+    r.Text("WeaponProc", WeaponProc);
+    r.Text("ChuggedSuffix", ChuggedSuffix);
     r.Require(PotionPouchInterval > 0, "PotionPouchInterval must be above 0");
     if (!r.Ok()) return false;
     const nlohmann::json* list = r.Find("Trinkets");
@@ -285,7 +289,7 @@ bool TrinketManager::CheckMonkeyPawRez() const {
 void TrinketManager::ConsumeMonkeyPawRez() {
     if (MonkeyPawFirstRez) MonkeyPawFirstRez = false;
     else MonkeyPawSecondRez = false;
-    RunDisplayLinks::TriggerProc("Monkey Paw!");
+    RunDisplayLinks::TriggerProc(MonkeyPawProc);
 }
 
 // ---- Pouch O Potions
@@ -327,11 +331,11 @@ void TrinketManager::IncrementEquipOMatic() {
     if (random.Range(0.0f, 1.0f) <= 0.5f) {
         knight->GetShield(1);
         AudioManager::Play("shield_pickup");
-        RunDisplayLinks::TriggerProc(" +1 Shield!");
+        RunDisplayLinks::TriggerProc(ShieldProc);
     } else {
         knight->GetSword(1);
         AudioManager::Play("weapon_pickup");
-        RunDisplayLinks::TriggerProc("+1 Weapon!");
+        RunDisplayLinks::TriggerProc(WeaponProc);
     }
 }
 

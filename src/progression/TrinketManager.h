@@ -44,6 +44,9 @@ public:
     std::vector<PotionTypes> PotionsUsed;  // drunk at the start or given by the pouch this run
     int MonkeyPawFirstDistance = 3000;
     int MonkeyPawSecondDistance = 10000;
+    // What the run display announces when a trinket fires (authored through the text table).
+    std::string MonkeyPawProc = "Monkey Paw!", ShieldProc = " +1 Shield!", WeaponProc = "+1 Weapon!";
+    std::string ChuggedSuffix = " Chugged!";  // after the potion's name, when the pouch gives one
     bool MonkeyPawFirstRez = true;
     bool MonkeyPawSecondRez = true;
     bool PotionPouchActive = false;

@@ -59,7 +59,7 @@ bool TrinketManager::ChugRandomPotion() {
         }
     potions->TrinketEquipPotion(kind);
     PotionsUsed.push_back(kind);
-    RunDisplayLinks::TriggerProc(PotionManager::PotionName(kind) + " Chugged!");
+    RunDisplayLinks::TriggerProc(PotionManager::PotionName(kind) + ChuggedSuffix);
     if (Character* knight = Character::SharedInstance) {
         if (kind == PotionTypes::Fireball) knight->SpawnFirePotion();
         if (kind == PotionTypes::Thunderclap) knight->SpawnThunderclap();
