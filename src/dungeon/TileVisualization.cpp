@@ -1,6 +1,10 @@
 #include "dungeon/TileVisualization.h"
 
+#include "dungeon/Scenery.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/RenderComponents.h"
+#include "knight/TriggerVolumes.h"
 #include "engine/templates/FieldReader.h"
 #include "hazards/AbstractDestroyable.h"
 #include "engine/pool/PoolManager.h"
@@ -22,7 +26,20 @@ void TileVisualization::Awake() {
     for (const std::string& name : trapNames)
         if (GameObject* trap = Object().FindDescendant(name)) TrapList.push_back(trap);
     SoundVolLoad();
+    MergeStillParts();
 }
+
+bool TileVisualization::KeepsStill(const Component& c) {
+    return dynamic_cast<const MeshRenderer*>(&c) || dynamic_cast<const LightComponent*>(&c) ||
+           dynamic_cast<const TorchLightFlicker*>(&c) || dynamic_cast<const LightmapAssignment*>(&c) ||
+           dynamic_cast<const AudioSource*>(&c) || dynamic_cast<const ParticleEmitter*>(&c) ||
+           dynamic_cast<const WorldText*>(&c) || dynamic_cast<const FloorDeath*>(&c) ||
+           dynamic_cast<const TileVisualization*>(&c) ||
+           // A collider that is no trigger is a wall or floor; triggers may switch their object.
+           (dynamic_cast<const Collider*>(&c) && !static_cast<const Collider&>(c).isTrigger);
+}
+
+void TileVisualization::MergeStillParts() { MergeStillMeshes(Object(), KeepsStill); }
 
 void TileVisualization::SoundVolLoad() {
     SoundEffects.clear();
