@@ -112,7 +112,7 @@ void BM_TileMergedMeshBuild(benchmark::State& state) {
     }
     for (auto _ : state) {
         tile->UndoMerge();
-        tile->MergeStillParts();
+        tile->MergeStillMeshes(tile->Object(), TileVisualization::KeepsStill);
     }
     state.SetLabel(tile->Object().Name());
     state.counters["renderers"] = double(tile->MergedRenderers());

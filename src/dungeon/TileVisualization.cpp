@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace brv {
 
 bool TileVisualization::Configure(const nlohmann::json& f, std::string* error) {
@@ -39,7 +41,14 @@ bool TileVisualization::KeepsStill(const Component& c) {
            (dynamic_cast<const Collider*>(&c) && !static_cast<const Collider&>(c).isTrigger);
 }
 
-void TileVisualization::MergeStillParts() { MergeStillMeshes(Object(), KeepsStill); }
+void TileVisualization::MergeStillParts() {
+    if (stillPartsMerged) return;
+    const std::vector<GameObject*>& children = Object().Children();
+    if (!std::any_of(children.begin(), children.end(), [](const GameObject* c) { return c->ActiveInHierarchy(); }))
+        return;
+    stillPartsMerged = true;
+    MergeStillMeshes(Object(), KeepsStill);
+}
 
 void TileVisualization::SoundVolLoad() {
     SoundEffects.clear();
@@ -57,6 +66,7 @@ void TileVisualization::SoundVolUpdate() {
 }
 
 void TileVisualization::OnSpawned() {
+    MergeStillParts();
     TutorialID = 0;
     SoundVolUpdate();
     // Hazards smashed in an earlier use of this instance come back (the lights keep the one

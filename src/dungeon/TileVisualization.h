@@ -30,8 +30,9 @@ public:
     void OnSpawned() override;
 
     void SoundVolLoad();
-    // Floor, walls and ceiling merged per material, once: the parts under hazards, triggers
-    // and anything else that moves or gets switched off stay draws of their own.
+    // Floor, walls and ceiling merged per material, once, as soon as the parts are switched on
+    // (a pooled instance wakes before its children do): the parts under hazards, triggers and
+    // anything else that moves or gets switched off stay draws of their own.
     void MergeStillParts();
     // Components that never move, hide or destroy their object.
     static bool KeepsStill(const Component& component);
@@ -41,6 +42,7 @@ public:
 
 private:
     std::vector<std::string> trapNames;  // children named in the template, found at Awake
+    bool stillPartsMerged = false;
 };
 
 }  // namespace brv

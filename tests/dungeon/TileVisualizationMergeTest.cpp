@@ -5,6 +5,7 @@
 #include "dungeon/TileVisualization.h"
 #include "engine/animation/AnimationComponent.h"
 #include "engine/physics/Collider.h"
+#include "engine/pool/PoolManager.h"
 #include "engine/render/ProceduralMeshes.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
@@ -76,6 +77,36 @@ TEST(TileVisualizationMerge, AuthoredTilesMergeTheirStillPartsOnlyAndDrawTheSame
             EXPECT_LT(frame.items.size() * 3, size_t(shown)) << frame.items.size() << " of " << shown;
         }
     }
+}
+
+// A pooled instance wakes before its children are switched on: the merge waits for them.
+TEST(TileVisualizationMerge, AVisualizationFromThePoolIsMergedWhenSpawnedAndStaysMergedWhenReused) {
+    Log::SetStderrLevel(LogLevel::Error);
+    TemplateLibrary library;
+    RegisterEngineComponents(library.Registry());
+    RegisterGameComponents(library.Registry());
+    std::string error;
+    ASSERT_TRUE(library.LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error)) << error;
+    Scene scene;
+    scene.SetTemplates(&library);
+    GameObject* tile = scene.CreateObject("Tile");
+    SpawnPool& pool = scene.Pools().Create("TileVisualizations");
+    const std::string path = "Prefabs/Dungeons/Terrain/dungeon_straight_01_prefab";
+    GameObject* viz = pool.Spawn(path, tile, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &error);
+    ASSERT_NE(viz, nullptr) << error;
+    const TileVisualization* component = viz->GetComponent<TileVisualization>();
+    ASSERT_NE(component, nullptr);
+    const int batches = component->MergedBatches();
+    EXPECT_GT(batches, 0);
+    pool.Despawn(viz);
+    GameObject* again = pool.Spawn(path, tile, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &error);
+    ASSERT_EQ(again, viz) << "the pool hands the same instance back";
+    EXPECT_EQ(component->MergedBatches(), batches);
+    RenderFrame frame;
+    GatherRenderFrame(scene, frame);
+    int merged = 0;
+    for (const DrawItem& item : frame.items) merged += item.mesh ? 1 : 0;
+    EXPECT_EQ(merged, batches);
 }
 
 }  // namespace
