@@ -10,6 +10,8 @@
 #include "engine/input/RandomInput.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderQuality.h"
+#include "dungeon/TileVisualization.h"
+#include "engine/scene/Scene.h"
 #include "run/BrevarionGame.h"
 
 #include <benchmark/benchmark.h>
@@ -95,6 +97,29 @@ void BM_RenderFrameCullAndSort(benchmark::State& state) {
     ReportShareOfFrame(state);
 }
 BENCHMARK(BM_RenderFrameCullAndSort)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// Merging one tile's still parts, as each visualization does once when it is made: the plain
+// straight tile in the path, undone and merged again.
+void BM_TileMergedMeshBuild(benchmark::State& state) {
+    RenderBenchGame bench;
+    TileVisualization* tile = nullptr;
+    for (GameObject* root : bench.engine->GetScene().Roots())
+        for (TileVisualization* viz : root->GetComponentsInChildren<TileVisualization>())
+            if (!tile || viz->Object().Name().rfind("dungeon_straight_01", 0) == 0) tile = viz;
+    if (!tile) {
+        state.SkipWithError("no tile visualization in the scene");
+        return;
+    }
+    for (auto _ : state) {
+        tile->UndoMerge();
+        tile->MergeStillMeshes(tile->Object(), TileVisualization::KeepsStill);
+    }
+    state.SetLabel(tile->Object().Name());
+    state.counters["renderers"] = double(tile->MergedRenderers());
+    state.counters["batches"] = double(tile->MergedBatches());
+    ReportShareOfFrame(state);
+}
+BENCHMARK(BM_TileMergedMeshBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace brv

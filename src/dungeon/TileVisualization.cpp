@@ -1,6 +1,10 @@
 #include "dungeon/TileVisualization.h"
 
+#include "dungeon/Scenery.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/RenderComponents.h"
+#include "knight/TriggerVolumes.h"
 #include "engine/templates/FieldReader.h"
 #include "hazards/AbstractDestroyable.h"
 #include "engine/pool/PoolManager.h"
@@ -8,6 +12,8 @@
 #include "services/AudioManager.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace brv {
 
@@ -22,6 +28,26 @@ void TileVisualization::Awake() {
     for (const std::string& name : trapNames)
         if (GameObject* trap = Object().FindDescendant(name)) TrapList.push_back(trap);
     SoundVolLoad();
+    MergeStillParts();
+}
+
+bool TileVisualization::KeepsStill(const Component& c) {
+    return dynamic_cast<const MeshRenderer*>(&c) || dynamic_cast<const LightComponent*>(&c) ||
+           dynamic_cast<const TorchLightFlicker*>(&c) || dynamic_cast<const LightmapAssignment*>(&c) ||
+           dynamic_cast<const AudioSource*>(&c) || dynamic_cast<const ParticleEmitter*>(&c) ||
+           dynamic_cast<const WorldText*>(&c) || dynamic_cast<const FloorDeath*>(&c) ||
+           dynamic_cast<const TileVisualization*>(&c) ||
+           // A collider that is no trigger is a wall or floor; triggers may switch their object.
+           (dynamic_cast<const Collider*>(&c) && !static_cast<const Collider&>(c).isTrigger);
+}
+
+void TileVisualization::MergeStillParts() {
+    if (stillPartsMerged) return;
+    const std::vector<GameObject*>& children = Object().Children();
+    if (!std::any_of(children.begin(), children.end(), [](const GameObject* c) { return c->ActiveInHierarchy(); }))
+        return;
+    stillPartsMerged = true;
+    MergeStillMeshes(Object(), KeepsStill);
 }
 
 void TileVisualization::SoundVolLoad() {
@@ -40,6 +66,7 @@ void TileVisualization::SoundVolUpdate() {
 }
 
 void TileVisualization::OnSpawned() {
+    MergeStillParts();
     TutorialID = 0;
     SoundVolUpdate();
     // Hazards smashed in an earlier use of this instance come back (the lights keep the one

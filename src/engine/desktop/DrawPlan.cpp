@@ -31,6 +31,10 @@ void DrawPlan::Build(const RenderFrame& frame, const CameraView& camera, float a
         const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         PlannedDraw draw{&item, glm::vec3(item.model[3]), GlMeshSet::BoundingRadius(item.shape) * scale, 0.0f,
                          item.material.unlit, 0, {}};
+        if (item.mesh) {
+            draw.centre = glm::vec3(item.model * glm::vec4(item.mesh->centre, 1.0f));
+            draw.radius = item.mesh->radius * scale;
+        }
         const bool solid = item.material.color.a >= 0.999f;
         if (lightViewProjection && solid && item.castsShadow && lightFrustum.IntersectsSphere(draw.centre, draw.radius))
             casters.push_back(&item);

@@ -175,15 +175,16 @@ void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const RenderFr
             glUniform3fv(p.pointColor, lightCount, &colors[0][0]);
             glUniform1fv(p.pointInverseRange, lightCount, inverseRanges);
         }
-        meshes.Draw(item.shape);
+        meshes.Draw(item);
         ++stats.draws;
-        stats.triangles += meshes.Triangles(item.shape);
+        stats.triangles += meshes.Triangles(item);
     }
     glFrontFace(GL_CW);
 }
 
 void GlRenderer::Render(const RenderFrame& frame, glm::ivec2 framebufferSize) {
     stats = {};
+    meshes.ForgetUnused();
     const QualitySettings& level = SettingsFor(quality);
     UpdateShadowMap();
     GLint screen = 0;
@@ -254,7 +255,7 @@ void GlRenderer::RenderScene(const RenderFrame& frame, const CameraView& camera,
         shared.shadowMatrix = shadowMap->Render(lightViewProjection, casters, meshes);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         stats.draws += int(casters.size());
-        for (const DrawItem* caster : casters) stats.triangles += meshes.Triangles(caster->shape);
+        for (const DrawItem* caster : casters) stats.triangles += meshes.Triangles(*caster);
     }
 
     glViewport(0, 0, sceneSize.x, sceneSize.y);

@@ -75,7 +75,7 @@ glm::mat4 GlShadowMap::LightViewProjection(const RenderFrame& frame) const {
 }
 
 glm::mat4 GlShadowMap::Render(const glm::mat4& lightViewProjection, const std::vector<const DrawItem*>& casters,
-                              const GlMeshSet& meshes) {
+                              GlMeshSet& meshes) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, resolution, resolution);
     glDepthMask(GL_TRUE);
@@ -88,7 +88,7 @@ glm::mat4 GlShadowMap::Render(const glm::mat4& lightViewProjection, const std::v
     glUniformMatrix4fv(lightViewProjectionLocation, 1, GL_FALSE, &lightViewProjection[0][0]);
     for (const DrawItem* item : casters) {
         glUniformMatrix4fv(modelLocation, 1, GL_FALSE, &item->model[0][0]);
-        meshes.Draw(item->shape);
+        meshes.Draw(*item);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -32,7 +32,7 @@ public:
     glm::mat4 LightViewProjection(const RenderFrame& frame) const;
     // Renders the casters' depth; returns the matrix that maps world positions into the map (0..1).
     glm::mat4 Render(const glm::mat4& lightViewProjection, const std::vector<const DrawItem*>& casters,
-                     const GlMeshSet& meshes);
+                     GlMeshSet& meshes);
     GLuint Texture() const { return depthTexture; }
 
 private:

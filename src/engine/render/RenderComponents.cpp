@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/MeshMerge.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include "core/Random.h"
@@ -217,7 +218,9 @@ void Walk(const GameObject& o, RenderFrame& frame, const CameraComponent*& camer
         if (!c->IsActiveAndEnabled()) continue;
         Component* raw = c.get();
         if (auto* mesh = dynamic_cast<MeshRenderer*>(raw)) {
-            if (mesh->visible) frame.items.push_back({mesh->shape, mesh->ModelMatrix(), mesh->material, mesh->castsShadow});
+            if (mesh->visible && !mesh->merged) frame.items.push_back({mesh->shape, mesh->ModelMatrix(), mesh->material, mesh->castsShadow, nullptr});
+        } else if (auto* batches = dynamic_cast<MergedMeshes*>(raw)) {
+            batches->AppendMergedDrawItems(o, frame.items);
         } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(raw)) {
             skinned->AppendDrawItems(frame.items);
         } else if (auto* light = dynamic_cast<LightComponent*>(raw)) {

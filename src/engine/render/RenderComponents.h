@@ -19,6 +19,7 @@ public:
     glm::vec3 rotation{0.0f};  // the mesh's own turn, Euler degrees
     bool castsShadow = true;
     bool visible = true;  // the renderer switch: hidden meshes keep their object running
+    bool merged = false;  // drawn as part of a merged batch of its tile (MeshMerge.h)
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     glm::mat4 ModelMatrix() const;

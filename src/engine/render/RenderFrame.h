@@ -1,11 +1,13 @@
 #pragma once
 // What the renderer draws in one frame: a flat list built from the scene each frame.
 // The renderer knows nothing of scene objects; game code never talks to GL.
+#include "engine/render/MeshData.h"
 #include "engine/render/UiDrawList.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     Material material;
     bool castsShadow = true;
+    std::shared_ptr<const BuiltMesh> mesh;  // when set, drawn instead of `shape` (merged parts)
 };
 
 struct DirectionalLight {

@@ -1,5 +1,5 @@
 #include "engine/desktop/GlMeshSet.h"
-#include "engine/desktop/ProceduralMeshes.h"
+#include "engine/render/ProceduralMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/desktop/ProceduralMeshes.h"
+#include "engine/render/ProceduralMeshes.h"
 
 #include <glm/gtc/constants.hpp>
 #include <cmath>
