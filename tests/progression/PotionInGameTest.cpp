@@ -162,7 +162,9 @@ TEST_F(DailyGift, TheFirstRunOfTheDayGivesAPotionWhenItsBoxIsClosed) {
     given = 0;
     for (const Potion& p : Potions().Potions) {
         const int n = Potions().GetPotionQuantity(p.Type);
-        if (n == 1) EXPECT_EQ(body, "Have a free " + p.PotionName + "! On the house.");
+        if (n == 1) {
+            EXPECT_EQ(body, "Have a free " + p.PotionName + "! On the house.");
+        }
         given += n;
     }
     EXPECT_EQ(given, stockBefore + 1);
