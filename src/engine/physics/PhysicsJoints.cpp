@@ -8,8 +8,10 @@
 namespace brv {
 namespace {
 
-// Bullet locks an axis outright below about 0.05 radians; a little freedom keeps it soft.
-constexpr float kMinSpan = 0.06f;
+// Bullet locks an axis outright below about 0.05 radians, and a range only a few degrees wide
+// flips between its two ends from one substep to the next: a neck held that tight keeps a body
+// lying on the floor trembling for ever. Some freedom keeps it soft.
+constexpr float kMinSpan = 0.25f;
 
 float Radians(float degrees) { return degrees * 0.017453292f; }
 
@@ -64,21 +66,39 @@ void PhysicsWorld::Impl::DriveJoints(float dt) {
         glm::quat turn = joint->desc.target * glm::inverse(relative);
         if (turn.w < 0.0f) turn = -turn;
         const float s = std::sqrt(std::max(0.0f, 1.0f - turn.w * turn.w));
-        // The drive is pushed once a step: on a light part a stiff spring would overshoot and gain
-        // energy, so each push turns the part at most part of the way in one step.
-        auto turnRate = [&](glm::vec3 t) { return glm::length(ToGlm(ra->getInvInertiaTensorWorld() * ToBt(t))) * dt; };
-        glm::vec3 torque(0.0f);
-        if (s > 1e-6f) {
-            const float angle = 2.0f * std::atan2(s, turn.w);
-            const glm::vec3 axis = ToGlm(btMatrix3x3(worldB) * ToBt(glm::vec3(turn.x, turn.y, turn.z) / s));
-            torque = axis * (joint->desc.spring * angle);
-            const float rate = turnRate(torque);
-            if (rate * dt > 0.25f * angle) torque *= 0.25f * angle / (rate * dt);
-        }
+        // The drive is pushed once a step, implicitly: the spin it leaves is the one a spring and
+        // damper reach at the end of the step, so a stiff drive on a light part cannot overshoot
+        // and feed energy back in (an explicit push makes hands and forearms shiver for ever).
+        btMatrix3x3 invInertia = ra->getInvInertiaTensorWorld();
+        if (b->IsDynamic()) invInertia = invInertia + rb->getInvInertiaTensorWorld();
+        auto inertiaAbout = [&](const glm::vec3& axis) {
+            const float inv = glm::dot(axis, ToGlm(invInertia * ToBt(axis)));
+            return inv > 1e-9f ? 1.0f / inv : 0.0f;
+        };
+        const float k = std::max(joint->desc.spring, 0.0f), c = std::max(joint->desc.damper, 0.0f);
         const glm::vec3 spin = ToGlm(ra->getAngularVelocity() - rb->getAngularVelocity());
-        glm::vec3 damping = -spin * joint->desc.damper;
-        if (const float rate = turnRate(damping); rate > 0.5f * glm::length(spin)) damping *= 0.5f * glm::length(spin) / rate;
-        torque += damping;
+        glm::vec3 axis(0.0f);
+        float angle = 0.0f;
+        if (s > 1e-6f) {
+            angle = 2.0f * std::atan2(s, turn.w);
+            axis = glm::normalize(ToGlm(btMatrix3x3(worldB) * ToBt(glm::vec3(turn.x, turn.y, turn.z) / s)));
+        }
+        glm::vec3 torque(0.0f);
+        // Along the turn to the target: spring and damper.
+        if (angle > 0.0f) {
+            const float inertia = inertiaAbout(axis);
+            const float along = glm::dot(spin, axis);
+            const float after = (inertia * along + dt * k * angle) / (inertia + dt * c + dt * dt * k);
+            torque += axis * (inertia * (after - along) / dt);
+        }
+        // Across it: the damper only.
+        const glm::vec3 across = spin - axis * glm::dot(spin, axis);
+        if (const float rate = glm::length(across); rate > 1e-6f && c > 0.0f) {
+            const glm::vec3 dir = across / rate;
+            const float inertia = inertiaAbout(dir);
+            const float after = inertia * rate / (inertia + dt * c);
+            torque += dir * (inertia * (after - rate) / dt);
+        }
         const float length = glm::length(torque);
         if (joint->desc.maxTorque > 0.0f && length > joint->desc.maxTorque) torque *= joint->desc.maxTorque / length;
         if (!IsFinite(torque)) continue;
@@ -148,6 +168,14 @@ void PhysicsWorld::SetJointTarget(JointId id, glm::quat target) {
     if (PhysicsJoint* joint = impl->FindJoint(id)) {
         joint->desc.target = SafeRotation(target);
         if (PhysicsBody* a = impl->Find(joint->desc.body); a && a->IsDynamic()) a->Rigid()->activate(true);
+    }
+}
+
+void PhysicsWorld::SetJointDrive(JointId id, float spring, float damper, float maxTorque) {
+    if (PhysicsJoint* joint = impl->FindJoint(id)) {
+        joint->desc.spring = spring;
+        joint->desc.damper = damper;
+        joint->desc.maxTorque = maxTorque;
     }
 }
 
