@@ -72,6 +72,8 @@ bool Biped::Configure(const nlohmann::json& f, std::string* error) {
 }
 
 void Biped::Start() {
+    // A body that went limp the moment it was made (a smashed critter's remains) was set up then.
+    if (_isRagdoll) return;
     // Bones are children made with the model: they are all there by the first frame.
     if (automateOnStart && !AutomateSetup(automateFrom)) return;
     if (!ValidateMinimumRequirements()) return;
