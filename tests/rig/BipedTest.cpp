@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace brv {
@@ -240,11 +241,18 @@ TEST(Biped, ABodyLyingBellyUpIsSupine) {
 // Deaths thrown at walls and at knee-high blocks, from standing to the knight's top speed (its
 // run speed of 20 hastened by mana madness's 1.25): every body stays whole, on the floor and in
 // front of the wall, and has come to rest (asleep) within five seconds.
-TEST(BipedStability, SeededDeathsIntoWallsAndBlocksStayWholeAndComeToRest) {
-    constexpr float kTopSpeed = 25.0f;
-    constexpr int kSteps = 250;  // five seconds of fixed steps
-    const int deaths = testing::ScanCount(200, 12);
-    RandomGenerator random(1234);
+struct RagdollDeathScan {
+    int failures = 0, slowestRest = -1;
+    float worstStretch = 0.0f, worstDepth = 0.0f, worstPastWall = -1.0f;
+};
+
+constexpr float kRagdollTopSpeed = 25.0f;
+constexpr int kRagdollRestSteps = 250;  // five seconds of fixed steps
+constexpr float kRagdollStretchTolerance = 0.1f;
+
+RagdollDeathScan ScanRagdollDeaths(uint64_t seed, int deaths) {
+    RagdollDeathScan scan;
+    RandomGenerator random(seed);
     for (int d = 0; d < deaths; ++d) {
         Scene scene;
         GameObject* floor = scene.CreateObject("Floor");
@@ -268,30 +276,59 @@ TEST(BipedStability, SeededDeathsIntoWallsAndBlocksStayWholeAndComeToRest) {
         scene.Physics().World().SetLayerCollision(Layers::Ragdoll, Layers::Ragdoll, false);
         rig->CreateRagdoll();
         // Every tenth at full speed; the rest anywhere from standing to it.
-        const float speed = d % 10 == 0 ? kTopSpeed : random.Range(0.0f, kTopSpeed);
+        const float speed = d % 10 == 0 ? kRagdollTopSpeed : random.Range(0.0f, kRagdollTopSpeed);
         const float angle = glm::radians(random.Range(-60.0f, 60.0f));
         const glm::vec3 v = speed * glm::vec3(std::sin(angle), random.Range(-0.2f, 0.4f), std::cos(angle));
         for (BodyPart* p : rig->AllParts())
             if (Rigidbody* rb = p->Bone()->GetComponent<Rigidbody>()) rb->SetVelocity(v);
         float worstDepth = 0.0f, worstStretch = 0.0f, worstPastWall = -1.0f;
         int restedAt = -1;
-        for (int step = 0; step < kSteps; ++step) {
+        bool finite = true;
+        for (int step = 0; step < kRagdollRestSteps && finite; ++step) {
             RigSteps(scene, 1);
             for (BodyPart* p : rig->AllParts()) {
                 const glm::vec3 at = p->Bone()->transform.Position();
-                ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << d;
+                finite = finite && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
                 worstDepth = std::max(worstDepth, -at.y);
                 if (!block) worstPastWall = std::max(worstPastWall, at.z - wallAt);
                 if (p->joint) worstStretch = std::max(worstStretch, scene.Physics().World().JointStretch(p->joint));
             }
             if (restedAt < 0 && rig->AtRest()) restedAt = step;
         }
-        const std::string death = "death " + std::to_string(d) + " at " + std::to_string(speed) + " m/s";
+        const std::string death = "seed " + std::to_string(seed) + " death " + std::to_string(d) + " at " +
+                                  std::to_string(speed) + " m/s";
+        const bool whole = finite && worstDepth < 0.2f && worstStretch < kRagdollStretchTolerance &&
+                           worstPastWall < 0.15f && restedAt >= 0 && rig->AtRest();  // and it stays down
+        EXPECT_TRUE(finite) << death;
         EXPECT_LT(worstDepth, 0.2f) << death;
-        EXPECT_LT(worstStretch, 0.1f) << death;
+        EXPECT_LT(worstStretch, kRagdollStretchTolerance) << death;
         EXPECT_LT(worstPastWall, 0.15f) << death;
         EXPECT_GE(restedAt, 0) << death;
-        EXPECT_TRUE(rig->AtRest()) << death;  // and it stays down
+        EXPECT_TRUE(rig->AtRest()) << death;
+        if (!whole) ++scan.failures;
+        scan.slowestRest = restedAt < 0 ? kRagdollRestSteps : std::max(scan.slowestRest, restedAt);
+        scan.worstStretch = std::max(scan.worstStretch, worstStretch);
+        scan.worstDepth = std::max(scan.worstDepth, worstDepth);
+        scan.worstPastWall = std::max(scan.worstPastWall, worstPastWall);
+    }
+    return scan;
+}
+
+TEST(BipedStability, SeededDeathsIntoWallsAndBlocksStayWholeAndComeToRest) {
+    const RagdollDeathScan scan = ScanRagdollDeaths(1234, testing::ScanCount(200, 12));
+    EXPECT_EQ(scan.failures, 0);
+}
+
+// Not run by default: the same deaths on more seeds, with the margins to the limits printed.
+// A change to the ragdoll's joints or settling is judged by these figures:
+//   brv_tests --gtest_also_run_disabled_tests --gtest_filter='BipedStability.DISABLED_*'
+TEST(BipedStability, DISABLED_ScanSeedsForMargins) {
+    for (uint64_t seed : {1234u, 77u, 999u, 4242u}) {
+        const RagdollDeathScan scan = ScanRagdollDeaths(seed, 200);
+        std::printf("seed %llu: %d of 200 failed, slowest rest at step %d of %d, worst stretch %.4f, "
+                    "depth %.3f, past wall %.3f\n",
+                    static_cast<unsigned long long>(seed), scan.failures, scan.slowestRest, kRagdollRestSteps,
+                    scan.worstStretch, scan.worstDepth, scan.worstPastWall);
     }
 }
 

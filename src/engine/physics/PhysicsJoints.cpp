@@ -13,6 +13,10 @@ namespace {
 // lying on the floor trembling for ever. Some freedom keeps it soft.
 constexpr float kMinSpan = 0.25f;
 
+// Solver settings while any joint exists, and Bullet's own otherwise.
+constexpr int kJointedIterations = 40, kLooseIterations = 10;
+constexpr float kJointedErp = 0.4f, kLooseErp = 0.2f;
+
 float Radians(float degrees) { return degrees * 0.017453292f; }
 
 btTransform FrameIn(const btRigidBody& body, const btTransform& world) {
@@ -39,7 +43,10 @@ void PhysicsWorld::Impl::ReleaseJoint(PhysicsJoint& joint) {
     slot.joint.reset();
     --jointCount;
     if (++slot.generation != 0) freeJointSlots.push_back(index);
-    if (jointCount == 0) world->getSolverInfo().m_numIterations = 10;
+    if (jointCount == 0) {
+        world->getSolverInfo().m_numIterations = kLooseIterations;
+        world->getSolverInfo().m_erp = kLooseErp;
+    }
 }
 
 void PhysicsWorld::Impl::ReleaseJointsOf(BodyId body) {
@@ -130,16 +137,24 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
         // A hinge turns about its frame's z axis: quarter-turn the frames so z is our x.
         const btTransform toZ(ToBt(glm::angleAxis(1.5707964f, glm::vec3(0, 1, 0))), btVector3(0, 0, 0));
         auto hinge = std::make_unique<btHingeConstraint>(*ra, *rb, centredA * toZ, joint->frameB * toZ);
-        hinge->setLimit(-half, half, 0.9f, 0.3f, 1.0f);
+        // No bounce off the stops: a limp knee or neck that springs back from its limit feeds a
+        // tumbling body energy, and with the floor or a wall against it the part rattles on.
+        hinge->setLimit(-half, half, 0.9f, 0.3f, 0.0f);
         joint->constraint = std::move(hinge);
     } else {
         auto cone = std::make_unique<btConeTwistConstraint>(*ra, *rb, centredA, joint->frameB);
         // Bullet's first swing span turns the twist axis towards y (about z), the second towards z.
+        // A gentle push back inside the cone: the stiffer joints below already hold the parts
+        // together, and a hard limit correction on top throws shoulders and hips at high impact.
         cone->setLimit(std::max(Radians(desc.spanZ), kMinSpan), std::max(Radians(desc.spanY), kMinSpan), half,
-                       1.0f, 0.3f, 1.0f);
+                       1.0f, 0.1f, 1.0f);
         joint->constraint = std::move(cone);
     }
-    impl->world->getSolverInfo().m_numIterations = 20;
+    // A body thrown at a wall at full speed pulls its joints apart before the solver closes them:
+    // more iterations and a firmer error correction keep the stretch small, where more substeps
+    // would cost the whole world.
+    impl->world->getSolverInfo().m_numIterations = kJointedIterations;
+    impl->world->getSolverInfo().m_erp = kJointedErp;
     impl->world->addConstraint(joint->constraint.get(), true);
     if (a->IsDynamic()) ra->activate(true);
     if (b->IsDynamic()) rb->activate(true);
