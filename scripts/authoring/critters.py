@@ -22,7 +22,7 @@ import trails
 from shapes import box_collider, obj, r4, vec
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
-FLOOR, HAZARD, DEBRIS = 8, 10, 15
+FLOOR, HAZARD, RAGDOLL, DEBRIS = 8, 10, 14, 15
 CRITTER_TAG = "CritterChild"
 
 SKIN = [0.38, 0.45, 0.3]
@@ -89,11 +89,10 @@ GORK_CLIPS = ["patrol", "run", "attack", "rage_idle_01", "rage_idle_02"]
 
 def gork_arm(side):
     s = -1 if side == "Left" else 1
-    fist = mesh("Sphere", [0.5, 0.5, 0.55], SKIN_DARK, "noise", offset=[0, -0.85, 0.05])
+    fist = bone(f"{side}Hand", [0, -0.85, 0], [mesh("Sphere", [0.5, 0.5, 0.55], SKIN_DARK, "noise", offset=[0, 0, 0.05])])
     fore = bone(f"{side}ForeArm", [0, -0.85, 0], [
         mesh("Capsule", [0.42, 0.42, 0.42], SKIN, "noise", offset=[0, -0.4, 0]),
-        mesh("Cylinder", [0.48, 0.2, 0.48], IRON, "metal", offset=[0, -0.55, 0]),
-        fist])
+        mesh("Cylinder", [0.48, 0.2, 0.48], IRON, "metal", offset=[0, -0.55, 0])], [fist])
     return bone(f"{side}Arm", [s * 0.95, 0.35, 0], [
         mesh("Sphere", [0.75, 0.7, 0.75], SKIN_DARK, "noise"),
         mesh("Capsule", [0.48, 0.45, 0.48], SKIN, "noise", offset=[0, -0.42, 0])], [fore], rot=[0, 0, -s * 8])
@@ -101,14 +100,15 @@ def gork_arm(side):
 
 def gork_leg(side):
     s = -1 if side == "Left" else 1
-    shin = bone(f"{side}Shin", [0, -0.6, 0], [
-        mesh("Capsule", [0.42, 0.32, 0.42], SKIN, "noise", offset=[0, -0.3, 0]),
-        mesh("Box", [0.5, 0.22, 0.75], SKIN_DARK, "noise", offset=[0, -0.56, 0.12])])
-    return bone(f"{side}Leg", [s * 0.42, -0.05, 0], [
+    foot = bone(f"{side}Foot", [0, -0.5, 0], [mesh("Box", [0.5, 0.22, 0.75], SKIN_DARK, "noise", offset=[0, -0.06, 0.12])])
+    shin = bone(f"{side}Leg", [0, -0.6, 0], [
+        mesh("Capsule", [0.42, 0.32, 0.42], SKIN, "noise", offset=[0, -0.3, 0])], [foot])
+    return bone(f"{side}UpLeg", [s * 0.42, -0.05, 0], [
         mesh("Capsule", [0.52, 0.34, 0.52], SKIN, "noise", offset=[0, -0.3, 0])], [shin])
 
 
-def gork_model():
+def gork_skeleton():
+    """The gork's bones, named as the rig set-up looks for them, so its corpse can go limp."""
     head = bone("Head", [0, 0.7, 0.25], [
         mesh("Sphere", [0.7, 0.62, 0.7], SKIN, "noise", offset=[0, 0.2, 0]),
         mesh("Box", [0.62, 0.2, 0.45], SKIN_DARK, "noise", offset=[0, 0.0, 0.12]),   # jaw
@@ -119,7 +119,7 @@ def gork_model():
              castsShadow=False),
         mesh("Wedge", [0.08, 0.24, 0.08], BONE, offset=[-0.2, 0.14, 0.33]),  # tusks
         mesh("Wedge", [0.08, 0.24, 0.08], BONE, offset=[0.2, 0.14, 0.33])])
-    chest = bone("Chest", [0, 0.55, 0], [
+    chest = bone("Spine1", [0, 0.55, 0], [
         mesh("Sphere", [2.0, 1.1, 1.2], SKIN, "noise", offset=[0, 0.25, 0]),
         mesh("Box", [1.7, 0.12, 0.12], HIDE, "wood", offset=[0, 0.2, 0.0], rot=[0, 0, 35]),  # strap
         mesh("Sphere", [0.5, 0.3, 0.5], IRON, "metal", offset=[-0.8, 0.62, 0])], [  # pauldron
@@ -130,7 +130,11 @@ def gork_model():
         mesh("Box", [1.3, 0.5, 0.9], HIDE, "wood", offset=[0, -0.05, 0]),
         mesh("Box", [0.5, 0.55, 0.06], HIDE, "wood", offset=[0, -0.45, 0.42])], [  # loincloth
         spine, gork_leg("Left"), gork_leg("Right")])
-    return obj("Gork", None, [animation("gork", GORK_CLIPS, "patrol")], [hips])
+    return hips
+
+
+def gork_model():
+    return obj("Gork", None, [animation("gork", GORK_CLIPS, "patrol")], [gork_skeleton()])
 
 
 def gork():
@@ -147,23 +151,23 @@ def gork_clips():
     out = []
     L = 1.2
     out.append(clip("gork_patrol", L, "loop", [
-        channel("LeftLeg", "rotation.x", [(0, -22), (L / 2, 20), (L, -22)]),
-        channel("RightLeg", "rotation.x", [(0, 20), (L / 2, -22), (L, 20)]),
-        channel("LeftShin", "rotation.x", [(0, 10), (L * 0.25, 35), (L * 0.5, 5), (L, 10)]),
-        channel("RightShin", "rotation.x", [(0, 5), (L * 0.5, 10), (L * 0.75, 35), (L, 5)]),
+        channel("LeftUpLeg", "rotation.x", [(0, -22), (L / 2, 20), (L, -22)]),
+        channel("RightUpLeg", "rotation.x", [(0, 20), (L / 2, -22), (L, 20)]),
+        channel("LeftLeg", "rotation.x", [(0, 10), (L * 0.25, 35), (L * 0.5, 5), (L, 10)]),
+        channel("RightLeg", "rotation.x", [(0, 5), (L * 0.5, 10), (L * 0.75, 35), (L, 5)]),
         channel("LeftArm", "rotation.x", [(0, 18), (L / 2, -18), (L, 18)]),
         channel("RightArm", "rotation.x", [(0, -18), (L / 2, 18), (L, -18)]),
         channel("LeftForeArm", "rotation.x", [(0, -15), (L, -15)]),
         channel("RightForeArm", "rotation.x", [(0, -15), (L, -15)]),
         channel("Spine", "rotation.z", [(0, -4), (L / 2, 4), (L, -4)]),
-        channel("Chest", "rotation.x", [(0, 10), (L, 10)]),
+        channel("Spine1", "rotation.x", [(0, 10), (L, 10)]),
         channel("Hips", "position.y", [(0, 1.2), (L / 4, 1.27), (L / 2, 1.2), (L * 0.75, 1.27), (L, 1.2)])]))
     L = 0.6
     out.append(clip("gork_run", L, "loop", [
-        channel("LeftLeg", "rotation.x", [(0, -45), (L / 2, 40), (L, -45)]),
-        channel("RightLeg", "rotation.x", [(0, 40), (L / 2, -45), (L, 40)]),
-        channel("LeftShin", "rotation.x", [(0, 20), (L * 0.25, 75), (L * 0.5, 15), (L, 20)]),
-        channel("RightShin", "rotation.x", [(0, 15), (L * 0.5, 20), (L * 0.75, 75), (L, 15)]),
+        channel("LeftUpLeg", "rotation.x", [(0, -45), (L / 2, 40), (L, -45)]),
+        channel("RightUpLeg", "rotation.x", [(0, 40), (L / 2, -45), (L, 40)]),
+        channel("LeftLeg", "rotation.x", [(0, 20), (L * 0.25, 75), (L * 0.5, 15), (L, 20)]),
+        channel("RightLeg", "rotation.x", [(0, 15), (L * 0.5, 20), (L * 0.75, 75), (L, 15)]),
         channel("LeftArm", "rotation.x", [(0, 45), (L / 2, -50), (L, 45)]),
         channel("RightArm", "rotation.x", [(0, -50), (L / 2, 45), (L, -50)]),
         channel("LeftForeArm", "rotation.x", [(0, -50), (L, -50)]),
@@ -189,8 +193,8 @@ def gork_clips():
         channel("LeftForeArm", "rotation.x", [(0, -60), (L / 2, -75), (L, -60)]),
         channel("RightForeArm", "rotation.x", [(0, -60), (L / 2, -75), (L, -60)]),
         channel("Head", "rotation.x", [(0, -30), (L / 2, -38), (L, -30)]),
-        channel("Chest", "scale.x", [(0, 1.0), (L / 2, 1.06), (L, 1.0)]),
-        channel("Chest", "scale.z", [(0, 1.0), (L / 2, 1.08), (L, 1.0)])]))
+        channel("Spine1", "scale.x", [(0, 1.0), (L / 2, 1.06), (L, 1.0)]),
+        channel("Spine1", "scale.z", [(0, 1.0), (L / 2, 1.08), (L, 1.0)])]))
     # After a blow: hunched, breathing hard, fists hanging.
     L = 1.4
     out.append(clip("gork_rage_idle_02", L, "loop", [
@@ -198,7 +202,7 @@ def gork_clips():
         channel("Head", "rotation.x", [(0, -10), (L / 2, -5), (L, -10)]),
         channel("LeftArm", "rotation.x", [(0, -20), (L / 2, -10), (L, -20)]),
         channel("RightArm", "rotation.x", [(0, -20), (L / 2, -10), (L, -20)]),
-        channel("Chest", "scale.y", [(0, 1.0), (L / 2, 1.07), (L, 1.0)]),
+        channel("Spine1", "scale.y", [(0, 1.0), (L / 2, 1.07), (L, 1.0)]),
         channel("Hips", "position.y", [(0, 1.12), (L / 2, 1.08), (L, 1.12)])]))
     return out
 
@@ -345,21 +349,20 @@ def burst(color, rate=300, speed=6):
             "lifetime": 0.9, "speed": speed, "spread": 1.0, "gravity": 10, "size": 0.25, "color": color}
 
 
+def on_layer(o, layer):
+    o["layer"] = layer
+    for kid in o.get("children", []):
+        on_layer(kid, layer)
+    return o
+
+
 def gork_smash():
-    kids = [
-        piece("Head", "Sphere", [0.7, 0.7, 0.7], SKIN, "noise", [0, 0.8, 0.2], mass=30),
-        piece("Chest", "Box", [1.4, 0.8, 0.9], SKIN, "noise", [0, 0.1, 0], mass=40),
-        piece("Belly", "Box", [1.1, 0.6, 0.8], SKIN_DARK, "noise", [0, -0.6, 0.05], mass=40),
-        piece("ArmLeft", "Box", [0.45, 1.1, 0.45], SKIN, "noise", [-1.0, 0.0, 0], [0, 0, 20], mass=25),
-        piece("ArmRight", "Box", [0.45, 1.1, 0.45], SKIN, "noise", [1.0, 0.0, 0], [0, 0, -20], mass=25),
-        piece("FistLeft", "Sphere", [0.5, 0.5, 0.5], SKIN_DARK, "noise", [-1.1, -0.8, 0.1], mass=20),
-        piece("FistRight", "Sphere", [0.5, 0.5, 0.5], SKIN_DARK, "noise", [1.1, -0.8, 0.1], mass=20),
-        piece("LegLeft", "Box", [0.45, 1.0, 0.45], SKIN, "noise", [-0.4, -1.4, 0], mass=25),
-        piece("LegRight", "Box", [0.45, 1.0, 0.45], SKIN, "noise", [0.4, -1.4, 0], mass=25),
-        piece("Loincloth", "Box", [1.0, 0.4, 0.1], HIDE, "wood", [0, -0.9, 0.45], mass=10),
-        piece("Pauldron", "Sphere", [0.5, 0.5, 0.5], IRON, "metal", [-0.8, 0.6, 0], mass=20),
-    ]
-    return obj("GorkSmash", None, [burst([0.35, 0.45, 0.25, 1]), burst([0.5, 0.08, 0.05, 1], 150, 4)], kids)
+    """The smashed gork goes limp: its own skeleton as a ragdoll (on the ragdoll layer, whose parts
+    never meet each other), thrown on with the knight. The effect is made 2 units above the gork's
+    feet, so the corpse stands 2 units down in it."""
+    corpse = on_layer(obj("GorkCorpse", [0, -2, 0], [{"type": "Biped", "mass": 250, "automateSetup": "HumanIK"}],
+                          [gork_skeleton()]), RAGDOLL)
+    return obj("GorkSmash", None, [burst([0.35, 0.45, 0.25, 1]), burst([0.5, 0.08, 0.05, 1], 150, 4)], [corpse])
 
 
 def jelly_burst():

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/GameTime.h"
 #include "engine/templates/FieldReader.h"
 #include "rig/RigMath.h"
 
@@ -71,11 +72,50 @@ bool Biped::Configure(const nlohmann::json& f, std::string* error) {
 }
 
 void Biped::Start() {
+    // A body that went limp the moment it was made (a smashed critter's remains) was set up then.
+    if (_isRagdoll) return;
     // Bones are children made with the model: they are all there by the first frame.
     if (automateOnStart && !AutomateSetup(automateFrom)) return;
     if (!ValidateMinimumRequirements()) return;
     if (autoDistributeMass) DistributeMass();
     if (addCollidersOnStart) AddColliders(true);
+}
+
+// The body keeps some tone as it falls, then goes slack: a drive held on a body lying on the
+// floor would keep pulling its limbs back towards the pose it died in, and it would never rest.
+// Later the air thickens, so a body thrown far or wedged trembling between floor and wall
+// settles all the same. Once every part has lain still for a moment the body is put to sleep;
+// left to the physics, one trembling hand would keep the whole body awake.
+void Biped::FixedUpdate() {
+    constexpr float kToneHeld = 0.3f, kToneFade = 1.0f, kQuietFor = 0.5f;
+    constexpr float kSettleFrom = 2.5f, kSettleOver = 1.5f, kSettleDrag = 4.0f, kSettleAngularDrag = 6.0f;
+    if (!_isRagdoll) return;
+    const float dt = GetScene().Time().DeltaTime();
+    PhysicsWorld& world = GetScene().Physics().World();
+    _limpTime += dt;
+    const float tone = std::clamp(1.0f - (_limpTime - kToneHeld) / kToneFade, 0.0f, 1.0f);
+    if (tone < 1.0f && _limpTime - dt <= kToneHeld + kToneFade)
+        for (BodyPart* p : AllParts())
+            if (p->joint) world.SetJointDrive(p->joint, _resistance * tone, 0.05f * _resistance, _maxForce);
+    const float settle = std::clamp((_limpTime - kSettleFrom) / kSettleOver, 0.0f, 1.0f);
+    bool quiet = true, asleep = true;
+    std::vector<BodyId> bodies;
+    for (BodyPart* p : AllParts()) {
+        Rigidbody* rb = p->Bone()->GetComponent<Rigidbody>();
+        Collider* c = p->Bone()->GetComponent<Collider>();
+        if (!rb || rb->IsKinematic() || !c || !c->Body()) continue;
+        bodies.push_back(c->Body());
+        if (settle > 0.0f)
+            world.SetDrag(c->Body(), rb->drag + settle * kSettleDrag, rb->angularDrag + settle * kSettleAngularDrag);
+        asleep = asleep && world.IsSleeping(c->Body());
+        const float surface =
+            glm::length(world.GetVelocity(c->Body())) + glm::length(world.GetAngularVelocity(c->Body())) * p->Reach();
+        quiet = quiet && surface < BodyPart::kQuietSpeed;
+    }
+    _quietTime = (quiet && !asleep) ? _quietTime + dt : 0.0f;
+    if (_quietTime < kQuietFor) return;
+    for (BodyId b : bodies) world.Sleep(b);
+    _quietTime = 0.0f;
 }
 
 AnimationComponent* Biped::Animation() const {
@@ -207,11 +247,19 @@ void Biped::AddColliders(bool isKinematic) {
 void Biped::CreateRagdoll(float resistence, float maxForce) {
     if (_isRagdoll || !ValidateMinimumRequirements()) return;
     _isRagdoll = true;
+    _resistance = resistence;
+    _maxForce = maxForce;
+    _limpTime = _quietTime = 0.0f;
     if (AnimationComponent* a = Animation()) {
         a->Stop();
         a->SetEnabled(false);
     }
     AddColliders(false);
+    // Bodies kept from an earlier death still have the thick air it settled in.
+    for (BodyPart* p : AllParts())
+        if (Rigidbody* rb = p->Bone()->GetComponent<Rigidbody>())
+            if (Collider* c = p->Bone()->GetComponent<Collider>(); c && c->Body())
+                GetScene().Physics().World().SetDrag(c->Body(), rb->drag, rb->angularDrag);
     auto connect = [&](const Part& child, BodyPart* target) {
         if (BodyPart* c = child.Get(); c && target && c->isRigidbody) c->ConnectTo(*target, resistence, maxForce);
     };
@@ -270,13 +318,17 @@ void Biped::SnapshotPosition() {
 
 GameObject* Biped::PelvisBone() const { return pelvis ? pelvis->Bone() : nullptr; }
 
-bool Biped::AtRest(float speed) const {
+bool Biped::AtRest() const {
+    PhysicsWorld& world = GetScene().Physics().World();
+    bool any = false;
     for (BodyPart* p : AllParts()) {
         Rigidbody* rb = p->Bone()->GetComponent<Rigidbody>();
-        if (!rb || rb->IsKinematic()) continue;
-        if (glm::length(rb->Velocity()) > speed) return false;
+        Collider* c = p->Bone()->GetComponent<Collider>();
+        if (!rb || rb->IsKinematic() || !c || !c->Body()) continue;
+        if (!world.IsSleeping(c->Body())) return false;
+        any = true;
     }
-    return true;
+    return any;
 }
 
 FallenOrientation Biped::GetCharacterFallenOrientation() const {

@@ -54,6 +54,7 @@ public:
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Start() override;
+    void FixedUpdate() override;
 
     bool isRagdoll() const { return _isRagdoll; }
     void CreateRagdoll() { CreateRagdoll(15.0f, 85.0f); }
@@ -71,7 +72,8 @@ public:
     float NeckLength() const;
     // Ragdoll state for tests and the status line.
     GameObject* PelvisBone() const;
-    bool AtRest(float speed = 0.1f) const;
+    // Every limp part lies still: the physics has put the whole body to sleep.
+    bool AtRest() const;
 
     // Set-up from bone names.
     bool AutomateSetup() { return AutomateSetup(DCCApplication::Custom); }
@@ -98,6 +100,7 @@ private:
     AnimationComponent* Animation() const;
     BodyPart* LastSpine() const;
     bool _isRagdoll = false;
+    float _resistance = 0.0f, _maxForce = 0.0f, _limpTime = 0.0f, _quietTime = 0.0f;
 };
 
 namespace BipedHelpers {

@@ -16,6 +16,15 @@ constexpr float kMassCarrierRadius = 0.08f;
 
 bool AllZero(glm::quat q) { return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 0.0f; }
 
+void SetRagdollSleep(Collider& c) {
+    if (!c.Body()) return;
+    PhysicsWorld& world = c.GetScene().Physics().World();
+    world.SetSleepThresholds(c.Body(), BodyPart::kQuietSpeed, 1.5f);
+    // Head, chest and pelvis are spheres: without grip and resistance to rolling a body lying on
+    // its back rolls and slides on for seconds.
+    world.SetFriction(c.Body(), 2.0f, 0.1f, 0.1f);
+}
+
 int Axis(CapsuleDirection d) { return std::clamp(int(d), 0, 2); }
 
 }  // namespace
@@ -23,6 +32,12 @@ int Axis(CapsuleDirection d) { return std::clamp(int(d), 0, 2); }
 void BodyPart::Awake() {
     StoreInitialRotation();
     StorePositionSnapshot();
+}
+
+float BodyPart::Reach() const {
+    if (shapeType == ShapeType::None || !isCollider) return kMassCarrierRadius;
+    const glm::vec3 size = glm::abs(shapeSize);
+    return 0.5f * std::max({size.x, size.y, size.z});
 }
 
 GameObject* BodyPart::Bone() const {
@@ -101,8 +116,11 @@ Rigidbody* BodyPart::AddRigidbody(bool isKinematic) {
         rb->kinematic = isKinematic;
         // Limbs are small and fast at the moment of death: sweep them so they stop at walls.
         rb->continuousCollision = true;
-        rb->angularDrag = 1.5f;  // sphere and capsule parts would roll on for ever
-        if (Collider* c = b->GetComponent<Collider>()) c->Refresh();
+        rb->angularDrag = 3.0f;  // sphere and capsule parts would roll on for ever
+        if (Collider* c = b->GetComponent<Collider>()) {
+            c->Refresh();
+            SetRagdollSleep(*c);
+        }
     } else {
         rb->mass = m;
         GetScene().Physics().World().SetMass(b->GetComponent<Collider>()->Body(), m);
@@ -128,8 +146,10 @@ JointId BodyPart::ConnectTo(BodyPart& target, float resistance, float maxForce) 
     const glm::quat bind = InitialRotation();
     const glm::quat parentWorld = parentBone ? parentBone->transform.Rotation() : glm::quat(1, 0, 0, 0);
     JointDesc d;
-    // Knees and elbows only bend; everything else swings in a cone and twists.
-    d.kind = (yMax <= 1.0f && zMax <= 1.0f) ? JointKind::Hinge : JointKind::ConeTwist;
+    // Knees and elbows only bend. A joint that barely swings is a hinge too: Bullet's cone-twist
+    // with a swing span of a few degrees shivers on a body lying still and never lets it sleep.
+    constexpr float kNarrowSwing = 5.0f;
+    d.kind = std::min(yMax, zMax) <= kNarrowSwing ? JointKind::Hinge : JointKind::ConeTwist;
     d.body = own->Body();
     d.connected = other->Body();
     d.anchor = b->transform.Position();

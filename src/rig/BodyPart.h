@@ -18,6 +18,9 @@ enum class CapsuleDirection : int32_t { X = 0, Y = 1, Z = 2 };
 
 class BodyPart : public Component {
 public:
+    // A limp part whose surface moves slower than this (metres per second) counts as lying still:
+    // a limb on the floor trembles a little in its joints, and it may sleep while it does.
+    static constexpr float kQuietSpeed = 0.25f;
     ObjectHandle bone;  // its own object when empty
     glm::vec3 positionSnapshot{0.0f};
     float mass = 1.0f;
@@ -39,6 +42,8 @@ public:
     glm::quat jointTargetRotation{1, 0, 0, 0};  // the drive's target, in joint space
 
     void Awake() override;
+    // How far its collider reaches from the body's centre, about.
+    float Reach() const;
 
     GameObject* Bone() const;
     const std::string& Name() const;

@@ -1,7 +1,12 @@
 #include "core/Layers.h"
 #include "dungeon/TileVisualization.h"
+#include "engine/animation/AnimationComponent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 #include "knight/CharacterCollision.h"
+#include "knight/GameCamera.h"
+#include "knight/RagdollAfterEffects.h"
+#include "rig/Biped.h"
 #include "services/EventDispatcher.h"
 #include "support/GameFixture.h"
 #include "support/TestPath.h"
@@ -94,6 +99,42 @@ TEST_F(CollisionTest, AResetBringsTheKnightBackToLife) {
     EXPECT_EQ(Knight().deathType, DeathType::None);
     EXPECT_FALSE(Knight().MyCollision->IsDisabled());
     EXPECT_EQ(Knight().CharacterVisualization->transform.LocalPosition(), glm::vec3(0.0f));
+}
+
+// A straight wall kills by impact: the knight's own skeleton goes limp, the camera watches its
+// ragdoll, the body comes to rest on the floor before the wall, the floor point is the one under
+// its pelvis, and coming back to life hands the bones back to the animation.
+TEST_F(CollisionTest, AnImpactDeathGoesLimpUntilItRestsAndLifeGivesTheBonesBackToTheAnimation) {
+    WallAcross(30.0f, TC::Straight);
+    Run();
+    ASSERT_TRUE(RunUntil([&] { return Knight().IsDead(); }, 3.0));
+    ASSERT_EQ(Knight().deathType, DeathType::Default);
+    Biped* rig = Knight().MyCollision->Rig();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_TRUE(rig->isRagdoll());
+    ASSERT_NE(Knight().Animation(), nullptr);
+    EXPECT_FALSE(Knight().Animation()->Enabled());
+    ASSERT_TRUE(Knight().RagDollBase);
+    EXPECT_EQ(Knight().RagDollBase->Object().Parent(), rig->spine.front()->Bone());
+    GameObject* cameraObject = Knight().MyCollision->GameCamera.Get();
+    ASSERT_NE(cameraObject, nullptr);
+    EXPECT_EQ(cameraObject->GetComponent<GameCamera>()->PointToFocus.Get(), &Knight().RagDollBase->Object());
+    EXPECT_FALSE(cameraObject->GetComponent<GameCamera>()->SeekFollowObject);
+    ASSERT_TRUE(RunUntil([&] { return rig->AtRest(); }, 5.0));
+    const glm::vec3 pelvis = rig->PelvisBone()->transform.Position();
+    EXPECT_LT(pelvis.z, 29.5f);  // the wall's face
+    const glm::vec3 floor = Knight().FindFloorPoint();
+    EXPECT_NEAR(floor.x, pelvis.x, 0.3f);
+    EXPECT_NEAR(floor.z, pelvis.z, 0.3f);
+    EXPECT_GT(pelvis.y - floor.y, -0.05f);
+    EXPECT_LT(pelvis.y - floor.y, 0.5f);  // lying down, not standing
+    Frames(30);
+    EXPECT_TRUE(rig->AtRest());  // and stays so
+    Knight().Reset();
+    EXPECT_FALSE(rig->isRagdoll());
+    EXPECT_TRUE(Knight().Animation()->Enabled());
+    EXPECT_EQ(GetScene().Physics().World().JointCount(), 0u);
+    for (BodyPart* p : rig->AllParts()) EXPECT_EQ(p->Bone()->GetComponent<Rigidbody>(), nullptr) << p->Name();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/Layers.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/physics/Collider.h"
@@ -6,10 +7,12 @@
 #include "engine/time/GameTime.h"
 #include "rig/Biped.h"
 #include "rig/RigMath.h"
+#include "support/SanitizedScale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace brv {
@@ -20,6 +23,7 @@ struct RigBones {
     std::string prefix;             // put before every bone name, such as "Character1:"
     float spineGap = 0.1f, chestGap = 0.2f;  // Spine above Hips, Spine1 above Spine
     float neckGap = 0.27f;
+    float headGap = 0.1f;  // Head above Neck
 };
 
 GameObject* RigBone(Scene& scene, GameObject* parent, const std::string& name, glm::vec3 at) {
@@ -37,7 +41,7 @@ GameObject* MakeRigSkeleton(Scene& scene, const RigBones& b = {}) {
     GameObject* chest = RigBone(scene, spine, p + "Spine1", {0, b.chestGap, 0});
     GameObject* headParent = chest;
     if (b.neck) headParent = RigBone(scene, chest, p + "Neck", {0, b.neckGap, 0});
-    GameObject* head = RigBone(scene, headParent, p + "Head", {0, b.neck ? 0.1f : b.neckGap + 0.1f, 0});
+    GameObject* head = RigBone(scene, headParent, p + "Head", {0, b.neck ? b.headGap : b.neckGap + b.headGap, 0});
     RigBone(scene, head, p + "HeadTip", {0, 0.28f, 0});
     for (const char* side : {"Left", "Right"}) {
         const float s = std::string(side) == "Left" ? -1.0f : 1.0f;
@@ -114,6 +118,30 @@ TEST(Biped, MissingPartsAreNamedInOrderAndAnEmptySpineSlotIsMissing) {
     EXPECT_FALSE(full->ValidateMinimumRequirements());
     EXPECT_TRUE(log.Contains("The following required parts are missing: Spine"));
     full->DistributeMass();  // stops at the check instead of walking the empty slot
+}
+
+// Spine and neck bones all on one point: the chains have no length, and their shares, sizes and
+// limits are spread evenly instead of coming out as nothing divided by nothing.
+TEST(Biped, ChainsWithoutLengthShareOutEvenly) {
+    Scene scene;
+    RigBones squashed;
+    squashed.chestGap = squashed.neckGap = squashed.headGap = 0.0f;
+    Biped* rig = SetUpRig(scene, MakeRigSkeleton(scene, squashed));
+    ASSERT_EQ(rig->SpineLength(), 0.0f);
+    ASSERT_EQ(rig->NeckLength(), 0.0f);
+    for (BodyPart* p : rig->AllParts()) {
+        EXPECT_TRUE(std::isfinite(p->mass)) << p->Name();
+        for (float v : {p->xMin, p->xMax, p->yMax, p->zMax, p->shapeSize.x, p->shapeSize.y, p->shapeSize.z})
+            EXPECT_TRUE(std::isfinite(v)) << p->Name();
+    }
+    for (const Biped::Part& p : rig->spine) EXPECT_NEAR(p->mass, 0.5f * 0.335f * 80.0f, 1e-3f) << p->Name();
+    EXPECT_NEAR(rig->neck.front()->mass, 0.02f * 80.0f, 1e-3f);
+    rig->CreateRagdoll();
+    RigSteps(scene, 25);
+    for (BodyPart* p : rig->AllParts()) {
+        const glm::vec3 at = p->Bone()->transform.Position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << p->Name();
+    }
 }
 
 TEST(Biped, BonesAreFoundByTheirNameAfterANamespace) {
@@ -210,47 +238,97 @@ TEST(Biped, ABodyLyingBellyUpIsSupine) {
     EXPECT_EQ(rig->GetCharacterFallenOrientation(), FallenOrientation::Prone);
 }
 
-// Deaths thrown at a wall at random speeds and angles: every body stays whole, on the floor and
-// in front of the wall.
-TEST(BipedStability, SeededDeathsIntoWallsStayWholeOnTheFloorInFrontOfTheWall) {
-    int deaths = 200;
-    if (const char* scale = std::getenv("BRV_RAGDOLL_DEATHS")) deaths = std::max(1, std::atoi(scale));
-    RandomGenerator random(1234);
+// Deaths thrown at walls and at knee-high blocks, from standing to the knight's top speed (its
+// run speed of 20 hastened by mana madness's 1.25): every body stays whole, on the floor and in
+// front of the wall, and has come to rest (asleep) within five seconds.
+struct RagdollDeathScan {
+    int failures = 0, slowestRest = -1;
+    float worstStretch = 0.0f, worstDepth = 0.0f, worstPastWall = -1.0f;
+};
+
+constexpr float kRagdollTopSpeed = 25.0f;
+constexpr int kRagdollRestSteps = 250;  // five seconds of fixed steps
+constexpr float kRagdollStretchTolerance = 0.1f;
+
+RagdollDeathScan ScanRagdollDeaths(uint64_t seed, int deaths) {
+    RagdollDeathScan scan;
+    RandomGenerator random(seed);
     for (int d = 0; d < deaths; ++d) {
         Scene scene;
         GameObject* floor = scene.CreateObject("Floor");
         floor->transform.SetLocalPosition({0, -0.5f, 0});
         Collider* f = floor->AddComponent<Collider>();
-        f->size = {40, 1, 40};
+        f->size = {400, 1, 400};  // wide: a glancing body slides far along the wall
         f->Refresh();
+        const bool block = d % 4 == 3;  // a trap's block trips the body instead of stopping it
         const float wallAt = random.Range(0.4f, 2.0f);
+        const float thickness = block ? 0.5f : random.Range(0.1f, 0.5f);
         GameObject* wall = scene.CreateObject("Wall");
-        wall->transform.SetLocalPosition({0, 2, wallAt + 0.25f});
+        const float height = block ? 0.5f : 4.0f;
+        wall->transform.SetLocalPosition({0, 0.5f * height, wallAt + 0.5f * thickness});
         Collider* w = wall->AddComponent<Collider>();
-        w->size = {40, 4, 0.5f};
+        w->size = {400, height, thickness};
         w->Refresh();
         GameObject* root = MakeRigSkeleton(scene);
         Biped* rig = SetUpRig(scene, root);
+        // As in the game: the parts lie on the ragdoll layer, which does not meet itself.
+        for (BodyPart* p : rig->AllParts()) p->Bone()->SetLayer(Layers::Ragdoll);
+        scene.Physics().World().SetLayerCollision(Layers::Ragdoll, Layers::Ragdoll, false);
         rig->CreateRagdoll();
-        const float speed = random.Range(0.0f, 12.0f);
+        // Every tenth at full speed; the rest anywhere from standing to it.
+        const float speed = d % 10 == 0 ? kRagdollTopSpeed : random.Range(0.0f, kRagdollTopSpeed);
         const float angle = glm::radians(random.Range(-60.0f, 60.0f));
         const glm::vec3 v = speed * glm::vec3(std::sin(angle), random.Range(-0.2f, 0.4f), std::cos(angle));
         for (BodyPart* p : rig->AllParts())
             if (Rigidbody* rb = p->Bone()->GetComponent<Rigidbody>()) rb->SetVelocity(v);
-        int steps = 0;
-        float worstDepth = 0.0f, worstStretch = 0.0f;
-        for (; steps < 250; ++steps) {
+        float worstDepth = 0.0f, worstStretch = 0.0f, worstPastWall = -1.0f;
+        int restedAt = -1;
+        bool finite = true;
+        for (int step = 0; step < kRagdollRestSteps && finite; ++step) {
             RigSteps(scene, 1);
             for (BodyPart* p : rig->AllParts()) {
                 const glm::vec3 at = p->Bone()->transform.Position();
-                ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << d;
+                finite = finite && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
                 worstDepth = std::max(worstDepth, -at.y);
+                if (!block) worstPastWall = std::max(worstPastWall, at.z - wallAt);
                 if (p->joint) worstStretch = std::max(worstStretch, scene.Physics().World().JointStretch(p->joint));
             }
+            if (restedAt < 0 && rig->AtRest()) restedAt = step;
         }
-        EXPECT_LT(worstDepth, 0.2f) << "death " << d << " at " << speed << " m/s";
-        EXPECT_LT(worstStretch, 0.1f) << "death " << d << " at " << speed << " m/s";
-        for (BodyPart* p : rig->AllParts()) EXPECT_LT(p->Bone()->transform.Position().z, wallAt + 0.15f) << d;
+        const std::string death = "seed " + std::to_string(seed) + " death " + std::to_string(d) + " at " +
+                                  std::to_string(speed) + " m/s";
+        const bool whole = finite && worstDepth < 0.2f && worstStretch < kRagdollStretchTolerance &&
+                           worstPastWall < 0.15f && restedAt >= 0 && rig->AtRest();  // and it stays down
+        EXPECT_TRUE(finite) << death;
+        EXPECT_LT(worstDepth, 0.2f) << death;
+        EXPECT_LT(worstStretch, kRagdollStretchTolerance) << death;
+        EXPECT_LT(worstPastWall, 0.15f) << death;
+        EXPECT_GE(restedAt, 0) << death;
+        EXPECT_TRUE(rig->AtRest()) << death;
+        if (!whole) ++scan.failures;
+        scan.slowestRest = restedAt < 0 ? kRagdollRestSteps : std::max(scan.slowestRest, restedAt);
+        scan.worstStretch = std::max(scan.worstStretch, worstStretch);
+        scan.worstDepth = std::max(scan.worstDepth, worstDepth);
+        scan.worstPastWall = std::max(scan.worstPastWall, worstPastWall);
+    }
+    return scan;
+}
+
+TEST(BipedStability, SeededDeathsIntoWallsAndBlocksStayWholeAndComeToRest) {
+    const RagdollDeathScan scan = ScanRagdollDeaths(1234, testing::ScanCount(200, 12));
+    EXPECT_EQ(scan.failures, 0);
+}
+
+// Not run by default: the same deaths on more seeds, with the margins to the limits printed.
+// A change to the ragdoll's joints or settling is judged by these figures:
+//   brv_tests --gtest_also_run_disabled_tests --gtest_filter='BipedStability.DISABLED_*'
+TEST(BipedStability, DISABLED_ScanSeedsForMargins) {
+    for (uint64_t seed : {1234u, 77u, 999u, 4242u}) {
+        const RagdollDeathScan scan = ScanRagdollDeaths(seed, 200);
+        std::printf("seed %llu: %d of 200 failed, slowest rest at step %d of %d, worst stretch %.4f, "
+                    "depth %.3f, past wall %.3f\n",
+                    static_cast<unsigned long long>(seed), scan.failures, scan.slowestRest, kRagdollRestSteps,
+                    scan.worstStretch, scan.worstDepth, scan.worstPastWall);
     }
 }
 

@@ -125,6 +125,10 @@ glm::vec3 Rigidbody::Velocity() const {
     BodyId b = BodyOf();
     return b ? GetScene().Physics().World().GetVelocity(b) : glm::vec3(0.0f);
 }
+bool Rigidbody::IsSleeping() const {
+    BodyId b = BodyOf();
+    return b && GetScene().Physics().World().IsSleeping(b);
+}
 void Rigidbody::SetVelocity(glm::vec3 v) {
     if (BodyId b = BodyOf()) GetScene().Physics().World().SetVelocity(b, v);
 }

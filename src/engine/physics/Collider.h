@@ -66,6 +66,7 @@ public:
     bool IsKinematic() const { return kinematic; }
     void SetUseGravity(bool value);
     glm::vec3 Velocity() const;
+    bool IsSleeping() const;
     void SetVelocity(glm::vec3 velocity);
     void SetAngularVelocity(glm::vec3 radiansPerSecond);
     void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);

@@ -80,6 +80,25 @@ bool PhysicsWorld::IsKinematic(BodyId id) const {
     return body && body->rigid.kinematic;
 }
 
+bool PhysicsWorld::IsSleeping(BodyId id) const {
+    PhysicsBody* body = impl->FindRigid(id);
+    return body && body->IsDynamic() && body->InWorld() && body->Rigid()->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::SetSleepThresholds(BodyId id, float linearSpeed, float angularSpeed) {
+    if (PhysicsBody* body = impl->FindRigid(id))
+        body->Rigid()->setSleepingThresholds(std::max(linearSpeed, 0.0f), std::max(angularSpeed, 0.0f));
+}
+
+void PhysicsWorld::Sleep(BodyId id) {
+    PhysicsBody* body = impl->FindRigid(id);
+    if (!body || !body->IsDynamic() || !body->InWorld()) return;
+    btRigidBody* rigid = body->Rigid();
+    rigid->setLinearVelocity(btVector3(0, 0, 0));
+    rigid->setAngularVelocity(btVector3(0, 0, 0));
+    rigid->setActivationState(ISLAND_SLEEPING);
+}
+
 void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     PhysicsBody* body = impl->FindRigid(id);
     if (!body) return;
@@ -106,6 +125,15 @@ void PhysicsWorld::SetDrag(BodyId id, float drag, float angularDrag) {
     body->rigid.drag = drag;
     body->rigid.angularDrag = angularDrag;
     body->Rigid()->setDamping(DampingFromDrag(drag), DampingFromDrag(angularDrag));
+}
+
+void PhysicsWorld::SetFriction(BodyId id, float sliding, float rolling, float spinning) {
+    PhysicsBody* body = impl->FindRigid(id);
+    if (!body || !std::isfinite(sliding) || !std::isfinite(rolling) || !std::isfinite(spinning)) return;
+    btRigidBody* rigid = body->Rigid();
+    rigid->setFriction(std::max(sliding, 0.0f));
+    rigid->setRollingFriction(std::max(rolling, 0.0f));
+    rigid->setSpinningFriction(std::max(spinning, 0.0f));
 }
 
 void PhysicsWorld::SetContinuousCollision(BodyId id, bool continuous) {
@@ -189,8 +217,8 @@ void PhysicsWorld::Step(float dt) {
     // One substep of exactly dt (Bullet's fixed-step mode lets its CCD box prediction see dt).
     if (dt > 0.0f && std::isfinite(dt)) {
         impl->DriveJoints(dt);
-        // Jointed bodies (a ragdoll) hold together only in shorter steps.
-        const int substeps = impl->jointCount > 0 ? 4 : 1;
+        // Jointed bodies (a ragdoll) thrown at a wall at full speed hold together only in short steps.
+        const int substeps = impl->jointCount > 0 ? 8 : 1;
         impl->world->stepSimulation(dt, substeps, dt / float(substeps));
     }
     // Bodies moved after this step's broadphase: refresh pairs so triggers see where they are now.

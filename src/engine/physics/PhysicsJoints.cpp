@@ -8,8 +8,14 @@
 namespace brv {
 namespace {
 
-// Bullet locks an axis outright below about 0.05 radians; a little freedom keeps it soft.
-constexpr float kMinSpan = 0.06f;
+// Bullet locks an axis outright below about 0.05 radians, and a range only a few degrees wide
+// flips between its two ends from one substep to the next: a neck held that tight keeps a body
+// lying on the floor trembling for ever. Some freedom keeps it soft.
+constexpr float kMinSpan = 0.25f;
+
+// Solver settings while any joint exists, and Bullet's own otherwise.
+constexpr int kJointedIterations = 40, kLooseIterations = 10;
+constexpr float kJointedErp = 0.4f, kLooseErp = 0.2f;
 
 float Radians(float degrees) { return degrees * 0.017453292f; }
 
@@ -37,7 +43,10 @@ void PhysicsWorld::Impl::ReleaseJoint(PhysicsJoint& joint) {
     slot.joint.reset();
     --jointCount;
     if (++slot.generation != 0) freeJointSlots.push_back(index);
-    if (jointCount == 0) world->getSolverInfo().m_numIterations = 10;
+    if (jointCount == 0) {
+        world->getSolverInfo().m_numIterations = kLooseIterations;
+        world->getSolverInfo().m_erp = kLooseErp;
+    }
 }
 
 void PhysicsWorld::Impl::ReleaseJointsOf(BodyId body) {
@@ -64,21 +73,39 @@ void PhysicsWorld::Impl::DriveJoints(float dt) {
         glm::quat turn = joint->desc.target * glm::inverse(relative);
         if (turn.w < 0.0f) turn = -turn;
         const float s = std::sqrt(std::max(0.0f, 1.0f - turn.w * turn.w));
-        // The drive is pushed once a step: on a light part a stiff spring would overshoot and gain
-        // energy, so each push turns the part at most part of the way in one step.
-        auto turnRate = [&](glm::vec3 t) { return glm::length(ToGlm(ra->getInvInertiaTensorWorld() * ToBt(t))) * dt; };
-        glm::vec3 torque(0.0f);
-        if (s > 1e-6f) {
-            const float angle = 2.0f * std::atan2(s, turn.w);
-            const glm::vec3 axis = ToGlm(btMatrix3x3(worldB) * ToBt(glm::vec3(turn.x, turn.y, turn.z) / s));
-            torque = axis * (joint->desc.spring * angle);
-            const float rate = turnRate(torque);
-            if (rate * dt > 0.25f * angle) torque *= 0.25f * angle / (rate * dt);
-        }
+        // The drive is pushed once a step, implicitly: the spin it leaves is the one a spring and
+        // damper reach at the end of the step, so a stiff drive on a light part cannot overshoot
+        // and feed energy back in (an explicit push makes hands and forearms shiver for ever).
+        btMatrix3x3 invInertia = ra->getInvInertiaTensorWorld();
+        if (b->IsDynamic()) invInertia = invInertia + rb->getInvInertiaTensorWorld();
+        auto inertiaAbout = [&](const glm::vec3& axis) {
+            const float inv = glm::dot(axis, ToGlm(invInertia * ToBt(axis)));
+            return inv > 1e-9f ? 1.0f / inv : 0.0f;
+        };
+        const float k = std::max(joint->desc.spring, 0.0f), c = std::max(joint->desc.damper, 0.0f);
         const glm::vec3 spin = ToGlm(ra->getAngularVelocity() - rb->getAngularVelocity());
-        glm::vec3 damping = -spin * joint->desc.damper;
-        if (const float rate = turnRate(damping); rate > 0.5f * glm::length(spin)) damping *= 0.5f * glm::length(spin) / rate;
-        torque += damping;
+        glm::vec3 axis(0.0f);
+        float angle = 0.0f;
+        if (s > 1e-6f) {
+            angle = 2.0f * std::atan2(s, turn.w);
+            axis = glm::normalize(ToGlm(btMatrix3x3(worldB) * ToBt(glm::vec3(turn.x, turn.y, turn.z) / s)));
+        }
+        glm::vec3 torque(0.0f);
+        // Along the turn to the target: spring and damper.
+        if (angle > 0.0f) {
+            const float inertia = inertiaAbout(axis);
+            const float along = glm::dot(spin, axis);
+            const float after = (inertia * along + dt * k * angle) / (inertia + dt * c + dt * dt * k);
+            torque += axis * (inertia * (after - along) / dt);
+        }
+        // Across it: the damper only.
+        const glm::vec3 across = spin - axis * glm::dot(spin, axis);
+        if (const float rate = glm::length(across); rate > 1e-6f && c > 0.0f) {
+            const glm::vec3 dir = across / rate;
+            const float inertia = inertiaAbout(dir);
+            const float after = inertia * rate / (inertia + dt * c);
+            torque += dir * (inertia * (after - rate) / dt);
+        }
         const float length = glm::length(torque);
         if (joint->desc.maxTorque > 0.0f && length > joint->desc.maxTorque) torque *= joint->desc.maxTorque / length;
         if (!IsFinite(torque)) continue;
@@ -110,16 +137,24 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
         // A hinge turns about its frame's z axis: quarter-turn the frames so z is our x.
         const btTransform toZ(ToBt(glm::angleAxis(1.5707964f, glm::vec3(0, 1, 0))), btVector3(0, 0, 0));
         auto hinge = std::make_unique<btHingeConstraint>(*ra, *rb, centredA * toZ, joint->frameB * toZ);
-        hinge->setLimit(-half, half, 0.9f, 0.3f, 1.0f);
+        // No bounce off the stops: a limp knee or neck that springs back from its limit feeds a
+        // tumbling body energy, and with the floor or a wall against it the part rattles on.
+        hinge->setLimit(-half, half, 0.9f, 0.3f, 0.0f);
         joint->constraint = std::move(hinge);
     } else {
         auto cone = std::make_unique<btConeTwistConstraint>(*ra, *rb, centredA, joint->frameB);
         // Bullet's first swing span turns the twist axis towards y (about z), the second towards z.
+        // A gentle push back inside the cone: the stiffer joints below already hold the parts
+        // together, and a hard limit correction on top throws shoulders and hips at high impact.
         cone->setLimit(std::max(Radians(desc.spanZ), kMinSpan), std::max(Radians(desc.spanY), kMinSpan), half,
-                       1.0f, 0.3f, 1.0f);
+                       1.0f, 0.1f, 1.0f);
         joint->constraint = std::move(cone);
     }
-    impl->world->getSolverInfo().m_numIterations = 20;
+    // A body thrown at a wall at full speed pulls its joints apart before the solver closes them:
+    // more iterations and a firmer error correction keep the stretch small, where more substeps
+    // would cost the whole world.
+    impl->world->getSolverInfo().m_numIterations = kJointedIterations;
+    impl->world->getSolverInfo().m_erp = kJointedErp;
     impl->world->addConstraint(joint->constraint.get(), true);
     if (a->IsDynamic()) ra->activate(true);
     if (b->IsDynamic()) rb->activate(true);
@@ -148,6 +183,14 @@ void PhysicsWorld::SetJointTarget(JointId id, glm::quat target) {
     if (PhysicsJoint* joint = impl->FindJoint(id)) {
         joint->desc.target = SafeRotation(target);
         if (PhysicsBody* a = impl->Find(joint->desc.body); a && a->IsDynamic()) a->Rigid()->activate(true);
+    }
+}
+
+void PhysicsWorld::SetJointDrive(JointId id, float spring, float damper, float maxTorque) {
+    if (PhysicsJoint* joint = impl->FindJoint(id)) {
+        joint->desc.spring = spring;
+        joint->desc.damper = damper;
+        joint->desc.maxTorque = maxTorque;
     }
 }
 

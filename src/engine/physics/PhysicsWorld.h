@@ -64,10 +64,19 @@ public:
     // Rigid bodies; calls on other bodies do nothing and getters return zero.
     void SetKinematic(BodyId id, bool kinematic);
     bool IsKinematic(BodyId id) const;
+    // A simulated body the solver has put to sleep: it lay still long enough.
+    bool IsSleeping(BodyId id) const;
+    // Below both speeds for two seconds a body falls asleep (0.1 and 0.1 unless set).
+    void SetSleepThresholds(BodyId id, float linearSpeed, float angularSpeed);
+    // Puts a simulated body to sleep now, stopped; a touch or any change to it wakes it.
+    void Sleep(BodyId id);
     void SetUseGravity(BodyId id, bool useGravity);
     void SetMass(BodyId id, float mass);
     float GetMass(BodyId id) const;
     void SetDrag(BodyId id, float drag, float angularDrag);
+    // Against what it lies on: sliding friction (0.5 unless set), and the resistance to rolling
+    // and to spinning about the contact normal (none unless set; a sphere rolls on for ever).
+    void SetFriction(BodyId id, float sliding, float rolling, float spinning);
     void SetContinuousCollision(BodyId id, bool continuous);
     glm::vec3 GetVelocity(BodyId id) const;
     void SetVelocity(BodyId id, glm::vec3 velocity);
@@ -87,6 +96,8 @@ public:
     void DestroyJoint(JointId id);
     bool IsJointAlive(JointId id) const;
     void SetJointTarget(JointId id, glm::quat target);
+    // The soft drive's strength; the bodies are not woken, so a drive fading out lets them sleep.
+    void SetJointDrive(JointId id, float spring, float damper, float maxTorque);
     // The body's frame relative to the connected body's frame, now.
     glm::quat JointRotation(JointId id) const;
     // How far apart the two bodies' anchor points are, now: zero for a joint that holds.

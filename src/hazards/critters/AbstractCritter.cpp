@@ -7,6 +7,9 @@
 #include "knight/Character.h"
 #include "progression/AchievementFeed.h"
 #include "progression/Loadout.h"
+#include "rig/Biped.h"
+
+#include <algorithm>
 
 namespace brv {
 
@@ -92,9 +95,16 @@ GameObject* AbstractCritter::ThrowDebris(glm::vec3 at, glm::quat rotation, float
     GameObject* viz = k ? k->CharacterVisualization.Get() : nullptr;
     if (!viz) return fx;
     const glm::vec3 centre = viz->transform.Position() + k->GetTransform().Up() - viz->transform.Forward();
+    // A critter whose remains are its own skeleton goes limp, and the blow is shared by mass: the
+    // whole body flies on together instead of tearing its light hands off.
+    Biped* rig = fx->GetComponentInChildren<Biped>();
+    if (rig && !rig->isRagdoll() && rig->AutomateSetup(rig->automateFrom)) rig->CreateRagdoll();
+    const bool limp = rig && rig->isRagdoll();
     for (Rigidbody* rb : fx->GetComponentsInChildren<Rigidbody>()) {
         rb->SetVelocity(k->GetTransform().Forward() * k->RunSpeed);
-        rb->AddExplosionForce(CosmeticRandom().Range(minStrength, maxStrength), centre, radius, 0.0f, ForceMode::Impulse);
+        const float share = limp ? rb->mass / std::max(rig->mass, 1.0f) : 1.0f;
+        rb->AddExplosionForce(share * CosmeticRandom().Range(minStrength, maxStrength), centre, radius, 0.0f,
+                              ForceMode::Impulse);
     }
     return fx;
 }

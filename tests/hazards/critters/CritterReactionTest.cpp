@@ -1,5 +1,9 @@
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsScene.h"
 #include "hazards/critters/CritterFixture.h"
+#include "rig/Biped.h"
+
+#include <cmath>
 
 namespace brv::testing {
 namespace {
@@ -81,6 +85,36 @@ TEST_F(CritterReactionTest, EachCritterBurstsIntoDebrisThatFliesOnWithTheKnightA
         Seconds(1.0);
         EXPECT_EQ(GetScene().Find(cases[i].effect), nullptr);
     }
+}
+
+// The gork's remains are its own skeleton gone limp: set up from its bone names, jointed, and
+// holding together while it flies on with the knight.
+TEST_F(CritterReactionTest, ASmashedGorkGoesLimpInOnePiece) {
+    Gork* gork = SpawnGork(KnightAt() + 4.0f * KnightForward(), 3);
+    ASSERT_NE(gork, nullptr);
+    gork->FireballResponse();
+    GameObject* fx = GetScene().Find("GorkSmash");
+    ASSERT_NE(fx, nullptr);
+    Biped* rig = fx->GetComponentInChildren<Biped>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_TRUE(rig->isRagdoll());
+    EXPECT_EQ(rig->head->parentPart.Get(), rig->spine.back().Get());  // the gork has no neck
+    std::vector<BodyPart*> jointed;
+    for (BodyPart* p : rig->AllParts())
+        if (p->joint) jointed.push_back(p);
+    // Head, two spine parts, and per side upper arm, forearm, hand, thigh, shin and foot.
+    EXPECT_EQ(jointed.size(), 15u);
+    PhysicsWorld& world = GetScene().Physics().World();
+    float worstStretch = 0.0f;
+    for (int frame = 0; frame < 200; ++frame) {
+        Frames(1);
+        for (BodyPart* p : jointed) {
+            const glm::vec3 at = p->Bone()->transform.Position();
+            ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << p->Name();
+            worstStretch = std::max(worstStretch, world.JointStretch(p->joint));
+        }
+    }
+    EXPECT_LT(worstStretch, 0.15f);
 }
 
 TEST_F(CritterReactionTest, OnlyHitsOnTheCritterOrTwoLevelsDownCount) {
