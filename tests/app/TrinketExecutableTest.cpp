@@ -73,8 +73,9 @@ TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItW
     record.EquippedTrinkets.assign(7, false);
     record.UnlockedTrinkets[3] = record.EquippedTrinkets[3] = true;  // the Monkey Paw
     // Until a death past 3000 both runs are the same: wearing the paw draws nothing.
-    // Seed 6 is one such run today; the others are there for when the path's tuning changes.
-    for (int seed : {6, 9, 1, 2, 3, 4, 5, 7, 8, 10}) {
+    // Seed 33 is one such run today; the others are there for when the path's or the physics'
+    // tuning changes.
+    for (int seed : {33, 6, 9, 1, 2, 3, 4, 5, 7, 8, 10}) {
         const std::string play = "--autopilot --autopilot-skill good --seconds 400 --seed " + std::to_string(seed);
         KeepRecord(record);
         const nlohmann::json worn = RunForStatus(play);
@@ -87,7 +88,7 @@ TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItW
         EXPECT_GE(without["runs_ended"].get<int>(), 1) << "seed " << seed;
         return;
     }
-    FAIL() << "no autopilot run of seeds 1 to 10 died past 3000 with the paw worn";
+    FAIL() << "no autopilot run of the seeds tried died past 3000 with the paw worn";
 }
 
 }  // namespace
