@@ -13,15 +13,13 @@ names its code plays ("run"), so they never clash with the knight's clips.
 
 Run it after changing the numbers here; the game reads only the JSON it writes. It checks what
 it wrote and refuses to write when a check fails."""
-import json
 import math
-import os
 import sys
 
 import trails
 from shapes import box_collider, obj, r4, vec
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, HAZARD, RAGDOLL, DEBRIS = 8, 10, 14, 15
 CRITTER_TAG = "CritterChild"
 
@@ -501,14 +499,6 @@ def templates():
         "Prefabs/Effects/JellyCubeBurst": jelly_burst(),
         "Prefabs/Effects/MimicSmash": mimic_smash(),
     }
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 def main():

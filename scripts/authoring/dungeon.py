@@ -11,14 +11,12 @@ lanes at x = -3.33, 0, 3.33; corridor walls stand at x = +-6.5 (inner faces at +
 Run it after changing the numbers here; the game reads only the JSON it writes. It checks what
 it wrote (names, shapes, finite numbers, nothing in the lanes, walls clear of the corridor) and
 refuses to write when a check fails."""
-import json
 import math
-import os
 import sys
 import trails
 from shapes import box_collider, mesh, obj, span, vec
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, WALL = 8, 9
 LANE = 10.0 / 3.0
 TILE = 20.0
@@ -1475,14 +1473,6 @@ def part_templates():
         "Prefabs/Path/StartingArea": starting_area(),
         "Prefabs/Path/LevelMaterials": level_materials(),
     }
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 def main():

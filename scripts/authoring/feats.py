@@ -8,12 +8,10 @@ them at every launch, which is only right while their count starts again after e
 Prices: a good run of a minute and a half brings about 500 loot and the loot booster half again,
 so the first step costs about one such run, the second about three, the last about twenty. Run it after changing the numbers
 here; the game reads only the JSON it writes."""
-import json
-import os
 
 from text import keyed_field
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 
 # (identifier, name, description, target, single run, prerequisite, tier, shows progress)
 ACHIEVEMENTS = [
@@ -116,14 +114,6 @@ def store():
         **keyed_field("NagTitle", "store.nagTitle"), **keyed_field("NagText", "store.nagText"),
         **keyed_field("NagDismiss", "store.nagDismiss"), **keyed_field("NagGo", "store.nagGo"),
         "UpgradeChains": [chain(*c) for c in CHAINS]}]}
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 assert len(ACHIEVEMENTS) == 42 and all(a[4] for a in ACHIEVEMENTS[:18])

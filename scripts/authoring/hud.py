@@ -3,12 +3,10 @@
 left with the pause button, score and multiplier on the right), the mana crystals and the sword
 and shield charges under the loot, announcements in the middle, the pause plate and its
 count-down over everything. Anchored to the corners, so it reads the same upright and sideways."""
-import json
-import os
 
 from text import keyed
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 GOLD = [1, 0.86, 0.45, 1]
 INK = [0.96, 0.96, 0.98, 1]
@@ -152,12 +150,4 @@ def hud():
                 children=[run] + announcements() + [demo_banner(), pause_overlay(), resume_plate()])
 
 
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
-write("templates/hud.json", {"templates": {"UI/HUD": hud()}})
+write("templates/hud.json", ascii_only=False, doc={"templates": {"UI/HUD": hud()}})

@@ -1,12 +1,10 @@
 #!/usr/bin/env python3
 """Writes data/templates/interface.json: the game's screens drawn over the run (the dialog box
 and its manager, the options screen). The texts the player reads are the text table's (text.py)."""
-import json
-import os
 
 from text import keyed, keyed_field
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 GOLD = [1, 0.86, 0.45]
 INK = [0.92, 0.93, 0.96]
@@ -207,15 +205,7 @@ def loader():
                 children=[text, back, title, bar, caption])
 
 
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
-write("templates/interface.json", {"templates": {
+write("templates/interface.json", ascii_only=False, doc={"templates": {
     "UI/DialogBox": dialog_box(),
     "UI/EditDialogBox": edit_dialog_box(),
     "UI/AdDialogBox": ad_dialog_box(),

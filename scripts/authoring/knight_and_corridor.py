@@ -2,13 +2,11 @@
 """Writes the knight's model and clips, the straight corridor tile and the game scene as
 scene data (data/templates/*.json, data/animations/knight.json). Run it after changing the
 numbers here; the game reads only the JSON it writes."""
-import json
-import os
 
 import outfits
 from text import keyed_field
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 FLOOR, WALL = 8, 9
 
 STEEL = [0.62, 0.66, 0.74]
@@ -451,14 +449,6 @@ def game_scene():
     return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
                                          audio, dialogs, options, hud, menus, master, sun,
                                          look, start, path, knight_object(), shadow, camera, menu_camera]}
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 write("templates/game_scene.json", {"templates": {"Scenes/Game": game_scene()}})

@@ -2,12 +2,10 @@
 """Writes data/templates/menus.json: the screens between runs (main menu, game over, news,
 credits), the title shown in staging, the menu camera with its two flights, and the screen
 cross-fade. The texts the player reads are the text table's (text.py)."""
-import json
-import os
 
 from text import keyed, keyed_field
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 GOLD = [1, 0.86, 0.45]
 INK = [0.92, 0.93, 0.96]
@@ -219,15 +217,7 @@ def menu_camera():
                 *flights)
 
 
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
-write("templates/menus.json", {"templates": {
+write("templates/menus.json", ascii_only=False, doc={"templates": {
     "UI/Menus": menus(),
     "UI/MenuCamera": menu_camera(),
     "UI/Menus/NewsItem": news_item(),

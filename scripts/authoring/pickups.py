@@ -13,14 +13,12 @@ them there and offers them through "collided".
 Run it after changing the numbers here; the game reads only the JSON it writes. It checks what
 it wrote (names, shapes, finite numbers, layers and colliders, every template it names exists,
 the collectibles in type order) and refuses to write when a check fails."""
-import json
 import math
-import os
 import sys
 
 from shapes import box_collider, light, mesh, obj, particles, r4, sphere_collider
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 PICKUP = 11
 SHAPES = {"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Ramp", "Wedge"}
 TEXTURES = {"checker", "stone", "brick", "wood", "noise", "metal", "lava"}
@@ -506,14 +504,6 @@ def check(t):
         if len(r[keys]) != len(r[values]):
             errors.append(f"rules: {keys} and {values} must pair up")
     return errors
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 def main():

@@ -7,13 +7,11 @@ Prices: a good run brings about 500 loot with the booster, so the cheapest potio
 run and the strongest about six. The daily gift weighs each by 1 / (price / 1000)^1.5, so the
 cheap ones come most often. Run it after changing the numbers here; the game reads only the JSON
 it writes."""
-import json
-import os
 
 from shapes import light, mesh, obj, particles, sphere_collider
 from text import keyed_field
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 DEBRIS = 15
 
 # (kind, name, description, cost), in kind order.
@@ -97,14 +95,6 @@ def thunderclap():
                                   light([0.5, 0.9, 1.0], 1.6, 5)], bolts)
     return obj("Thunderclap", None, [{"type": "Thunderclap", "Sparks": "Sparks"},
                                      particles(40, 0.3, 1.5, 1.0, 0, 0.07, SPARK, play=False)], [sparks])
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 assert [p[0] for p in POTIONS] == ["NotDying", "Valor", "InsaneSpeed", "Extortion", "Power", "Fireball",

@@ -6,12 +6,10 @@ pouch's and the paw's distances.
 Prices: a trinket is a long-term goal, a few dozen good runs (a good run brings about 750 loot
 with the booster). The Equip-O-Matic is the cheapest. Run it after changing the numbers here;
 the game reads only the JSON it writes."""
-import json
-import os
 
 from text import keyed_field
+from datafile import write
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 
 # (kind, name, description, price, icon)
 TRINKETS = [
@@ -38,14 +36,6 @@ def trinkets():
         **keyed_field("WeaponProc", "trinkets.weaponProc"), **keyed_field("ChuggedSuffix", "trinkets.chuggedSuffix"),
         "Trinkets": [{"Type": kind, "Name": name, "Description": desc, "Price": price, "IconName": icon}
                      for kind, name, desc, price, icon in TRINKETS]}]}
-
-
-def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
 
 
 assert [t[0] for t in TRINKETS] == ["EquipOMatic", "PouchOPotions", "MoonRockSlippers", "MonkeyPaw", "TurkeyBone",
