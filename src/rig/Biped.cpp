@@ -260,6 +260,7 @@ void Biped::CreateRagdoll(float resistence, float maxForce) {
         if (Rigidbody* rb = p->Bone()->GetComponent<Rigidbody>())
             if (Collider* c = p->Bone()->GetComponent<Collider>(); c && c->Body())
                 GetScene().Physics().World().SetDrag(c->Body(), rb->drag, rb->angularDrag);
+    LiftClearOfTheFloor();
     auto connect = [&](const Part& child, BodyPart* target) {
         if (BodyPart* c = child.Get(); c && target && c->isRigidbody) c->ConnectTo(*target, resistence, maxForce);
     };
@@ -297,6 +298,34 @@ void Biped::CreateRagdoll(float resistence, float maxForce) {
     leg(leftHip, leftLowerLeg, leftFoot, leftToe);
     leg(rightHip, rightLowerLeg, rightFoot, rightToe);
     if (Rigidbody* rb = pelvis->Bone()->GetComponent<Rigidbody>()) rb->SetKinematic(false);
+}
+
+// A running foot dips into the floor, and a foot's box reaches below the sole: left there, the
+// solver pushes it out on the first step fast enough to throw the whole body up. The body is
+// lifted clear by its deepest overlap first.
+void Biped::LiftClearOfTheFloor() {
+    constexpr float kClearance = 0.002f;
+    PhysicsWorld& world = GetScene().Physics().World();
+    const glm::vec3 up(0, 1, 0);
+    const std::vector<BodyPart*> parts = AllParts();
+    float depth = 0.0f;
+    for (BodyPart* p : parts)
+        if (Collider* c = p->Bone()->GetComponent<Collider>(); c && c->Body())
+            depth = std::max(depth, world.PenetrationAlong(c->Body(), up));
+    if (depth <= 0.0f) return;
+    auto isPart = [&](const GameObject* o) {
+        return std::any_of(parts.begin(), parts.end(), [&](const BodyPart* p) { return p->Bone() == o; });
+    };
+    // Moving the root-most parts' bones carries the rest of the skeleton.
+    for (BodyPart* p : parts) {
+        const GameObject* above = p->Bone()->Parent();
+        while (above && !isPart(above)) above = above->Parent();
+        if (!above) p->Bone()->transform.SetPosition(p->Bone()->transform.Position() + up * (depth + kClearance));
+    }
+    // The physics moves simulated bodies, not their bones: they are put where the bones now are.
+    for (BodyPart* p : parts)
+        if (Collider* c = p->Bone()->GetComponent<Collider>(); c && c->Body())
+            world.SetTransform(c->Body(), p->Bone()->transform.Position(), p->Bone()->transform.Rotation());
 }
 
 void Biped::RemoveRagdoll(bool removeColliders) {

@@ -99,6 +99,7 @@ public:
 private:
     AnimationComponent* Animation() const;
     BodyPart* LastSpine() const;
+    void LiftClearOfTheFloor();
     bool _isRagdoll = false;
     float _resistance = 0.0f, _maxForce = 0.0f, _limpTime = 0.0f, _quietTime = 0.0f;
 };

@@ -136,6 +136,33 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// How deep a body sits in the fixed bodies around it, measured along one direction.
+struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
+    const PhysicsBody& body;
+    const LayerMatrix& layers;
+    btVector3 direction;
+    float depth = 0.0f;
+
+    PenetrationCallback(const PhysicsBody& b, const LayerMatrix& l, const btVector3& d)
+        : body(b), layers(l), direction(d) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsBody* other = BodyOf(proxy);
+        return other && other != &body && !other->IsTrigger() && !other->IsDynamic() &&
+               layers.Collides(body.collider.layer, other->collider.layer);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float distance = point.getDistance();
+        if (!(distance < 0.0f)) return 0;
+        // The normal on B points towards A: the way out for the body when it is A.
+        const btVector3 out = wrap0->getCollisionObject() == body.object.get() ? point.m_normalWorldOnB
+                                                                                : -point.m_normalWorldOnB;
+        const float along = out.dot(direction);
+        if (along >= 0.5f) depth = std::max(depth, -distance / along);
+        return 0;
+    }
+};
+
 // A capsule shape between two cap centres, standing along its local y.
 struct CapsuleProbe {
     btCapsuleShape shape;
@@ -262,6 +289,16 @@ std::vector<BodyId> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, 
     btSphereShape shape(std::max(radius, kMinQueryRadius));
     btTransform at(btQuaternion::getIdentity(), ToBt(centre));
     return QueryRunner(*impl).OverlapIds(shape, at, {layerMask, hitTriggers});
+}
+
+float PhysicsWorld::PenetrationAlong(BodyId id, glm::vec3 direction) const {
+    const PhysicsBody* body = impl->Find(id);
+    const float length = glm::length(direction);
+    if (!body || !body->InWorld() || body->IsTrigger() || !(length > kMinLength) || !std::isfinite(length))
+        return 0.0f;
+    PenetrationCallback callback(*body, impl->layers, ToBt(direction / length));
+    impl->world->contactTest(body->object.get(), callback);
+    return callback.depth;
 }
 
 std::vector<BodyId> PhysicsWorld::OverlapCapsule(glm::vec3 point1, glm::vec3 point2, float radius, uint32_t layerMask,

@@ -138,6 +138,11 @@ public:
     std::vector<BodyId> OverlapCapsule(glm::vec3 point1, glm::vec3 point2, float radius, uint32_t layerMask,
                                        bool hitTriggers = false) const;
 
+    // How far the body must move along `direction` to clear the static and kinematic bodies it
+    // overlaps on layers it collides with; 0 when it overlaps none. Contacts facing more than 60
+    // degrees away from the direction are left out: moving that way would not clear them.
+    float PenetrationAlong(BodyId id, glm::vec3 direction) const;
+
     size_t BodyCount() const;  // alive bodies, enabled or not
 
     struct Impl;

@@ -196,5 +196,24 @@ TEST(PhysicsRay, DegenerateQueriesReturnNothing) {
     EXPECT_TRUE(world.CapsuleCast({0, 0, 0}, {0, 0, 0}, 0.5f, {0, 0, 1}, 10, kAllLayers));  // degenerate capsule = sphere
 }
 
+// A ball sunk into a floor, beside a wall, next to a loose box and a floor on a layer it does
+// not meet: only fixed bodies it collides with count, and only those lifting clears.
+TEST(PhysicsPenetration, DepthAlongADirectionCountsFixedBodiesThatMovingThatWayClears) {
+    PhysicsWorld world;
+    world.SetLayerCollision(0, 3, false);
+    world.CreateStatic(Box({10, 1, 10}), {0, -0.5f, 0}, kNoRotation);         // top at 0
+    world.CreateStatic(Box({10, 1, 10}, 3), {0, -0.4f, 0}, kNoRotation);      // top at 0.1, not met
+    world.CreateStatic(Box({1, 4, 4}), {0.75f, 2, 0}, kNoRotation);           // wall face at x 0.25
+    RigidBodyDesc loose;
+    loose.mass = 1.0f;
+    world.CreateRigidBody(Box({0.2f, 0.2f, 0.2f}), loose, {0, 0.02f, 0}, kNoRotation);  // top at 0.12
+    const BodyId ball = world.CreateRigidBody(Sphere(0.3f), loose, {0, 0.27f, 0}, kNoRotation);
+    EXPECT_NEAR(world.PenetrationAlong(ball, {0, 2, 0}), 0.03f, 0.005f);   // out of the floor, not the wall
+    EXPECT_EQ(world.PenetrationAlong(ball, {0, -1, 0}), 0.0f);
+    EXPECT_NEAR(world.PenetrationAlong(ball, {-1, 0, 0}), 0.05f, 0.005f);  // out of the wall
+    world.SetTransform(ball, {-2, 0.4f, 0}, kNoRotation);
+    EXPECT_EQ(world.PenetrationAlong(ball, {0, 1, 0}), 0.0f);
+}
+
 }  // namespace
 }  // namespace brv
