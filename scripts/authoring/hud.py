@@ -4,8 +4,8 @@ left with the pause button, score and multiplier on the right), the mana crystal
 and shield charges under the loot, announcements in the middle, the pause plate and its
 count-down over everything. Anchored to the corners, so it reads the same upright and sideways."""
 
-from text import keyed
 from datafile import write
+from widgets import label, node, text_label
 
 
 GOLD = [1, 0.86, 0.45, 1]
@@ -15,27 +15,12 @@ MANA = [0.45, 0.75, 1, 1]
 BACKING = [0.02, 0.02, 0.04, 0.55]
 
 
-def node(name, *components, children=(), active=True):
-    n = {"name": name, "components": list(components), "children": list(children)}
-    if not active:
-        n["active"] = False
-    return n
-
-
 def panel(**fields):
     return {"type": "UiPanel", **fields}
 
 
 def sprite(name, **fields):
     return {"type": "UiSprite", "sprite": name, **fields}
-
-
-def label(text="", **fields):
-    return {"type": "UiLabel", "text": text, **fields}
-
-
-def text_label(key, **fields):
-    return {"type": "UiLabel", **keyed(key), **fields}
 
 
 def backing(width, height, **fields):

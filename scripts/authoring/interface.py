@@ -4,26 +4,12 @@ and its manager, the options screen). The texts the player reads are the text ta
 
 from text import keyed, keyed_field
 from datafile import write
+from widgets import label, node, text_label
 
 
 GOLD = [1, 0.86, 0.45]
 INK = [0.92, 0.93, 0.96]
 PANEL = [0.09, 0.10, 0.15, 0.97]
-
-
-def node(name, *components, children=(), active=True):
-    n = {"name": name, "components": list(components), "children": list(children)}
-    if not active:
-        n["active"] = False
-    return n
-
-
-def label(text, **fields):
-    return {"type": "UiLabel", "text": text, **fields}
-
-
-def text_label(key, **fields):
-    return {"type": "UiLabel", **keyed(key), **fields}
 
 
 def button(name, caption, size=(240, 64), font=30, **fields):

@@ -3,8 +3,9 @@
 credits), the title shown in staging, the menu camera with its two flights, and the screen
 cross-fade. The texts the player reads are the text table's (text.py)."""
 
-from text import keyed, keyed_field
+from text import keyed_field
 from datafile import write
+from widgets import label, node, text_label
 
 
 GOLD = [1, 0.86, 0.45]
@@ -49,25 +50,9 @@ CREDITS = [
 ]
 
 
-def node(name, *components, children=(), active=True):
-    n = {"name": name, "components": list(components), "children": list(children)}
-    if not active:
-        n["active"] = False
-    return n
-
-
-def label(text, **fields):
-    # A figure or a blank the code fills in; words come from the table (keyed_label).
-    return {"type": "UiLabel", "text": text, **fields}
-
-
-def keyed_label(key, **fields):
-    return {"type": "UiLabel", **keyed(key), **fields}
-
-
 def button(name, caption, *extra, size=(300, 64), font=30, **fields):
     return node(name, {"type": "UiButton", "size": list(size), **fields}, *extra,
-                children=[node("Text", keyed_label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
+                children=[node("Text", text_label(caption, anchor="stretch", size=[0, 0], fontSize=font))])
 
 
 def panel(name, screen, size, *components, children=(), active=True):
@@ -76,7 +61,7 @@ def panel(name, screen, size, *components, children=(), active=True):
 
 
 def title(text, y=-26):
-    return node("Title", keyed_label(text, anchor="stretchTop", position=[0, y], size=[-60, 56], fontSize=44, color=GOLD))
+    return node("Title", text_label(text, anchor="stretchTop", position=[0, y], size=[-60, 56], fontSize=44, color=GOLD))
 
 
 def badge(name="Badge"):
@@ -108,7 +93,7 @@ def main_menu():
 
 
 def figure(name, caption, y):
-    return node(name, keyed_label(caption, anchor="top", position=[-120, y], size=[220, 40], fontSize=30, align="left",
+    return node(name, text_label(caption, anchor="top", position=[-120, y], size=[220, 40], fontSize=30, align="left",
                             color=DIM),
                 children=[node("Value", label("0", anchor="right", position=[260, 0], size=[260, 40], fontSize=32,
                                               align="right", color=INK))])
@@ -188,7 +173,7 @@ def title_gui():
                   "SpringCurve": [[0, 0.4], [0.35, 1.15], [0.7, 0.95], [1.0, 1.0]]},
                  children=[node("Glow", {"type": "UiSprite", "sprite": "disc", "anchor": "stretch", "size": [0, 0],
                                          "color": [1, 1, 1, 1]})])
-    name = node("Name", keyed_label(TEXT["title"], anchor="stretch", size=[0, 0], fontSize=84, color=GOLD))
+    name = node("Name", text_label(TEXT["title"], anchor="stretch", size=[0, 0], fontSize=84, color=GOLD))
     return node("TitleGUI", {"type": "UiPanel", "anchor": "top", "position": [0, -150], "size": [600, 120]},
                 children=[flash, name])
 
