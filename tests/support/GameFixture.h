@@ -13,7 +13,9 @@
 #include "support/TestLoadout.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace brv::testing {
 
@@ -55,6 +57,16 @@ protected:
         for (int i = 0; i < n; ++i) engine->Frame();
     }
     void Seconds(double s) { Frames(int(s / kFrame + 0.5)); }
+    // Queues one line of the input script language ("press PATH", "key Return", ...) to be
+    // played a moment from now; the frames that play it are the caller's.
+    void ScheduleInput(const std::string& command) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.4f ", GetScene().Time().RealtimeSinceStartup() + 0.01);
+        std::string error;
+        auto script = InputScript::Parse(at + command + "\n", &error);
+        ASSERT_TRUE(script) << error;
+        engine->SetInputScript(std::move(*script));
+    }
     // Runs frames until the condition holds or the time runs out; true when it held.
     template <class F>
     bool RunUntil(F condition, double maxSeconds) {

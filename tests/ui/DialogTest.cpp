@@ -27,12 +27,7 @@ protected:
     DialogManager& Dialogs() { return *DialogManager::SharedInstance; }
     // Plays one scripted input line a moment from now and the frames after it.
     void Input(const std::string& command) {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.4f ", GetScene().Time().RealtimeSinceStartup() + 0.01);
-        std::string error;
-        auto script = InputScript::Parse(at + command + "\n", &error);
-        ASSERT_TRUE(script) << error;
-        engine->SetInputScript(std::move(*script));
+        ScheduleInput(command);
         Seconds(0.2);
     }
     static bool Shown(const DialogBox* box) { return box && box->Object().ActiveInHierarchy(); }

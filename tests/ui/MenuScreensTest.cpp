@@ -38,12 +38,7 @@ protected:
         return o ? o->GetComponent<CameraComponent>() : nullptr;
     }
     void Keys(const std::string& command) {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.4f ", GetScene().Time().RealtimeSinceStartup() + 0.01);
-        std::string error;
-        auto script = InputScript::Parse(at + command + "\n", &error);
-        ASSERT_TRUE(script) << error;
-        engine->SetInputScript(std::move(*script));
+        ScheduleInput(command);
         Seconds(0.15);
     }
     // A run that ends in a death and the return to the menu.

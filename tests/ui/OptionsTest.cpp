@@ -29,12 +29,7 @@ protected:
     GameOptions& Options() { return *GameOptions::SharedInstance; }
     DialogManager& Dialogs() { return *DialogManager::SharedInstance; }
     void Input(const std::string& command) {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.4f ", GetScene().Time().RealtimeSinceStartup() + 0.01);
-        std::string error;
-        auto script = InputScript::Parse(at + command + "\n", &error);
-        ASSERT_TRUE(script) << error;
-        engine->SetInputScript(std::move(*script));
+        ScheduleInput(command);
         Seconds(0.15);
     }
     void Press(const std::string& path) { Input("press Game/Options/" + path); }

@@ -237,12 +237,7 @@ TEST_F(RunDisplayTest, AFinishedOrVeryShortCountDownNeverEndsAPauseByItself) {
 
 TEST_F(RunDisplayTest, ThePauseButtonPausesWhenPressed) {
     StartRun();
-    char at[32];
-    std::snprintf(at, sizeof at, "%.4f ", GetScene().Time().RealtimeSinceStartup() + 0.01);
-    std::string error;
-    auto script = InputScript::Parse(std::string(at) + "press Game/HUD/Run/PauseHolder/Button\n", &error);
-    ASSERT_TRUE(script) << error;
-    engine->SetInputScript(std::move(*script));
+    ScheduleInput("press Game/HUD/Run/PauseHolder/Button");
     ASSERT_TRUE(RunUntil([&] { return Master().Paused; }, 0.5));
     EXPECT_FALSE(Shown("Run/PauseHolder"));
     EXPECT_TRUE(Shown("Pause/Panel"));
