@@ -3,11 +3,13 @@
 #include "core/Log.h"
 #include "engine/animation/AnimationComponent.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "rig/Biped.h"
 #include "rig/RigMath.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace brv {
 namespace {
@@ -40,14 +42,35 @@ std::string Unqualified(const std::string& name) {
     return colon == std::string::npos ? name : name.substr(colon + 1);
 }
 
+// The highest point of a drawn shape: the corners of its unit box through its model matrix.
+float TopOf(const glm::mat4& model) {
+    float top = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f);
+        top = std::max(top, (model * corner).y);
+    }
+    return top;
+}
+
+// Both plain meshes and the pieces a skinned mesh puts on the bones (an outfit's whole body):
+// counting only the plain ones measured the knight by its sword.
 void CollectMeshTops(const GameObject& o, float& top, bool& any) {
-    for (const auto& c : o.Components())
-        if (auto* m = dynamic_cast<const MeshRenderer*>(c.get()); m && !c->IsRetired()) {
-            const glm::vec3 half = 0.5f * glm::abs(m->size);
-            const glm::vec3 centre = o.transform.TransformPoint(m->offset);
-            top = any ? std::max(top, centre.y + half.y) : centre.y + half.y;
-            any = true;
+    auto take = [&](float y) {
+        top = any ? std::max(top, y) : y;
+        any = true;
+    };
+    std::vector<DrawItem> pieces;
+    for (const auto& c : o.Components()) {
+        if (c->IsRetired()) continue;
+        if (auto* m = dynamic_cast<const MeshRenderer*>(c.get())) {
+            take(TopOf(m->ModelMatrix()));
+        } else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(c.get())) {
+            s->ResolveBones();  // the rig may be set up before the mesh has started
+            pieces.clear();
+            s->AppendDrawItems(pieces);
+            for (const DrawItem& piece : pieces) take(TopOf(piece.model));
         }
+    }
     for (const GameObject* child : o.Children()) CollectMeshTops(*child, top, any);
 }
 
@@ -308,6 +331,9 @@ float Biped::CharacterHeight() const {
     float top = 0.0f;
     bool any = false;
     CollectMeshTops(Object(), top, any);
+    // Measured from the character's own feet: a critter set up where it died may stand on a
+    // floor far above or below the world's zero.
+    if (any) top -= Object().transform.Position().y;
     if (!any || rig::NearlyZero(top)) {
         GameObject* p = PelvisBone();
         return p ? glm::distance(p->transform.Position(), Object().transform.Position()) * 1.85f : 0.0f;

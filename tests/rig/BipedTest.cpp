@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "rig/Biped.h"
 #include "rig/RigMath.h"
 #include "support/SanitizedScale.h"
@@ -173,6 +175,30 @@ TEST(Biped, AFlatCharacterTakesItsHeightFromThePelvis) {
     Biped* rig = SetUpRig(scene, MakeRigSkeleton(scene));
     EXPECT_NEAR(rig->CharacterHeight(), 0.98f * 1.85f, 1e-4f);
     EXPECT_NEAR(rig->pelvis->shapeSize.x, 0.18f * 0.98f * 1.85f, 1e-4f);
+}
+
+// An outfit draws the body as pieces on the bones; a sword is a plain mesh on the hand. The
+// height is the top of all of them, turned pieces by their corners, measured from the feet of a
+// character standing well above the world's zero.
+TEST(Biped, TheHeightIsTheTopOfTheOutfitAboveTheFeet) {
+    Scene scene;
+    GameObject* root = MakeRigSkeleton(scene);
+    root->transform.SetLocalPosition({0, 10, 0});
+    auto mesh = std::make_shared<SkinnedMesh>();
+    mesh->boneNames = {"Head"};
+    SkinnedPart helmet;
+    helmet.size = glm::vec3(0.3f);
+    helmet.offset = {0, 0.2f, 0};
+    helmet.rotation = {0, 0, 45};
+    mesh->parts.push_back(helmet);
+    root->AddComponent<SkinnedMeshRenderer>()->mesh = mesh;
+    GameObject* hand = root->FindDescendant("RightHand");
+    ASSERT_NE(hand, nullptr);
+    hand->AddComponent<MeshRenderer>()->size = {0.05f, 0.9f, 0.05f};
+    Biped* rig = SetUpRig(scene, root);
+    const float headY = root->FindDescendant("Head")->transform.Position().y;
+    EXPECT_NEAR(rig->CharacterHeight(), headY + 0.2f + 0.15f * std::sqrt(2.0f) - 10.0f, 1e-4f);
+    EXPECT_NEAR(rig->pelvis->shapeSize.x, 0.18f * rig->CharacterHeight(), 1e-4f);
 }
 
 TEST(Biped, JointLimitsFollowTheLimbsAndTheSpine) {
