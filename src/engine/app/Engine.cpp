@@ -137,9 +137,8 @@ bool Engine::Frame() {
             if (playback.realTime && spent < realStep)
                 std::this_thread::sleep_for(std::chrono::duration<double>(realStep - spent));
         } else if (const int target = time.TargetFrameRate(); !options.fixedFrameTime && target > 0) {
-            // Without vsync, hold the target frame rate.
-            const double budget = 1.0 / target;
-            if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+            const double wait = pacer.WaitAfter(frameStart, Now(), 1.0 / target);
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     } else {
         cost.render = 0.0;

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/FramePacer.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "engine/ui/UiSystem.h"
 
@@ -126,6 +127,7 @@ private:
     bool started = false;
     double lastClock = 0.0;
     double lastFrameSeconds = 0.0;
+    FramePacer pacer;
 };
 
 }  // namespace brv
