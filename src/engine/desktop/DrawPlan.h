@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace brv {
@@ -38,8 +39,18 @@ public:
 
     glm::mat4 view{1.0f}, viewProjection{1.0f};
     std::vector<PointLight> frameLights;
+    // `opaque` comes in runs (`opaqueRuns` gives their lengths, in order): the draws of one run
+    // share a shape, a material, their lights and their winding, so one instanced draw sends
+    // them all. A run keeps its nearest member's place in the front-to-back order.
     std::vector<PlannedDraw> opaque, blended;
+    std::vector<int> opaqueRuns;
     std::vector<const DrawItem*> casters;
+
+private:
+    void GroupRepeats();
+    std::vector<int> runOf, runFirst;
+    std::unordered_multimap<size_t, int> runsByKey;  // a hash of what SameInstance compares
+    std::vector<PlannedDraw> grouped;
 };
 
 }  // namespace brv

@@ -69,6 +69,22 @@ void GlMeshSet::Draw(const DrawItem& item) {
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
+void GlMeshSet::DrawInstanced(const DrawItem& item, GLuint instances, int first, int count) {
+    const Mesh& m = ShapeMesh(item.shape);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    // The offset per run stands in for a base instance, which neither GL 3.3 nor WebGL 2 has.
+    const size_t base = size_t(first) * sizeof(float) * 16;
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 16,
+                              (const void*)(base + column * sizeof(float) * 4));
+        glVertexAttribDivisor(3 + column, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    for (GLuint column = 0; column < 4; ++column) glDisableVertexAttribArray(3 + column);
+}
+
 int GlMeshSet::Triangles(const DrawItem& item) const {
     if (item.mesh) return item.mesh->Triangles();
     return int(ShapeMesh(item.shape).indexCount / 3);

@@ -21,6 +21,9 @@ public:
     void Upload();
     // Binds the item's vertex array (its built mesh, else its shape) and draws it.
     void Draw(const DrawItem& item);
+    // `count` copies of the item's shape, their model matrices read from `instances` (a buffer
+    // of mat4) starting at matrix `first`. Attributes 3 to 6 carry the matrix.
+    void DrawInstanced(const DrawItem& item, GLuint instances, int first, int count);
     // Triangles one draw of the item makes.
     int Triangles(const DrawItem& item) const;
     // Frees the built meshes no one holds any more; once a frame.

@@ -9,16 +9,20 @@ GlRenderer::~GlRenderer() {
     if (sceneFramebuffer) glDeleteFramebuffers(1, &sceneFramebuffer);
     if (sceneColor) glDeleteTextures(1, &sceneColor);
     if (emptyVertexArray) glDeleteVertexArrays(1, &emptyVertexArray);
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
 }
 
 bool GlRenderer::BuildPrograms(std::string* error) {
     for (int i = 0; i < int(programs.size()); ++i) {
         LitProgram& p = programs[size_t(i)];
-        const bool unlit = i == kUnlitProgram;
-        const std::string fragment = shaders::LitFragmentSource(unlit ? 0 : i, unlit);
-        const std::string name = unlit ? "unlit" : "lit with " + std::to_string(i) + " point lights";
-        if (!p.program.Build(name.c_str(), shaders::litVertex, fragment.c_str(), error)) return false;
+        const int kind = i % kProgramsPerKind;
+        const bool unlit = kind == kUnlitProgram, instanced = i >= kProgramsPerKind;
+        const std::string vertex = shaders::LitVertexSource(instanced);
+        const std::string fragment = shaders::LitFragmentSource(unlit ? 0 : kind, unlit);
+        const std::string name = (unlit ? std::string("unlit") : "lit with " + std::to_string(kind) + " point lights") +
+                                 (instanced ? ", instanced" : "");
+        if (!p.program.Build(name.c_str(), vertex.c_str(), fragment.c_str(), error)) return false;
         auto at = [&p](const char* uniform) { return p.program.Uniform(uniform); };
         p.model = at("uModel");
         p.normalMatrix = at("uNormalMatrix");
@@ -124,30 +128,46 @@ void GlRenderer::UseProgram(int index, const RenderFrame& frame) {
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shared.shadowMatrix[0][0]);
 }
 
-void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const RenderFrame& frame) {
+void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const std::vector<int>* runs,
+                           const RenderFrame& frame) {
+    // The matrices of every run drawn as instances go to the card in one upload.
+    instanceModels.clear();
+    if (runs) {
+        size_t at = 0;
+        for (int count : *runs) {
+            if (count >= kMinInstances)
+                for (int k = 0; k < count; ++k) instanceModels.push_back(items[at + size_t(k)].item->model);
+            at += size_t(count);
+        }
+    }
+    if (!instanceModels.empty()) {
+        if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceModels.size() * sizeof(glm::mat4)), instanceModels.data(),
+                     GL_STREAM_DRAW);
+    }
+    int instanceAt = 0;
     bool clockwise = true;
     glFrontFace(GL_CW);
     int current = -1;
-    for (const PlannedDraw& placed : items) {
-        const int wanted = placed.unlit ? kUnlitProgram : placed.lightCount;
+    size_t run = 0;
+    for (size_t at = 0; at < items.size();) {
+        const size_t count = runs && run < runs->size() ? size_t((*runs)[run++]) : 1;
+        const bool instanced = int(count) >= kMinInstances;
+        const PlannedDraw& placed = items[at];
+        const int kind = placed.unlit ? kUnlitProgram : placed.lightCount;
+        const int wanted = kind + (instanced ? kProgramsPerKind : 0);
         if (wanted != current) {
             current = wanted;
             UseProgram(current, frame);
         }
         const LitProgram& p = programs[size_t(current)];
         const DrawItem& item = *placed.item;
-        const glm::mat4& model = item.model;
-        glm::mat3 linear{model};
-        // A mirroring transform turns the winding around.
-        bool mirrored = glm::determinant(linear) < 0.0f;
+        // A mirroring transform turns the winding around (a run shares its winding).
+        const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
         if (mirrored == clockwise) {
             clockwise = !mirrored;
             glFrontFace(clockwise ? GL_CW : GL_CCW);
-        }
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
-        if (current != kUnlitProgram) {
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
         }
 
         const Material& m = item.material;
@@ -161,7 +181,7 @@ void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const RenderFr
         glUniform4fv(p.color, 1, &m.color[0]);
         glUniform3fv(p.emissive, 1, &m.emissive[0]);
 
-        const int lightCount = current == kUnlitProgram ? 0 : current;
+        const int lightCount = kind == kUnlitProgram ? 0 : kind;
         if (lightCount > 0) {
             glm::vec3 positions[shaders::maxLightsPerDraw], colors[shaders::maxLightsPerDraw];
             float inverseRanges[shaders::maxLightsPerDraw];
@@ -175,9 +195,26 @@ void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const RenderFr
             glUniform3fv(p.pointColor, lightCount, &colors[0][0]);
             glUniform1fv(p.pointInverseRange, lightCount, inverseRanges);
         }
-        meshes.Draw(item);
-        ++stats.draws;
-        stats.triangles += meshes.Triangles(item);
+        if (instanced) {
+            meshes.DrawInstanced(item, instanceBuffer, instanceAt, int(count));
+            instanceAt += int(count);
+            ++stats.draws;
+            stats.triangles += int64_t(meshes.Triangles(item)) * int64_t(count);
+        } else {
+            for (size_t k = 0; k < count; ++k) {
+                const DrawItem& one = *items[at + k].item;
+                const glm::mat3 linear{one.model};
+                glUniformMatrix4fv(p.model, 1, GL_FALSE, &one.model[0][0]);
+                if (kind != kUnlitProgram) {
+                    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+                    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+                }
+                meshes.Draw(one);
+                ++stats.draws;
+                stats.triangles += meshes.Triangles(one);
+            }
+        }
+        at += count;
     }
     glFrontFace(GL_CW);
 }
@@ -272,12 +309,12 @@ void GlRenderer::RenderScene(const RenderFrame& frame, const CameraView& camera,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawItems(plan.opaque, frame);
+    DrawItems(plan.opaque, instancing ? &plan.opaqueRuns : nullptr, frame);
     if (!plan.blended.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(plan.blended, frame);
+        DrawItems(plan.blended, nullptr, frame);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -36,6 +36,8 @@ public:
     // Takes effect from the next frame.
     void SetQuality(RenderQuality level) { quality = level; }
     RenderQuality Quality() const { return quality; }
+    // Repeated shapes drawn as instances (on unless switched off to compare pictures).
+    void SetInstancing(bool on) { instancing = on; }
     const RenderStats& LastStats() const { return stats; }
 
     // Colour of the current framebuffer as RGB rows from the top (what a PNG wants).
@@ -54,6 +56,9 @@ private:
         uint64_t frameSet = 0;  // the frame whose shared values it holds
     };
     static constexpr int kUnlitProgram = shaders::maxLightsPerDraw + 1;
+    static constexpr int kProgramsPerKind = kUnlitProgram + 1;
+    // Repeats drawn as instances of one draw from this many copies on.
+    static constexpr int kMinInstances = 2;
     // What every draw of a frame shares.
     struct FrameValues {
         glm::mat4 viewProjection, shadowMatrix;
@@ -62,14 +67,20 @@ private:
     };
     bool BuildPrograms(std::string* error);
     void UseProgram(int index, const RenderFrame& frame);
-    void DrawItems(const std::vector<PlannedDraw>& items, const RenderFrame& frame);
+    // `runs`: the lengths of the runs of `items` that share everything but their place (see
+    // DrawPlan); null when each item goes out on its own.
+    void DrawItems(const std::vector<PlannedDraw>& items, const std::vector<int>* runs, const RenderFrame& frame);
     bool EnsureSceneTarget(glm::ivec2 size);
     void UpdateShadowMap();
     // The scene as `camera` sees it into the bound framebuffer, `sceneSize` pixels drawn with
     // the shape of `aspectSize`.
     void RenderScene(const RenderFrame& frame, const CameraView& camera, glm::ivec2 sceneSize, glm::ivec2 aspectSize);
 
-    std::array<LitProgram, kUnlitProgram + 1> programs;
+    // One build per number of point lights and unlit, then the same again for instanced draws.
+    std::array<LitProgram, 2 * kProgramsPerKind> programs;
+    bool instancing = true;
+    GLuint instanceBuffer = 0;
+    std::vector<glm::mat4> instanceModels;
     GlMeshSet meshes;
     GlTextureSet textures;
     GlParticles particles;

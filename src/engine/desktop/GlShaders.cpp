@@ -2,12 +2,18 @@
 
 namespace brv::shaders {
 
-const char* const litVertex = R"(#version 330 core
+// Built with INSTANCED defined in front: an instanced draw takes each copy's model matrix as
+// an attribute and works out the normals' matrix itself.
+const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#if INSTANCED
+layout(location = 3) in mat4 aModel;
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
@@ -17,9 +23,16 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadowCoord;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+#if INSTANCED
+    mat4 model = aModel;
+    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+#else
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normalMatrix * aNormal;
     vUv = aUv * uUvScale + uUvOffset;
     // Looking up a little off the surface keeps lit faces from shadowing themselves.
     vShadowCoord = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * 0.05, 1.0)).xyz;
@@ -211,6 +224,10 @@ void main() {
     fragColor = uCoverage ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
 }
 )";
+
+std::string LitVertexSource(bool instanced) {
+    return std::string("#version 330 core\n#define INSTANCED ") + (instanced ? "1" : "0") + "\n" + litVertex;
+}
 
 std::string LitFragmentSource(int pointLights, bool unlit) {
     return "#version 330 core\n#define POINT_LIGHTS " + std::to_string(unlit ? 0 : pointLights) + "\n#define UNLIT " +

@@ -10,10 +10,13 @@ constexpr int maxPointLights = 16;
 constexpr int maxLightsPerDraw = 4;
 
 // Lit (or unlit) geometry: sun, ambient, point lights picked per draw, linear fog. The
-// fragment source has no #version line: LitFragmentSource puts it in front with the defines.
+// sources have no #version line: LitVertexSource and LitFragmentSource put it in front with
+// the defines.
 extern const char* const litVertex;
 extern const char* const litFragment;
 
+// The lit vertex program, for one draw at a time or for instanced copies.
+std::string LitVertexSource(bool instanced);
 // The lit fragment program for `pointLights` lights a draw (unlit: no lighting at all).
 std::string LitFragmentSource(int pointLights, bool unlit);
 

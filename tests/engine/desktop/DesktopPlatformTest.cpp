@@ -309,6 +309,50 @@ TEST_F(DesktopPlatformTest, EveryQualityShowsTheSceneAndDrawsTheOverlayAtFullSiz
     platform->SetRenderQuality(RenderQuality::High);
 }
 
+// Copies of one shape and material go out as one instanced draw, and look exactly as they do
+// drawn one by one: turned, stretched and mirrored copies under a point light. Colours a
+// millionth apart cannot share a draw, so the second frame is the same scene drawn singly.
+TEST_F(DesktopPlatformTest, RepeatedShapesDrawnAsInstancesLookAsTheyDoDrawnSingly) {
+    auto scene = [](bool apart) {
+        RenderFrame frame = LookingNorthFromOrigin();
+        frame.sun.direction = {0.3f, -1.0f, 0.6f};
+        PointLight torch;
+        torch.position = {0, 1.5f, 5};
+        torch.range = 8.0f;
+        frame.pointLights = {torch};
+        for (int i = 0; i < 6; ++i) {
+            DrawItem item = Item(MeshShape::Cylinder, {-2.5f + float(i), -0.5f + 0.2f * float(i % 3), 6}, {0.8f, 0.7f, 0.5f, 1});
+            item.model = glm::rotate(item.model, 0.4f * float(i), glm::vec3(0.3f, 1, 0.2f));
+            item.model = glm::scale(item.model, glm::vec3(0.4f, 0.9f + 0.3f * float(i), 0.6f));
+            if (apart) item.material.color.r -= 1e-6f * float(i);
+            frame.items.push_back(item);
+        }
+        for (int i = 0; i < 2; ++i) {  // mirrored copies keep their own winding
+            DrawItem item = Item(MeshShape::Box, {-1.0f + 2.0f * float(i), 1.2f, 7}, {0.3f, 0.6f, 0.9f, 1}, 0.7f);
+            item.model = glm::scale(item.model, glm::vec3(-1, 1, 1));
+            if (apart) item.material.color.g -= 1e-6f * float(i);
+            frame.items.push_back(item);
+        }
+        return frame;
+    };
+    platform->SetRenderQuality(RenderQuality::Low);  // no shadow pass: every draw is the scene's
+    const Image together = Shoot(scene(false));
+    const int togetherDraws = platform->LastRenderStats().draws;
+    const Image apart = Shoot(scene(true));
+    const int apartDraws = platform->LastRenderStats().draws;
+    platform->SetRenderQuality(RenderQuality::High);
+    EXPECT_EQ(togetherDraws, 2 + 1) << "a draw for the six, one for the two, and the scaling quad";
+    EXPECT_EQ(apartDraws, 8 + 1);
+    ASSERT_EQ(together.rgb.size(), apart.rgb.size());
+    int worst = 0, lit = 0;
+    for (size_t i = 0; i < together.rgb.size(); ++i) {
+        worst = std::max(worst, std::abs(int(together.rgb[i]) - int(apart.rgb[i])));
+        lit += together.rgb[i] > 20 ? 1 : 0;
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(lit, 3000) << "the copies are there to compare";
+}
+
 // A lower level gives each draw fewer lights: the strongest ones stay.
 TEST_F(DesktopPlatformTest, ADrawGetsOnlyItsStrongestLightsAtLowQuality) {
     RenderFrame frame = LookingNorthFromOrigin();

@@ -75,5 +75,35 @@ TEST(DrawPlanTest, EachDrawGetsItsOwnLightsAndUnlitOnesNone) {
     }
 }
 
+// Coins down a corridor go out as one run wherever they fall in the depth order; one near a
+// different light, one of another colour and a merged mesh each stand alone.
+TEST(DrawPlanTest, RepeatsShareARunAtTheirNearestMembersPlace) {
+    RenderFrame frame;
+    frame.camera.position = {0, 0, 0};
+    PointLight near, far;
+    near.position = {0, 0, 4};
+    far.position = {0, 0, 30};
+    near.range = far.range = 6.0f;
+    frame.pointLights = {near, far};
+    frame.items = {PlanItem("coin", {0, 0, 3}, 0.5f),   PlanItem("wall", {1, 0, 4}, 1.0f),
+                   PlanItem("coin", {0.5f, 0, 5}, 0.5f), PlanItem("coin", {-0.5f, 0, 6}, 0.5f),
+                   PlanItem("red coin", {0, 0, 5.5f}, 0.5f), PlanItem("coin", {0, 0, 30}, 0.5f),
+                   PlanItem("merged", {0, 0, 4.5f}, 1.0f)};
+    frame.items[1].shape = MeshShape::Box;
+    frame.items[4].material.color = {1, 0, 0, 1};
+    auto built = std::make_shared<BuiltMesh>();
+    built->radius = 1.0f;
+    frame.items[6].mesh = built;
+    frame.items.push_back(frame.items[6]);  // the same merged mesh twice is still two draws
+    DrawPlan plan;
+    plan.Build(frame, 1.0f, 500.0f, 1, nullptr);
+    EXPECT_EQ(Names(plan.opaque),
+              (std::vector<std::string>{"coin", "coin", "coin", "wall", "merged", "merged", "red coin", "coin"}));
+    EXPECT_EQ(plan.opaqueRuns, (std::vector<int>{3, 1, 1, 1, 1, 1}));
+    int sent = 0;
+    for (int run : plan.opaqueRuns) sent += run;
+    EXPECT_EQ(sent, int(plan.opaque.size()));
+}
+
 }  // namespace
 }  // namespace brv
