@@ -1175,7 +1175,7 @@ def starting_area():
         mesh("Cylinder", [1.6, 0.08, 1.8], GOLD, "metal", rot=[90, 0, 0], offset=[0, 0, 0.03])]))
     kids.append(door_leaf("LeftDoor", -5.15, 5.15, 5.9, 1))
     kids.append(door_leaf("RightDoor", 5.15, 5.15, 5.9, -1))
-    kids.append(obj("DoorSound", [0, 2.5, HALF], [{"type": "AudioSource", "clip": "door_open", "volume": 0.9}]))
+    kids.append(obj("DoorSound", [0, 2.5, HALF], [{"type": "AudioSource", "clip": "door_open", "volume": 0.9, "positional": True}]))
     # Light: braziers before the dais and a lamp over the throne.
     kids.append(brazier("BrazierLeft", [-3.9, 0, -13.6]))
     kids.append(brazier("BrazierRight", [3.9, 0, -13.6]))

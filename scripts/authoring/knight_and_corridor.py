@@ -82,7 +82,9 @@ def clips():
         channel("Spine", "rotation.x", [(0, 12), (L, 12)]),
         channel("Hips", "position.y", [(0, 0.95), (L * 0.25, 1.02), (L * 0.5, 0.95), (L * 0.75, 1.02), (L, 0.95)]),
     ]
-    out.append({"name": "run", "length": L, "wrap": "loop", "channels": run})
+    # A foot comes down where the hips are lowest: at the start and halfway.
+    steps = [{"time": 0.0, "function": "Footstep"}, {"time": L / 2, "function": "Footstep"}]
+    out.append({"name": "run", "length": L, "wrap": "loop", "channels": run, "events": steps})
     tuck = [
         channel("LeftUpLeg", "rotation.x", [(0, -20), (0.15, -70), (0.5, -40)]),
         channel("RightUpLeg", "rotation.x", [(0, 10), (0.15, -55), (0.5, -30)]),
@@ -177,7 +179,8 @@ def clips():
 def knight_object():
     # The rig finds its bones by name when the game starts and goes limp at an impact death.
     viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]},
-                                                         {"type": "Biped", "mass": 80, "automateSetup": "Custom"}],
+                                                         {"type": "Biped", "mass": 80, "automateSetup": "Custom"},
+                                                         {"type": "Footsteps"}],
            "children": [knight_model(),
                         {"name": "Body", "components": [outfits.body_renderer("Brevarion")]},
                         {"name": "Feathers", "position": [0, 0.1, -0.3],
@@ -416,7 +419,7 @@ def game_scene():
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
               "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
-                             {"type": "GameCamera"}]}
+                             {"type": "GameCamera"}, {"type": "AudioListener"}]}
     sun = {"name": "Sun", "rotation": [55, 25, 0], "components": [
         {"type": "Light", "kind": "Directional", "color": [0.5, 0.55, 0.72], "intensity": 0.3,
          "ambient": [0.13, 0.12, 0.15]}]}

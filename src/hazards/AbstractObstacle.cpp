@@ -74,7 +74,7 @@ void SmashEffect(const AbstractDestroyable& d, Scene& scene) {
                          2.0f * k->GetTransform().Forward();
     if (GameObject* fx = library->Instantiate(scene, d.DestructionEffect, nullptr, at, k->GetTransform().Rotation(), nullptr))
         scene.Destroy(fx, 2.0f);
-    AudioManager::Play("obstacle_smash");
+    AudioManager::PlayAt("obstacle_smash", at);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/time/GameTime.h"
 #include "engine/physics/PhysicsScene.h"
 #include "knight/Character.h"
+#include "knight/Footsteps.h"
 #include "knight/GameCamera.h"
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
@@ -88,6 +89,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameMaster>("GameMaster");
     registry.Register<Character>("Character");
+    registry.Register<Footsteps>("Footsteps");
     registry.Register<CharacterCollision>("CharacterCollision");
     registry.Register<GameCamera>("GameCamera");
     registry.Register<GUICamera>("GUICamera");

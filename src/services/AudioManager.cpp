@@ -106,11 +106,19 @@ void AudioManager::OnDestroy() {
 void AudioManager::Update() {
     CoinTimer += GetScene().Time().DeltaTime();
     if (CoinTimer >= 0.5f) CoinPitch = CoinPitchBase;
+    // The music steps back while a voice line speaks and comes back after it, over a few
+    // tenths of a second either way (in real time: a paused game still speaks).
+    const float target = IsVoicePlaying() ? kMusicUnderVoice : 1.0f;
+    if (MusicDuck != target) {
+        const float step = GetScene().Time().UnscaledDeltaTime() * kDuckRate;
+        MusicDuck = target < MusicDuck ? std::max(target, MusicDuck - step) : std::min(target, MusicDuck + step);
+        if (AudioSource* m = MusicAudioSource.Get()) m->SetVolume(MusicVolume * MusicBaseVolume * MusicDuck);
+    }
 }
 
 void AudioManager::ApplyVolumes() {
     if (AudioSource* v = VoiceOverAudioSlot.Get()) v->SetVolume(SoundVolume);
-    if (AudioSource* m = MusicAudioSource.Get()) m->SetVolume(MusicVolume * MusicBaseVolume);
+    if (AudioSource* m = MusicAudioSource.Get()) m->SetVolume(MusicVolume * MusicBaseVolume * MusicDuck);
     for (size_t k = 0; k < ThreeDSounds.size(); ++k)
         if (AudioSource* s = ThreeDSounds[k].Get()) s->SetVolume(ThreeDVolumes[k] * SoundVolume);
 }
@@ -121,7 +129,11 @@ void AudioManager::Play(std::string_view clipName) {
     if (Instance) Instance->PlayInternal(clipName);
 }
 
-void AudioManager::PlayInternal(std::string_view clipName) {
+void AudioManager::PlayAt(std::string_view clipName, glm::vec3 position) {
+    if (Instance) Instance->PlayInternal(clipName, &position);
+}
+
+void AudioManager::PlayInternal(std::string_view clipName, const glm::vec3* at) {
     const std::string name(clipName);
     const bool isVoice = VO_Lookup.count(name) > 0;
     if (!isVoice && !SoundClipLookup.count(name)) {
@@ -158,6 +170,8 @@ void AudioManager::PlayInternal(std::string_view clipName) {
             jelly->SetVolume(v * CosmeticRandom().Range(0.5f, 1.0f));
             jelly->Play(name);
         }
+    } else if (at) {
+        oneShot->PlayOneShotAt(name, *at, v);
     } else {
         oneShot->PlayOneShot(name, v);
     }

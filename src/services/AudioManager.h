@@ -32,6 +32,9 @@ public:
     float CoinTimer = 0.0f;
     float SoundVolume = 1.0f;
     float MusicVolume = 1.0f;
+    // How far the music is turned down under a voice line now (1: not at all).
+    float MusicDuck = 1.0f;
+    static constexpr float kMusicUnderVoice = 0.4f, kDuckRate = 3.0f;
     std::vector<std::string> SoundClips;
     std::vector<float> ClipVolumes;
     std::vector<std::string> VoiceOvers;
@@ -43,6 +46,9 @@ public:
 
     // Plays a clip by name; nothing happens before the service exists.
     static void Play(std::string_view clipName);
+    // Heard from `position` (a trap, a critter, a pick-up): panned and faded by where it is
+    // from the listener. Voice lines ignore the place.
+    static void PlayAt(std::string_view clipName, glm::vec3 position);
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;
@@ -65,7 +71,7 @@ public:
     bool HasVoice(std::string_view name) const { return VO_Lookup.count(std::string(name)) > 0; }
 
 private:
-    void PlayInternal(std::string_view clipName);
+    void PlayInternal(std::string_view clipName, const glm::vec3* at = nullptr);
     void ApplyVolumes();
 
     std::unordered_map<std::string, int> SoundClipLookup;  // name to index in SoundClips

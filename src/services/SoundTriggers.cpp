@@ -39,7 +39,7 @@ void PlayTriggerSound::Play() {
 void PlayTriggerSound::PlayNow() {
     BegunPlaying = true;
     if (!SoundToPlay.empty()) {
-        AudioManager::Play(SoundToPlay);
+        AudioManager::PlayAt(SoundToPlay, GetTransform().Position());
         return;
     }
     AudioSource* own = Object().GetComponent<AudioSource>();

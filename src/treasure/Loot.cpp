@@ -64,9 +64,9 @@ void Loot::PickUpLoot() {
             GetScene().Destroy(shown, EffectLifetime);
     if (knight) knight->AddLoot(lootValue);
     GetScene().Pools().Get(Pool)->Despawn(&Object());
-    if (!SoundEffect.empty()) AudioManager::Play(SoundEffect);
+    if (!SoundEffect.empty()) AudioManager::PlayAt(SoundEffect, GetTransform().Position());
     if (PlayKnightLootCheer && CosmeticRandom().Range(0.0f, 1.0f) <= 0.2f)
-        AudioManager::Play("Chest_Pickup" + std::to_string(CosmeticRandom().Range(1, 6)));
+        AudioManager::PlayAt("Chest_Pickup" + std::to_string(CosmeticRandom().Range(1, 6)), GetTransform().Position());
 }
 
 void Loot::DespawnRecursively() {

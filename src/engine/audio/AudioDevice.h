@@ -43,6 +43,8 @@ public:
     virtual void SetPosition(VoiceId voice, glm::vec3 position) = 0;
     // Fire and forget at a volume: the device keeps a small set of voices for these.
     virtual void PlayOneShot(BufferId buffer, float volume, float pitch = 1.0f) = 0;
+    // The same from a place in the world: heard from where it is, as a positional voice is.
+    virtual void PlayOneShotAt(BufferId buffer, glm::vec3 position, float volume, float pitch = 1.0f) = 0;
 
     virtual void SetListener(glm::vec3 position, glm::vec3 forward, glm::vec3 up) = 0;
     // Called once a frame with the real time step; the silent device advances its clocks here.

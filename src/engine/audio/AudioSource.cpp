@@ -63,6 +63,13 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
     if (const BufferId buffer = library->Find(clipName)) device->PlayOneShot(buffer, volume * volumeScale, pitch);
 }
 
+void AudioSource::PlayOneShotAt(const std::string& clipName, glm::vec3 position, float volumeScale) {
+    AudioDevice* device = Device();
+    SoundLibrary* library = GetScene().Services().sounds;
+    if (!device || !library) return;
+    if (const BufferId buffer = library->Find(clipName)) device->PlayOneShotAt(buffer, position, volume * volumeScale, pitch);
+}
+
 void AudioSource::Pause() {
     if (AudioDevice* device = Device(); device && voice && device->IsPlaying(voice)) {
         device->Pause(voice);

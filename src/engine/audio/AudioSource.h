@@ -26,6 +26,8 @@ public:
     void Play();
     void Play(const std::string& clipName);
     void PlayOneShot(const std::string& clipName, float volumeScale = 1.0f);
+    // Fire and forget from a place in the world, heard from where it happens.
+    void PlayOneShotAt(const std::string& clipName, glm::vec3 position, float volumeScale = 1.0f);
     void Pause();
     void UnPause();
     void Stop();

@@ -5,8 +5,9 @@ namespace brv::audio {
 // Voices kept for fire-and-forget sounds; the oldest is cut off when all are busy.
 inline constexpr int oneShotVoiceCount = 16;
 
-// Positional voices: inverse distance, clamped below the reference distance.
-inline constexpr float referenceDistance = 5.0f;
+// Positional voices: inverse distance, clamped below the reference distance. Within it (the
+// camera sits about seven metres behind the knight) a sound plays at its full level.
+inline constexpr float referenceDistance = 8.0f;
 inline constexpr float rolloffFactor = 1.0f;
 
 // OpenAL wants a pitch above zero and caps a source's gain at 1.

@@ -47,7 +47,7 @@ void SilentAudioDevice::Play(VoiceId id, BufferId bufferId, bool loop) {
     // An empty buffer has nothing to play, looping or not.
     voice->playing = buffer && buffer->duration > 0.0f;
     if (!voice->playing) return;
-    Remember({buffer->name, voice->volume, voice->pitch, false, loop, id});
+    Remember({buffer->name, voice->volume, voice->pitch, false, loop, id, voice->positional, voice->position});
 }
 
 void SilentAudioDevice::Pause(VoiceId id) {
@@ -94,12 +94,20 @@ glm::vec3 SilentAudioDevice::VoicePosition(VoiceId id) const {
 }
 
 void SilentAudioDevice::PlayOneShot(BufferId bufferId, float volume, float pitch) {
+    StartOneShot(bufferId, volume, pitch, nullptr);
+}
+
+void SilentAudioDevice::PlayOneShotAt(BufferId bufferId, glm::vec3 position, float volume, float pitch) {
+    StartOneShot(bufferId, volume, pitch, &position);
+}
+
+void SilentAudioDevice::StartOneShot(BufferId bufferId, float volume, float pitch, const glm::vec3* at) {
     const Buffer* buffer = FindBuffer(bufferId);
     if (!buffer || buffer->duration <= 0.0f) return;
     pitch = audio::ClampPitch(pitch);
     if (int(oneShots.size()) >= audio::oneShotVoiceCount) oneShots.pop_front();
     oneShots.push_back({buffer->duration / pitch});
-    Remember({buffer->name, audio::ClampVolume(volume), pitch, true, false, 0});
+    Remember({buffer->name, audio::ClampVolume(volume), pitch, true, false, 0, at != nullptr, at ? *at : glm::vec3(0.0f)});
 }
 
 void SilentAudioDevice::Remember(PlayRecord record) {

@@ -17,6 +17,8 @@ struct PlayRecord {
     bool oneShot = false;
     bool loop = false;
     VoiceId voice = 0;  // 0 for one-shots
+    bool positional = false;  // heard from a place (a positional voice, or a one-shot from one)
+    glm::vec3 position{0.0f};
 };
 
 class SilentAudioDevice final : public AudioDevice {
@@ -38,6 +40,7 @@ public:
     void SetPitch(VoiceId voice, float pitch) override;
     void SetPosition(VoiceId voice, glm::vec3 position) override;
     void PlayOneShot(BufferId buffer, float volume, float pitch = 1.0f) override;
+    void PlayOneShotAt(BufferId buffer, glm::vec3 position, float volume, float pitch = 1.0f) override;
 
     void SetListener(glm::vec3 position, glm::vec3 forward, glm::vec3 up) override;
     void Update(float realDeltaSeconds) override;
@@ -58,6 +61,7 @@ public:
 
 private:
     void Remember(PlayRecord record);
+    void StartOneShot(BufferId buffer, float volume, float pitch, const glm::vec3* at);
 
     struct Buffer {
         std::string name;

@@ -152,6 +152,14 @@ void OpenALAudioDevice::SetPosition(VoiceId voice, glm::vec3 position) {
 }
 
 void OpenALAudioDevice::PlayOneShot(BufferId buffer, float volume, float pitch) {
+    StartOneShot(buffer, volume, pitch, nullptr);
+}
+
+void OpenALAudioDevice::PlayOneShotAt(BufferId buffer, glm::vec3 position, float volume, float pitch) {
+    StartOneShot(buffer, volume, pitch, &position);
+}
+
+void OpenALAudioDevice::StartOneShot(BufferId buffer, float volume, float pitch, const glm::vec3* at) {
     auto found = state->buffers.find(buffer);
     if (found == state->buffers.end() || !found->second.name) return;
     state->Bind();
@@ -177,6 +185,14 @@ void OpenALAudioDevice::PlayOneShot(BufferId buffer, float volume, float pitch) 
     }
     if (!chosen) return;
     alSourceStop(chosen->source);
+    // A pooled source serves both kinds: each play sets where it is heard from.
+    if (at) {
+        MakePositional(chosen->source);
+        const glm::vec3 p = ToAL(*at);
+        alSource3f(chosen->source, AL_POSITION, p.x, p.y, p.z);
+    } else {
+        MakeNonPositional(chosen->source);
+    }
     alSourcei(chosen->source, AL_BUFFER, ALint(found->second.name));
     alSourcei(chosen->source, AL_LOOPING, AL_FALSE);
     alSourcef(chosen->source, AL_GAIN, audio::ClampVolume(volume));

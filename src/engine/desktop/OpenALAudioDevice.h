@@ -38,6 +38,7 @@ public:
     // Ignored for voices created non-positional; those stay on the listener.
     void SetPosition(VoiceId voice, glm::vec3 position) override;
     void PlayOneShot(BufferId buffer, float volume, float pitch = 1.0f) override;
+    void PlayOneShotAt(BufferId buffer, glm::vec3 position, float volume, float pitch = 1.0f) override;
 
     // A zero forward, or one along up, keeps the previous orientation.
     void SetListener(glm::vec3 position, glm::vec3 forward, glm::vec3 up) override;
@@ -52,6 +53,9 @@ public:
 
 protected:
     std::unique_ptr<State> state;
+
+private:
+    void StartOneShot(BufferId buffer, float volume, float pitch, const glm::vec3* at);
 };
 
 // A device that mixes into memory instead of a sound card, for tests: time only passes when

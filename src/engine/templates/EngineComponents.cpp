@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationComponent.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -25,6 +26,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody");
     registry.Register<PhysicsSettings>("PhysicsSettings");
     registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
     registry.Register<Tween>("Tween");
     RegisterUiComponents(registry);
 }

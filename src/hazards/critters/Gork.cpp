@@ -177,7 +177,7 @@ void Gork::NoSwordResponse() {
 
 void Gork::ProcessDestructionEffects() {
     if (!HasDestructionEffect()) return;
-    AudioManager::Play("gork_death" + std::to_string(CosmeticRandom().Range(1, 5)));
+    AudioManager::PlayAt("gork_death" + std::to_string(CosmeticRandom().Range(1, 5)), GetTransform().Position());
     const Transform& t = GetTransform();
     ThrowDebris(t.Position() + 2.0f * t.Up(), t.Rotation(), 400.0f, 600.0f, 5.0f, 4.0f);
 }

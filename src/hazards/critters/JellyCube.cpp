@@ -135,7 +135,7 @@ void JellyCube::TrapCharacter() {
 
 void JellyCube::ProcessDestructionEffects() {
     if (!HasDestructionEffect()) return;
-    AudioManager::Play("jellycube_killed1");
+    AudioManager::PlayAt("jellycube_killed1", GetTransform().Position());
     ThrowDebris(GetTransform().Position(), GetTransform().Rotation(), 600.0f, 1000.0f, 6.0f, 4.0f);
 }
 

@@ -87,7 +87,7 @@ void Mimic::OnMessage(std::string_view name, const MessageArg&) {
 }
 
 void Mimic::ChompCharacter() {
-    AudioManager::Play("mimic_chomp");
+    AudioManager::PlayAt("mimic_chomp", GetTransform().Position());
     Character* k = Knight();
     // Only a knight still running is bitten; one already dead or standing is left alone.
     if (!k || k->Mode != CharacterMode::Run || k->isSliding()) return;
@@ -106,7 +106,7 @@ void Mimic::DespawnRecursively() {
 }
 
 void Mimic::DestroyObjects() {
-    AudioManager::Play("obstacle_smash");
+    AudioManager::PlayAt("obstacle_smash", GetTransform().Position());
     ProcessDestructionEffects();
     DespawnRecursively();
     isDead = true;

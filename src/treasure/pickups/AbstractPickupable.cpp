@@ -40,7 +40,7 @@ void AbstractPickupable::Collided(GameObject* hitObject) {
 
 void AbstractPickupable::PickThisUp() {
     if (Character* knight = Knight()) HandleBeingPickedUp(*knight);
-    if (!SoundEffect.empty()) AudioManager::Play(SoundEffect);
+    if (!SoundEffect.empty()) AudioManager::PlayAt(SoundEffect, GetTransform().Position());
     MakeEffectHere(ParticleEffect, EffectSeconds);
     MakeEffectHere(ParticleEffect2, EffectSeconds);
     ReturnToPool();

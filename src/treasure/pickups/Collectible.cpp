@@ -105,7 +105,7 @@ void Collectible::PickupCollectible() {
     if (ProgressManager* pm = ProgressManager::SharedInstance) pm->CollectCollectible(MyType, true);
     RunDisplayLinks::ShowCollectibleFanfare(PickupPhrase(), MyType);
     if (Character* knight = Knight()) knight->CollectablesThisRun.push_back(int32_t(MyType));
-    AudioManager::Play("collectible_pickup");
+    AudioManager::PlayAt("collectible_pickup", GetTransform().Position());
     AudioManager::Play("collectible_chorus");
 }
 

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, OpenALSideTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenALLoopbackTest, PositionalVoicesFadeWithDistanceOthersDoNot) {
-    // Inverse clamped, reference 5, rolloff 1: full level within 5, a quarter at 20.
+    // Inverse clamped, reference 8, rolloff 1: full level within 8, 0.4 at 20.
     VoiceId voice = Start(true);
     device->SetPosition(voice, {0.0f, 0.0f, 2.0f});
     device->Render(block);
@@ -118,7 +118,7 @@ TEST_F(OpenALLoopbackTest, PositionalVoicesFadeWithDistanceOthersDoNot) {
     device->SetPosition(voice, {0.0f, 0.0f, 20.0f});
     device->Render(block);
     float far = test::ChannelRms(device->Render(block), 0);
-    EXPECT_NEAR(far / near, 0.25f, 0.02f);
+    EXPECT_NEAR(far / near, 0.4f, 0.02f);
     device->DestroyVoice(voice);
 
     VoiceId flat = Start(false);
@@ -128,6 +128,25 @@ TEST_F(OpenALLoopbackTest, PositionalVoicesFadeWithDistanceOthersDoNot) {
     float flatLevel = test::ChannelRms(device->Render(block), 0);
     EXPECT_GT(flatLevel, 0.1f);
     EXPECT_EQ(device->SourceCount(), 1);
+}
+
+// A trap's sound from a place is heard from that side; the pooled source it used plays the
+// next plain one-shot centred again.
+TEST_F(OpenALLoopbackTest, OneShotsFromAPlaceAreHeardFromItsSide) {
+    device->SetListener({0, 1, 0}, {0, 0, 1}, {0, 1, 0});
+    device->PlayOneShotAt(tone, {4, 1, 3}, 1.0f);
+    device->Render(block);
+    std::vector<float> out = device->Render(block);
+    EXPECT_GT(test::ChannelRms(out, 1), 2.0f * test::ChannelRms(out, 0)) << "East of a listener facing North: right";
+    device->Render(rate * 2);
+    ASSERT_EQ(device->PlayingOneShots(), 0);
+    device->PlayOneShot(tone, 1.0f);
+    EXPECT_EQ(device->SourceCount(), 1) << "the same pooled source";
+    device->Render(block);
+    out = device->Render(block);
+    const float left = test::ChannelRms(out, 0), right = test::ChannelRms(out, 1);
+    EXPECT_GT(left, 0.1f);
+    EXPECT_NEAR(left / right, 1.0f, 0.05f);
 }
 
 TEST_F(OpenALLoopbackTest, TwoDevicesKeepTheirOwnVoices) {

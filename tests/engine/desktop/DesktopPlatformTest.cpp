@@ -37,6 +37,7 @@ public:
     void SetPitch(VoiceId, float) override {}
     void SetPosition(VoiceId, glm::vec3) override {}
     void PlayOneShot(BufferId, float, float) override {}
+    void PlayOneShotAt(BufferId, glm::vec3, float, float) override {}
     void SetListener(glm::vec3, glm::vec3, glm::vec3) override {}
     void Update(float) override {}
 };
