@@ -41,6 +41,8 @@ std::string UsageText() {
            "                      cannot be made)\n"
            "  --scene-data DIR    read the scene data (templates, animations, sounds) from DIR\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
+           "  --record-sound FILE with --headless: mix the session's sound as it would be heard and\n"
+           "                      write it to a 16-bit stereo WAV file\n"
            "  --status            print one JSON line with the game's state on exit\n"
            "  --bench             print one JSON line of the game's cost per frame and per fixed step,\n"
            "                      its start-up and its resident memory after 1, 10 and 30 minutes of\n"
@@ -157,6 +159,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--scene-data") {
             if (!value(v)) return fail("--scene-data needs a folder");
             cl.sceneData = v;
+        } else if (a == "--record-sound") {
+            if (!value(v)) return fail("--record-sound needs a WAV file name");
+            cl.soundPath = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs a PNG file name");
             cl.screenshotPath = v;
@@ -209,6 +214,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     if (cl.frames && cl.seconds) return fail("--frames and --seconds both say when to stop; choose one");
     if (cl.noSave && cl.dataDir) return fail("--no-save keeps no data folder; drop --data-dir or --no-save");
     if (cl.screenshotPath && cl.headless) return fail("--screenshot needs a window; drop --headless");
+    if (cl.soundPath && !cl.headless) return fail("--record-sound needs --headless (a window plays its sound aloud)");
     if (cl.scriptPath && cl.randomSwipes) return fail("--script and --random-swipes are two inputs; choose one");
     if (cl.replayPath) {
         // A replay brings its own.

@@ -34,6 +34,7 @@ struct CommandLine {
     bool noSave = false;  // no data folder: nothing is kept
     std::optional<std::string> sceneData;  // the authored scene data in place of the built-in folder
     std::optional<std::string> screenshotPath;
+    std::optional<std::string> soundPath;  // headless: the session's mixed sound as a WAV file
     std::optional<std::string> recordPath;
     std::optional<std::string> replayPath;
     std::optional<int> fromRun;      // with a replay: show from this run on (0: the last)

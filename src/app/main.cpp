@@ -28,6 +28,7 @@
 #include "engine/audio/BankSoundLibrary.h"
 #include "engine/audio/synth/SoundBank.h"
 #include "engine/desktop/OpenALAudioDevice.h"
+#include "engine/desktop/SoundTape.h"
 #include "engine/time/GameTime.h"
 
 #include <functional>
@@ -189,8 +190,19 @@ int Run(const CommandLine& cl, double processStart) {
     }
 
     std::unique_ptr<Platform> platform;
+    SoundTape* tape = nullptr;
     if (cl.headless) {
-        platform = MakeNullPlatform(screenSize);
+        std::unique_ptr<SoundTape> recorder;
+        if (cl.soundPath) {
+            std::string why;
+            recorder = SoundTape::Make(44100, &why);
+            if (!recorder) {
+                std::fprintf(stderr, "brevarion: cannot record the sound: %s\n", why.c_str());
+                return 1;
+            }
+            tape = recorder.get();
+        }
+        platform = MakeNullPlatform(screenSize, std::move(recorder));
     } else {
         DesktopOptions options;
         options.width = screenSize.x;
@@ -401,6 +413,10 @@ int Run(const CommandLine& cl, double processStart) {
     }
     if (cl.screenshotPath && !engine.GetPlatform().SaveScreenshot(*cl.screenshotPath)) {
         std::fprintf(stderr, "brevarion: could not write the screenshot %s\n", cl.screenshotPath->c_str());
+        rc = 1;
+    }
+    if (std::string why; tape && !tape->WriteWav(*cl.soundPath, &why)) {
+        std::fprintf(stderr, "brevarion: %s\n", why.c_str());
         rc = 1;
     }
     if (bench) std::cout << bench->Report().dump() << std::endl;

@@ -10,6 +10,9 @@ inline constexpr int oneShotVoiceCount = 16;
 inline constexpr float referenceDistance = 8.0f;
 inline constexpr float rolloffFactor = 1.0f;
 
+// The whole mix, below full scale: a smash over the music and a voice line peaked at it.
+inline constexpr float masterGain = 0.7f;
+
 // OpenAL wants a pitch above zero and caps a source's gain at 1.
 inline constexpr float minPitch = 1.0f / 64.0f;
 inline constexpr float maxVolume = 1.0f;

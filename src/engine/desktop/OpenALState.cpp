@@ -1,5 +1,7 @@
 #include "engine/desktop/OpenALState.h"
 
+#include "engine/audio/AudioTuning.h"
+
 namespace brv {
 
 OpenALAudioDevice::State::~State() {
@@ -32,7 +34,7 @@ void OpenALAudioDevice::State::Configure() {
     const ALfloat orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};  // facing North, mirrored x is 0
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     alListenerfv(AL_ORIENTATION, orientation);
-    alListenerf(AL_GAIN, 1.0f);
+    alListenerf(AL_GAIN, audio::masterGain);
 }
 
 std::unique_ptr<OpenALAudioDevice::State> MakeOpenALState(ALCdevice* device, const ALCint* attributes,

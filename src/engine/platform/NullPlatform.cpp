@@ -5,7 +5,8 @@ namespace {
 // No window, no GL, no sound device: the same game, for headless runs and tests.
 class NullPlatform final : public Platform {
 public:
-    explicit NullPlatform(glm::ivec2 size) : size(size), audio(MakeSilentAudioDevice()) {}
+    NullPlatform(glm::ivec2 size, std::unique_ptr<AudioDevice> device)
+        : size(size), audio(device ? std::move(device) : MakeSilentAudioDevice()) {}
     std::string Name() const override { return "null"; }
     bool HasWindow() const override { return false; }
     glm::ivec2 ScreenSize() const override { return size; }
@@ -30,6 +31,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<Platform> MakeNullPlatform(glm::ivec2 screenSize) { return std::make_unique<NullPlatform>(screenSize); }
+std::unique_ptr<Platform> MakeNullPlatform(glm::ivec2 screenSize, std::unique_ptr<AudioDevice> audio) {
+    return std::make_unique<NullPlatform>(screenSize, std::move(audio));
+}
 
 }  // namespace brv

@@ -79,6 +79,7 @@ private:
     bool quitAsked = false;
 };
 
-std::unique_ptr<Platform> MakeNullPlatform(glm::ivec2 screenSize = {1280, 720});
+// `audio`: the device sounds go to; the silent one when none is given.
+std::unique_ptr<Platform> MakeNullPlatform(glm::ivec2 screenSize = {1280, 720}, std::unique_ptr<AudioDevice> audio = nullptr);
 
 }  // namespace brv
