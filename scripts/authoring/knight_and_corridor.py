@@ -206,8 +206,8 @@ def knight_object():
     return {"name": "Knight", "tag": "Player", "components": [character, collision, {"type": "LootGrabber"}],
             "children": [
         stage,
-        {"name": "CameraFocus", "position": [0, 1.6, 6]},
-        {"name": "CameraFollow", "position": [0, 4.2, -6.8]},
+        {"name": "CameraFocus", "position": [0, 1.5, 6]},
+        {"name": "CameraFollow", "position": [0, 3.3, -5.2]},
         {"name": "DungeonRunSound", "components": [{"type": "AudioSource", "clip": "dungeon_run_loop", "loop": True,
                                                      "volume": 0.5}]},
         {"name": "RampageLoopSound", "components": [{"type": "AudioSource", "clip": "rampage_loop", "loop": True,
@@ -419,7 +419,7 @@ def game_scene():
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
               "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
-                             {"type": "GameCamera"}, {"type": "AudioListener"}]}
+                             {"type": "GameCamera", "StartRunDelay": 0.6, "LerpAccel": 0.08}, {"type": "AudioListener"}]}
     sun = {"name": "Sun", "rotation": [55, 25, 0], "components": [
         {"type": "Light", "kind": "Directional", "color": [0.5, 0.55, 0.72], "intensity": 0.3,
          "ambient": [0.13, 0.12, 0.15]}]}

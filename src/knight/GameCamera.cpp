@@ -65,18 +65,48 @@ void GameCamera::ResetForSaveGame() {
     if (GameObject* focus = PointToFocus.Get()) InterpolatedFocusPoint = focus->transform.Position();
 }
 
+// Behind the knight the camera looks at the focus point ahead of it. From anywhere else (the
+// staging shot in front of the knight, the moment after a turn) it looks at the knight itself,
+// blending over as it comes round: aiming ahead of a knight running past the camera lost it
+// from the frame for most of a second.
+// The knight's follow and focus points stay on the path's middle; the camera goes most of the
+// way to the knight's lane, so a knight in an outer lane stays well inside a narrow, portrait
+// view, while the camera keeps clear of the wall's pillars and torches.
+glm::vec3 GameCamera::LaneOffset(const Character& knight) const {
+    const GameObject* stage = knight.CharacterStage.Get();
+    if (!stage) return glm::vec3(0.0f);
+    const Transform& root = knight.GetTransform();
+    const glm::vec3 right = root.Right();
+    constexpr float kShare = 0.6f;
+    return right * (kShare * glm::dot(stage->transform.Position() - root.Position(), right));
+}
+
+glm::vec3 GameCamera::LookTarget(const Character& knight) const {
+    const GameObject* centre = knight.CenterPoint.Get();
+    if (!centre) return InterpolatedFocusPoint;
+    const glm::vec3 at = centre->transform.Position();
+    const glm::vec3 toKnight = at - GetTransform().Position();
+    const float distance = glm::length(toKnight);
+    if (distance < 1e-4f) return InterpolatedFocusPoint;
+    const float behind = glm::clamp(glm::dot(toKnight / distance, knight.GetTransform().Forward()) * 2.0f - 0.6f, 0.0f, 1.0f);
+    return glm::mix(at, InterpolatedFocusPoint, behind);
+}
+
 void GameCamera::FixedUpdate() {
     Character* knight = Char.Get();
     if (!knight || knight->Mode == CharacterMode::Hold) return;
     const float dt = GetScene().Time().DeltaTime();
-    if (GameObject* focus = PointToFocus.Get())
-        InterpolatedFocusPoint += (focus->transform.Position() - InterpolatedFocusPoint) * 0.2f;
+    const glm::vec3 lane = LaneOffset(*knight);
+    if (GameObject* focus = PointToFocus.Get()) {
+        const glm::vec3 at = focus->transform.Position() + (focus == knight->CameraFocus.Get() ? lane : glm::vec3(0.0f));
+        InterpolatedFocusPoint += (at - InterpolatedFocusPoint) * 0.2f;
+    }
     StartIn -= dt;
     if (StartIn > 0.0f) return;
 
     Transform& t = GetTransform();
     const glm::quat r0 = t.Rotation();
-    const glm::vec3 looking = InterpolatedFocusPoint - t.Position();
+    const glm::vec3 looking = LookTarget(*knight) - t.Position();
     if (glm::dot(looking, looking) > 1e-8f) {
         const glm::quat r1 = LookRotation(looking);
         t.SetRotation(glm::slerp(r0, r1, CurrentLerpFactor < LerpFactor ? SlerpFactor : 0.9f));
@@ -85,7 +115,7 @@ void GameCamera::FixedUpdate() {
     GameObject* follow = ObjectToFollow.Get();
     if (!follow) return;
     if (CurrentLerpFactor < LerpFactor) CurrentLerpFactor += dt * LerpAccel;
-    const glm::vec3 f = follow->transform.Position();
+    const glm::vec3 f = follow->transform.Position() + (follow == knight->CameraFollow.Get() ? lane : glm::vec3(0.0f));
     glm::vec3 p = t.Position();
     switch (Mode) {
         case 0: p = p + (f - p) * glm::clamp(CurrentLerpFactor, 0.0f, 1.0f); break;

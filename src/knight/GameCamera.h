@@ -38,6 +38,8 @@ public:
     float StartDelayLeft() const { return StartIn; }
 
 private:
+    glm::vec3 LookTarget(const Character& knight) const;
+    glm::vec3 LaneOffset(const Character& knight) const;
     glm::vec3 InterpolatedFocusPoint{0.0f};
     float CurrentLerpFactor = 0.0f;
     float yvel = 0.0f;
