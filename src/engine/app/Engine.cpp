@@ -132,6 +132,10 @@ bool Engine::Frame() {
         cost.render = renderTime;
         cost.total = Now() - frameStart;
         const double spent = Now() - frameStart;
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames; a wait here would only spin.
+        (void)spent;
+#else
         if (player) {
             // A replay in a window is watched at the pace it was played.
             if (playback.realTime && spent < realStep)
@@ -141,6 +145,7 @@ bool Engine::Frame() {
             const double budget = 1.0 / target;
             if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }
+#endif
     } else {
         cost.render = 0.0;
         cost.total = Now() - frameStart;
