@@ -194,6 +194,8 @@ try:
 
     lanes = []
     if s:
+        time.sleep(1.0)  # the knight's first strides
+        s = status()
         lane0, frames0, time0 = s['lane'], s['frames'], time.time()
         for dx in (-120, 120, 120):
             swipe(dx, 0)

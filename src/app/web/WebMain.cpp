@@ -60,6 +60,8 @@ void Frame() {
     if (s.stopped) return;
     if (s.firstFrameSeconds == 0.0) s.firstFrameSeconds = Now() - s.startSeconds;
     s.engine->Frame();
+    // Whatever the frame wrote to the data folder goes to the browser's storage now.
+    WebStorage::SyncIfChanged();
     s.runs.AfterFrame();
     s.frameCostSum += s.engine->LastFrameCost().total;
     ++s.costedFrames;
@@ -152,6 +154,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brv_status() {
                      {"storage_syncs", WebStorage::CompletedSyncs()}};
     s.statusText = status.dump();
     return s.statusText.c_str();
+}
+
+// The page was hidden (1) or shown again (0). A hidden page gets no frames, so the game hears
+// it here, at once, and what it writes is copied out before the tab may go.
+extern "C" EMSCRIPTEN_KEEPALIVE void brv_page_visibility(int hidden) {
+    if (!session || !session->game) return;
+    session->game->OnApplicationPause(hidden != 0);
+    WebStorage::SyncIfChanged();
 }
 
 int main(int argc, char** argv) {

@@ -71,5 +71,9 @@
     } catch (e) { /* no sound yet */ }
   };
   for (const kind of ['touchend', 'mousedown', 'keydown']) window.addEventListener(kind, resume, true);
+  // Leaving the page pauses the run and copies the data folder out; frames stop meanwhile.
+  document.addEventListener('visibilitychange', function () {
+    if (window.brvReady) Module._brv_page_visibility(document.hidden ? 1 : 0);
+  });
   canvas.focus();
 })();

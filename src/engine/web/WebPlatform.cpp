@@ -4,7 +4,6 @@
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/OpenALAudioDevice.h"
 #include "engine/desktop/SdlInput.h"
-#include "engine/web/WebStorage.h"
 
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -85,18 +84,15 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: continue;  // a page is closed by its tab, not by the game
+                // A hidden page gets no frames: the page tells the game itself (brv_page_visibility).
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                        events.focusLost = true;
-                    if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                        events.focusGained = true;
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
                     continue;
                 default: break;
             }
             if (std::optional<InputEvent> input = TranslateSdlEvent(e, metrics)) events.input.push_back(*input);
         }
-        // Whatever the frame before wrote to the data folder goes to the browser's storage.
-        WebStorage::SyncIfChanged();
         return events;
     }
 
