@@ -37,7 +37,8 @@ set(BRV_WARBLE_SEED "0x5EEDB12E" CACHE STRING "Seed of the progress file scrambl
 target_compile_definitions(brevarion PRIVATE BRV_VERSION="${PROJECT_VERSION}" BRV_DATA_DIR="/data"
   BRV_UI_FONT_PATH="${font}" BRV_FONT_PATH="${font}" BRV_SUPPORT_MAILBOX="${BRV_SUPPORT_MAILBOX}"
   BRV_WARBLE_SEED=${BRV_WARBLE_SEED})
-target_compile_options(brevarion PRIVATE -O2 -Wno-deprecated-declarations -Wno-deprecated-experimental-coroutine)
+target_compile_options(brevarion PRIVATE -O2 -Wno-deprecated-declarations -Wno-deprecated-experimental-coroutine
+  -Wno-deprecated-volatile)
 if(BRV_WEB_UNITY)
   set_target_properties(brevarion PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
   # Their file-local names clash with a neighbour's in a batch: they compile alone.
