@@ -3,16 +3,23 @@
 #include "app/SameFile.h"
 #include "app/StoreActions.h"
 
+#include "core/FloatText.h"
+
 #include <charconv>
+#include <type_traits>
 #include <cmath>
 
 namespace brv {
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return ReadFloat(text, out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 }  // namespace
 

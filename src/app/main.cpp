@@ -7,6 +7,7 @@
 #include "app/RunWatch.h"
 #include "app/SessionBench.h"
 #include "app/SessionReplay.h"
+#include "app/SessionStatus.h"
 #include "app/StartupChecks.h"
 #include "app/StoreActions.h"
 #include "app/TestScene.h"
@@ -424,16 +425,7 @@ int Run(const CommandLine& cl, double processStart) {
     if (cl.uiDump)
         for (const std::string& line : engine.Ui().DumpLines()) std::cout << line << '\n';
     if (cl.status) {
-        // Every key is always there; a part of the game that is not running keeps its starting value.
-        nlohmann::json status = {{"game_mode", "None"}, {"knight_mode", "Hold"}, {"lane", 0},
-                                 {"distance", 0.0},     {"speed", 0.0},         {"height", 0.0},
-                                 {"score", 0},          {"loot", 0},            {"multiplier", 1},
-                                 {"tiles_entered", 0},  {"death_type", "None"}};
-        status.update(module->Status());
-        status["screen"] = engine.Ui().TopScreen();
-        status["game_time"] = time.Time();
-        status["frames"] = time.FrameCount();
-        status["seed"] = seed;
+        nlohmann::json status = SessionStatus(engine, *module, seed);
         if (cl.autopilot) status["autopilot"] = pilot.Status();
         std::cout << status.dump() << std::endl;
     }

@@ -4,6 +4,23 @@ namespace brv {
 
 ProgressWriter::~ProgressWriter() { Finish(); }
 
+#ifdef __EMSCRIPTEN__
+// The web build has no threads: a save is written at once, on the main thread, and the
+// browser's storage takes it after the frame.
+void ProgressWriter::Submit(Job job) {
+    Outcome outcome = job();
+    if (!outcome.ok && !unreportedFailure) unreportedFailure = outcome.error;
+    last = std::move(outcome);
+}
+ProgressWriter::Outcome ProgressWriter::Wait() { return last; }
+std::optional<std::string> ProgressWriter::TakeFailure() {
+    std::optional<std::string> failure = std::move(unreportedFailure);
+    unreportedFailure.reset();
+    return failure;
+}
+void ProgressWriter::Finish() {}
+void ProgressWriter::Work() {}
+#else
 void ProgressWriter::Submit(Job job) {
     {
         const std::lock_guard lock(mutex);
@@ -56,5 +73,7 @@ void ProgressWriter::Work() {
         changed.notify_all();
     }
 }
+
+#endif
 
 }  // namespace brv

@@ -132,6 +132,10 @@ bool Engine::Frame() {
         cost.render = renderTime;
         cost.total = Now() - frameStart;
         const double spent = Now() - frameStart;
+#ifdef __EMSCRIPTEN__
+        // The browser paces the frames; a wait here would only spin.
+        (void)spent;
+#else
         if (player) {
             // A replay in a window is watched at the pace it was played.
             if (playback.realTime && spent < realStep)
@@ -140,6 +144,7 @@ bool Engine::Frame() {
             const double wait = pacer.WaitAfter(frameStart, Now(), 1.0 / target);
             if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
+#endif
     } else {
         cost.render = 0.0;
         cost.total = Now() - frameStart;

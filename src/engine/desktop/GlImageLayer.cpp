@@ -5,14 +5,14 @@
 namespace brv {
 namespace {
 // One triangle that covers the screen, made from the vertex number alone.
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform vec4 uTint;

@@ -4,7 +4,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 #include <array>
 #include <memory>
 #include <unordered_map>

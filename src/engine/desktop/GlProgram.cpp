@@ -15,7 +15,17 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text.data();
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string* error) {
+// The one line the two GL dialects differ in, and the precisions ES asks for.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersionPrefix =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
+constexpr const char* kVersionPrefix = "#version 330 core\n";
+#endif
+
+GLuint Compile(GLenum stage, const char* body, std::string* error) {
+    const std::string text = kVersionPrefix + std::string(body);
+    const char* source = text.c_str();
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program, and the compile/link error text when it fails.
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 #include <string>
 
 namespace brv {

@@ -109,7 +109,7 @@ void main() {
 }
 )";
 
-const char* const upscaleVertex = R"(#version 330 core
+const char* const upscaleVertex = R"(
 out vec2 vUv;
 const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
@@ -118,14 +118,14 @@ void main() {
 }
 )";
 
-const char* const upscaleFragment = R"(#version 330 core
+const char* const upscaleFragment = R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uScene;
 void main() { fragColor = texture(uScene, vUv); }
 )";
 
-const char* const particleVertex = R"(#version 330 core
+const char* const particleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
@@ -147,7 +147,7 @@ void main() {
 }
 )";
 
-const char* const particleFragment = R"(#version 330 core
+const char* const particleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
@@ -157,7 +157,7 @@ void main() {
 }
 )";
 
-const char* const overlayVertex = R"(#version 330 core
+const char* const overlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -178,7 +178,7 @@ void main() {
 )";
 
 // vShape: half size (xy), corner radius (z), 1 for a glyph (w).
-const char* const overlayFragment = R"(#version 330 core
+const char* const overlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -199,7 +199,7 @@ void main() {
 }
 )";
 
-const char* const uiVertex = R"(#version 330 core
+const char* const uiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -213,7 +213,7 @@ void main() {
 }
 )";
 
-const char* const uiFragment = R"(#version 330 core
+const char* const uiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
@@ -226,11 +226,11 @@ void main() {
 )";
 
 std::string LitVertexSource(bool instanced) {
-    return std::string("#version 330 core\n#define INSTANCED ") + (instanced ? "1" : "0") + "\n" + litVertex;
+    return std::string("#define INSTANCED ") + (instanced ? "1" : "0") + "\n" + litVertex;
 }
 
 std::string LitFragmentSource(int pointLights, bool unlit) {
-    return "#version 330 core\n#define POINT_LIGHTS " + std::to_string(unlit ? 0 : pointLights) + "\n#define UNLIT " +
+    return "#define POINT_LIGHTS " + std::to_string(unlit ? 0 : pointLights) + "\n#define UNLIT " +
            (unlit ? "1" : "0") + "\n" + litFragment;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// GLSL sources of the renderer's programs, without their #version line: GlProgram puts the
+// build's in front (3.30 core on the desktop, 3.00 es for WebGL2).
 
 #include <string>
 
@@ -9,9 +10,8 @@ namespace brv::shaders {
 constexpr int maxPointLights = 16;
 constexpr int maxLightsPerDraw = 4;
 
-// Lit (or unlit) geometry: sun, ambient, point lights picked per draw, linear fog. The
-// sources have no #version line: LitVertexSource and LitFragmentSource put it in front with
-// the defines.
+// Lit (or unlit) geometry: sun, ambient, point lights picked per draw, linear fog.
+// LitVertexSource and LitFragmentSource put the defines in front of the sources.
 extern const char* const litVertex;
 extern const char* const litFragment;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The procedural textures as GL textures, each made the first time a material names it.
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 #include <map>
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "engine/desktop/GlProgram.h"
 #include "engine/render/UiDrawList.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/GlApi.h"
 #include <glm/glm.hpp>
 #include <vector>
 

@@ -4,7 +4,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no extensions header and no loopback device.
+using LPALCRENDERSAMPLESSOFT = void*;
+#else
 #include <AL/alext.h>
+#endif
 
 #include <cstdint>
 #include <unordered_map>

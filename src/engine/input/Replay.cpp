@@ -1,6 +1,7 @@
 #include "engine/input/Replay.h"
 
 #include "engine/io/Base64.h"
+#include "core/FloatText.h"
 #include "engine/io/DataFolder.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,9 +60,13 @@ bool IsTouch(InputEvent::Kind k) {
 
 template <class T>
 std::string Number(T value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    if constexpr (std::is_floating_point_v<T>) {
+        return ShortestText(value);
+    } else {
+        char buffer[64];
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    }
 }
 
 std::string Escape(std::string_view text) {
@@ -113,10 +119,15 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        T value{};
+        if (!ReadFloat(text, value) || !std::isfinite(value)) return false;
+        out = value;
+        return true;
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
 }
 
 std::string Quoted(std::string_view word) {

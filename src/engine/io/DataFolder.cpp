@@ -212,7 +212,10 @@ std::optional<std::string> DataFolder::ReadAll(std::string_view name, std::strin
     return bytes;
 }
 
+uint64_t DataFolder::changes = 0;
+
 bool DataFolder::Write(std::string_view name, std::string_view bytes, std::string* error) {
+    ++changes;
     if (!CheckName(name, "Write")) {
         if (error) *error = "refused file name \"" + Printable(name) + "\"";
         return false;
@@ -234,6 +237,7 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes, std::strin
 }
 
 bool DataFolder::WriteDurable(std::string_view name, std::string_view bytes, std::string* error) {
+    ++changes;
     if (!CheckName(name, "WriteDurable")) {
         if (error) *error = "refused file name \"" + Printable(name) + "\"";
         return false;
@@ -269,6 +273,7 @@ bool DataFolder::WriteDurable(std::string_view name, std::string_view bytes, std
 }
 
 bool DataFolder::Copy(std::string_view from, std::string_view to) {
+    ++changes;
     if (!CheckName(from, "Copy") || !CheckName(to, "Copy")) return false;
     std::optional<std::string> bytes = ReadAll(from);
     if (!bytes) {
@@ -279,6 +284,7 @@ bool DataFolder::Copy(std::string_view from, std::string_view to) {
 }
 
 bool DataFolder::Delete(std::string_view name) {
+    ++changes;
     if (!CheckName(name, "Delete")) return false;
     const std::string path = PathOf(name);
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
@@ -287,6 +293,7 @@ bool DataFolder::Delete(std::string_view name) {
 }
 
 bool DataFolder::Rename(std::string_view from, std::string_view to, std::string* error) {
+    ++changes;
     if (!CheckName(from, "Rename") || !CheckName(to, "Rename")) {
         if (error) *error = "refused file name";
         return false;

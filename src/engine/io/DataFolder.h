@@ -2,6 +2,7 @@
 // The game's own folder for saved data. Every operation takes a bare file name inside the
 // root; anything that could point elsewhere ("..", separators, absolute paths, NUL, empty)
 // is refused, so text from outside can never choose where we write.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr);
     // Full path for messages; empty for a refused name.
     std::string PathOf(std::string_view name) const;
+    // Counts the calls that change any data folder's files (made or not), so a storage that
+    // must be told (the browser's) knows when to copy them out.
+    static uint64_t Changes() { return changes; }
     // Names of the regular files in the root, sorted; leftover temporary files and the lock
     // file are skipped.
     std::vector<std::string> List() const;
@@ -65,6 +69,7 @@ public:
 private:
     bool CheckName(std::string_view name, const char* operation) const;
     bool SyncFolder() const;
+    static uint64_t changes;
 
     std::string root;
     LockState lockState = LockState::NotTaken;

@@ -15,15 +15,11 @@ using Json = nlohmann::json;
 
 // JSON holds only UTF-8; replace bad bytes up front so what we keep equals what we save.
 std::string ValidUtf8(std::string_view text, std::string_view what) {
-    try {
-        (void)Json(text).dump();
-        return std::string(text);
-    } catch (const Json::type_error&) {
-        std::string fixed = Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace))
-                                .get<std::string>();
-        Log::Warning("SettingsStore: " + std::string(what) + " is not UTF-8; bad bytes replaced");
-        return fixed;
-    }
+    // Checked without exceptions, which the web build does not catch.
+    const Json fixed = Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace), nullptr, false);
+    if (!fixed.is_string() || fixed.get_ref<const std::string&>() == text) return std::string(text);
+    Log::Warning("SettingsStore: " + std::string(what) + " is not UTF-8; bad bytes replaced");
+    return fixed.get<std::string>();
 }
 
 // Integers that fit an int; anything else (fractions, huge numbers) is not one of ours.

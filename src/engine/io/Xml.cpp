@@ -1,6 +1,9 @@
 #include "engine/io/Xml.h"
 
+#include "core/FloatText.h"
+
 #include <charconv>
+#include <type_traits>
 #include <system_error>
 
 namespace brv::xml {
@@ -23,9 +26,13 @@ std::string_view NumberText(std::string_view text) {
 
 template <typename T>
 std::string Format(T value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    if constexpr (std::is_floating_point_v<T>) {
+        return ShortestText(value);
+    } else {
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, result.ptr);
+    }
 }
 
 template <typename T>
@@ -33,8 +40,12 @@ bool ParseNumber(std::string_view text, T& out) {
     text = NumberText(text);
     if (text.empty()) return false;
     T value{};
-    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!ReadFloat(text, value)) return false;
+    } else {
+        auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    }
     out = value;
     return true;
 }

@@ -2,6 +2,7 @@
 // Generation-checked references to things that can die while others still point at them.
 // Every scene object and component takes a slot in one table; destroying it bumps the slot's
 // generation, so every handle to it reads empty from then on, even after the slot is reused.
+#include <cstddef>
 #include <cstdint>
 
 namespace brv {

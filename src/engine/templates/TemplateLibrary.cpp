@@ -19,12 +19,21 @@ constexpr int kMaxDepth = 32;  // nesting of templates and children; deeper is a
 
 // The document, or a discarded value and the parser's reason, named after the file.
 nlohmann::json ParseDataFile(const std::string& text, const std::string& sourceName, std::string* error) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) *error = sourceName + ": not valid JSON (" + e.what() + ")";
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    }
+    // Read without exceptions (the web build does not catch them); the parser's own message
+    // is kept all the same.
+    struct Reader : nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+        using json_sax_dom_parser::json_sax_dom_parser;
+        std::string message;
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+            message = ex.what();
+            return false;
+        }
+    };
+    nlohmann::json doc;
+    Reader reader(doc, false);
+    if (nlohmann::json::sax_parse(text, &reader) && reader.message.empty()) return doc;
+    if (error) *error = sourceName + ": not valid JSON (" + reader.message + ")";
+    return nlohmann::json(nlohmann::json::value_t::discarded);
 }
 }  // namespace
 

@@ -11,7 +11,7 @@
 //   scene.Tasks().Start(this, Open());   // ends with its owner
 //
 // A task is resumed only by the frame loop; nothing runs on another thread.
-#include <coroutine>
+#include "engine/time/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
@@ -30,13 +30,13 @@ class Task {
 public:
     struct promise_type {
         WaitRequest wait;
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Task get_return_object() { return Task(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : handle(h) {}

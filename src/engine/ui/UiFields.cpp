@@ -66,7 +66,9 @@ void ReadChoice(FieldReader& r, const char* key, int& out, std::initializer_list
 
 bool OnlyKnownFields(const nlohmann::json& fields, const std::vector<const char*>& known, std::string* error) {
     if (!fields.is_object()) return true;
-    for (const auto& [key, value] : fields.items()) {
+    for (const auto& item : fields.items()) {
+        // A plain name, not a structured binding: clang 14 (the web build's) cannot capture those.
+        const std::string& key = item.key();
         const bool ok = key == "type" || key == "comment" ||
                         std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
         if (!ok) {

@@ -4,6 +4,13 @@
 
 namespace brv {
 
+#ifdef __EMSCRIPTEN__
+// No threads on the web: a clip asked for early is readied at once, on the asking thread.
+ClipWorker::ClipWorker(const SoundBank& bank) : bank(bank) {}
+ClipWorker::~ClipWorker() = default;
+void ClipWorker::Request(std::string clipName) { bank.Prepare(clipName); }
+void ClipWorker::Work() {}
+#else
 ClipWorker::ClipWorker(const SoundBank& bank) : bank(bank), thread([this] { Work(); }) {}
 
 ClipWorker::~ClipWorker() {
@@ -35,5 +42,7 @@ void ClipWorker::Work() {
         lock.lock();
     }
 }
+
+#endif
 
 }  // namespace brv

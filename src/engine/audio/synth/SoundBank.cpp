@@ -222,6 +222,15 @@ unsigned SoundBank::DefaultRenderThreads() {
 }
 
 size_t SoundBank::RenderAll(unsigned threads, const std::function<void(float)>& progress) const {
+#ifdef __EMSCRIPTEN__
+    // No threads on the web: the clips are readied one after another behind the loading bar.
+    (void)threads;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        Prepare(clips[i], true);
+        if (progress) progress(float(i + 1) / float(clips.size()));
+    }
+    if (progress && clips.empty()) progress(1.0f);
+#else
     std::atomic<size_t> next{0};
     {
         std::vector<std::jthread> workers;
@@ -243,6 +252,7 @@ size_t SoundBank::RenderAll(unsigned threads, const std::function<void(float)>& 
             settledChanged.wait(lock, [&] { return settledCount != seen; });
         }
     }
+#endif
     size_t fromCache = 0;
     for (const Clip& clip : clips) fromCache += clip.fromCache;
     return fromCache;
