@@ -87,7 +87,7 @@ def main_menu():
     store = button("Store", TEXT["store"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI", "SubPanel": "StoreGUI"},
                    anchor="top", position=[0, -430])
     store["children"].append(badge())
-    return panel("MainMenuGUI", "MainMenu", (560, 440),
+    return panel("MainMenuGUI", "MainMenu", (560, 520),
                  {"type": "MainMenuGUI", "NewsButton": "NewsButton", "buyLabels": ["Store/Badge"]},
                  children=[title(TEXT["menu_title"]), play, options, news, credits, store], active=False)
 

@@ -81,6 +81,16 @@ TEST_F(StoreScreensTest, TheRowsStandInTheOrderOfTheirNamesWeaponFirst) {
     EXPECT_EQ(count, int(expected.size()));
 }
 
+TEST_F(StoreScreensTest, WithoutTrinketsTheStoreHasNoTrinketRowsAndHidesTheirSection) {
+    TrinketManager::SharedInstance->TrinketFeatureEnabled = false;
+    OpenStore();
+    for (GameObject* o : Store().ItemTable.Get()->Children()) {
+        EXPECT_FALSE(o->GetComponent<TrinketItem>()) << o->Name();
+        if (o->Name().rfind("bc", 0) == 0) EXPECT_FALSE(o->ActiveSelf()) << o->Name();
+    }
+    EXPECT_TRUE(StoreRowNamed("ccMayorKnight"));
+}
+
 TEST_F(StoreScreensTest, ACompleteChainShowsFullyUpgradedWithNoPriceOrButtonAlsoExpanded) {
     SetUpgrade(UpgradeType::Weapon, UpgradeChain::stepsPerChain);
     OpenStore();
