@@ -1,6 +1,7 @@
 // The store screens in the real game scene: the rows and their order, a complete chain, the
 // buy buttons' question when loot is short, the equip panel's questions, the scroll window and
 // the free offers' payment.
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiScrollPanel.h"
 #include "engine/ui/UiTable.h"
@@ -279,9 +280,13 @@ TEST_F(StoreScreensTest, AFreeOfferPaysOnceAndKeepsItsLootWithTheClaimInOneSave)
         GetLootGUI& loot = *GetLootGUI::SharedInstance;
         ASSERT_EQ(loot.Entries(), 2);
         const FreeOffer follow{FreeOfferKind::FollowTwitter, 1000, 1};
+        const Platform& platform = *GetScene().Services().platform;
         loot.LootButtonClicked(follow);
         ASSERT_EQ(StoreBoxesHeaded("Leaving the Game"), 1);
+        EXPECT_TRUE(platform.OpenedAddresses().empty());  // not before the player's OK
         DialogManager::SharedInstance->Top()->Button2Click();
+        EXPECT_EQ(platform.OpenedAddresses(), std::vector<std::string>{loot.TwitterURL});
+        EXPECT_EQ(loot.TwitterURL.rfind("https://", 0), 0u);  // the build's setting, as the scene names none
         loot.LootButtonClicked(follow);  // quickly again: nothing more
         // At once, before the award box: the file holds the claim and its loot together.
         ASSERT_TRUE(progress.FlushSaves());

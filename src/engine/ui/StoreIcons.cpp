@@ -107,8 +107,10 @@ float SignShape(vec2 p, Sign sign) {
     case Sign::Coin: return std::max(Circle(p, c, 8.0f), -Box(p, c, {1.5f, 4.5f}));
     case Sign::Arrow: return Shape(p, {c + vec2(0, 9), c + vec2(8, 0), c + vec2(3, 0), c + vec2(3, -8), c + vec2(-3, -8),
                                        c + vec2(-3, 0), c + vec2(-8, 0)});
-    case Sign::Flame:
-        return std::min(Circle(p, c + vec2(0, -3), 6.0f), Shape(p, {c + vec2(-6, -3), c + vec2(1, 10), c + vec2(6, -3)}));
+    case Sign::Flame:  // three tongues over a round base
+        return std::min(Circle(p, c + vec2(0, -4), 5.5f),
+                        Shape(p, {c + vec2(-6, -4), c + vec2(-6, 6), c + vec2(-2, 1), c + vec2(0, 11), c + vec2(2, 2),
+                                  c + vec2(6, 7), c + vec2(6, -4)}));
     case Sign::Bolt:
         return Shape(p, {c + vec2(2, 10), c + vec2(-6, -1), c + vec2(-1, -1), c + vec2(-3, -10), c + vec2(6, 2),
                          c + vec2(1, 2)});
