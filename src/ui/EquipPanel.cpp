@@ -24,9 +24,10 @@ std::string FillName(std::string text, const std::string& value) {
     return text;
 }
 
-const EquipTexts& Texts() {
-    static const EquipTexts defaults;
-    return EquipTexts::SharedInstance ? *EquipTexts::SharedInstance : defaults;
+const EquipQuestions& Texts() {
+    static const EquipQuestions defaults;
+    if (EquipTexts::SharedInstance) return *EquipTexts::SharedInstance;
+    return defaults;
 }
 
 }  // namespace

@@ -10,15 +10,19 @@
 
 namespace brv {
 
-// The texts of the equip panel's questions, on the panel itself.
-class EquipTexts : public Component {
-public:
-    static inline EquipTexts* SharedInstance = nullptr;
+// The texts of the equip panel's questions.
+struct EquipQuestions {
     std::string GetMoreHeader = "Get More!", NoPotionText = "You don't have a {0}!  Do you want to get one?",
                 NoSkinText = "You don't have this outfit!  Do you want to buy it?",
                 NoTrinketText = "You don't have this trinket!  Do you want to buy it?", WhoopsHeader = "Whoops!",
                 WhoopsText = "You can only equip 2 Trinkets at a time.  Unequip one first!", NoText = "No",
                 YesText = "Yes";
+};
+
+// On the panel itself: its questions' texts, authored through the text table.
+class EquipTexts : public Component, public EquipQuestions {
+public:
+    static inline EquipTexts* SharedInstance = nullptr;
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override { SharedInstance = this; }
     void OnDestroy() override;
