@@ -63,24 +63,12 @@ ACHIEVEMENTS = [
 # Never advanced (A-26) or earned in the store (A-19): not run challenges.
 NOT_SUGGESTED = {"A-19", "A-26"}
 
-# Per chain: six steps of (name, cost, description); the store's values climb a ladder of
-# levels 0 to 6, so every chain has exactly six.
+# The prices of every chain's six steps; the store's values climb a ladder of levels 0 to 6, so
+# every chain has exactly six.
 PRICES = [800, 2000, 4000, 7000, 11000, 16000]
-CHAINS = [
-    ("Weapon", "Sword", ["Two swings per sword", "A keener blade: more multiplier per critter",
-                         "Critters pay double loot", "Three swings per sword", "Even more multiplier per critter",
-                         "Critters pay triple loot"]),
-    ("Shield", "Shield", ["More multiplier per shielded smash", "A sturdier shield: more multiplier still",
-                          "Two blocks per shield", "Even more multiplier per smash", "The best multiplier per smash",
-                          "Three blocks per shield"]),
-    ("Mana", "Mana", ["Mana crystals come 10% sooner", "Mana madness lasts 10 seconds",
-                      "Mana crystals come 20% sooner", "Mana madness lasts 12 seconds",
-                      "Mana crystals come 30% sooner", "Mana madness lasts 14 seconds"]),
-    ("Rampage", "Rampage", ["Rampage multiplier x2", "Rampage lasts 12 seconds", "Rampage smashes pay loot",
-                            "Rampage multiplier x3", "Rampage lasts 15 seconds", "Rampage multiplier x4"]),
-    ("Loot", "Loot", ["Chests hold 50 loot", "Green gems appear in trails", "Chests hold 75 loot",
-                      "Blue gems appear in trails", "Chests hold 100 loot", "Red gems appear in trails"]),
-]
+# Per chain: its kind and the analytics label of its steps; the store's name and the steps'
+# descriptions are the text table's ("upgrades.<kind>.name", "upgrades.<kind>.1" to ".6").
+CHAINS = [("Weapon", "Sword"), ("Shield", "Shield"), ("Mana", "Mana"), ("Rampage", "Rampage"), ("Loot", "Loot")]
 
 
 def achievement(a):
@@ -95,10 +83,10 @@ def achievement(a):
     return entry
 
 
-def chain(kind, label, descriptions):
-    steps = [{"Name": "%s_%d" % (label, i + 1), "Cost": cost, "Description": d}
-             for i, (cost, d) in enumerate(zip(PRICES, descriptions))]
-    return {"upgradeType": kind, "UpgradeSteps": steps}
+def chain(kind, label):
+    steps = [{"Name": "%s_%d" % (label, i + 1), "Cost": cost, **keyed_field("Description", "upgrades.%s.%d" % (kind, i + 1))}
+             for i, cost in enumerate(PRICES)]
+    return {"upgradeType": kind, **keyed_field("UpgradeName", "upgrades.%s.name" % kind), "UpgradeSteps": steps}
 
 
 def feats():
@@ -117,6 +105,6 @@ def store():
 
 
 assert len(ACHIEVEMENTS) == 42 and all(a[4] for a in ACHIEVEMENTS[:18])
-assert all(len(c[2]) == len(PRICES) == 6 for c in CHAINS)
+assert len(PRICES) == 6
 write("templates/feats.json", {"templates": {"Prefabs/Progression/Feats": feats(),
                                              "Prefabs/Progression/Store": store()}})

@@ -414,7 +414,8 @@ def game_scene():
          **keyed_field("ExitHeader", "dialogs.exitHeader"), **keyed_field("ExitText", "dialogs.exitText"),
          "mainMenuGUI": "MainMenuGUI", "GameOverGUI": "GameOverGUI", "TitleGUI": "TitleGUI",
          "MainMenuCamera": "MenuCamera", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause",
-         "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume"},
+         "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume",
+         "StoreGUI": "StoreGUI", "EquipGUI": "EquipGUI"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
@@ -449,8 +450,9 @@ def game_scene():
     hud = {"template": "UI/HUD", "name": "HUD"}  # written by hud.py
     menus = {"template": "UI/Menus", "name": "Menus"}  # written by menus.py
     menu_camera = {"template": "UI/MenuCamera", "name": "MenuCamera"}
+    equip = {"template": "UI/Equip", "name": "Equip"}  # written by store.py
     return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
-                                         audio, dialogs, options, hud, menus, master, sun,
+                                         audio, dialogs, options, hud, menus, equip, master, sun,
                                          look, start, path, knight_object(), shadow, camera, menu_camera]}
 
 

@@ -84,10 +84,10 @@ def main_menu():
     credits = button("CreditsButton", TEXT["credits"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI",
                                                         "SubPanel": "CreditsGUI"},
                      anchor="top", position=[0, -270])
-    store = button("Store", TEXT["store"], anchor="top", position=[0, -430])
+    store = button("Store", TEXT["store"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI", "SubPanel": "StoreGUI"},
+                   anchor="top", position=[0, -430])
     store["children"].append(badge())
-    store["active"] = False  # until the store screen is in the game
-    return panel("MainMenuGUI", "MainMenu", (560, 440),
+    return panel("MainMenuGUI", "MainMenu", (560, 520),
                  {"type": "MainMenuGUI", "NewsButton": "NewsButton", "buyLabels": ["Store/Badge"]},
                  children=[title(TEXT["menu_title"]), play, options, news, credits, store], active=False)
 
@@ -106,14 +106,15 @@ def game_over():
                        pressedColor=[0.14, 0.40, 0.22, 1])
     to_menu = button("Menu", TEXT["to_menu"], {"type": "MenuButton", "Action": "ToMenu"}, {"type": "UIEscapeAsClick"},
                      size=(250, 64), anchor="bottom", position=[135, 30])
-    store = button("Store", TEXT["store"], size=(250, 56), font=26, anchor="bottom", position=[-135, 104])
+    store = button("Store", TEXT["store"], {"type": "EnableSubGUI", "MyPanel": "GameOverGUI", "SubPanel": "StoreGUI"},
+                   size=(250, 56), font=26, anchor="bottom", position=[-135, 104])
     store["children"].append(badge())
     feats = button("Feats", TEXT["feats"], size=(250, 56), font=26, anchor="bottom", position=[135, 104])
-    store["active"] = feats["active"] = False  # until those screens are in the game
+    feats["active"] = False  # until that screen is in the game
     return panel("GameOverGUI", "GameOver", (600, 470),
                  {"type": "GameOverScreen", "ScoreLabel": "Score/Value", "DistanceLabel": "Distance/Value",
                   "LootLabel": "Loot/Value", "BoosterLabel": "Booster/Value", "StoreButton": "Store",
-                  "FeatsButton": "Feats", "ShowStore": False, "ShowFeats": False},
+                  "FeatsButton": "Feats", "ShowStore": True, "ShowFeats": False},
                  children=[title(TEXT["game_over"]),
                            figure("Score", TEXT["score"], -100), figure("Distance", TEXT["distance"], -150),
                            figure("Loot", TEXT["loot"], -200), figure("Booster", TEXT["booster"], -250),
@@ -182,7 +183,10 @@ def menus():
     opener = button("Opener", TEXT["menu_opener"], {"type": "MenuButton", "Action": "ZoomIn"},
                     size=(180, 56), font=26, anchor="topRight", position=[-20, -88])
     screens = node("Screens", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]},
-                   children=[main_menu(), game_over(), news(), credits()], active=False)
+                   children=[main_menu(), game_over(), news(), credits(),
+                             # written by store.py
+                             {"template": "UI/Store", "name": "StoreGUI"}, {"template": "UI/GetLoot", "name": "GetLootGUI"}],
+                   active=False)
     return node("Menus", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 40},
                 {"type": "MenuScreens", "Screens": "Screens", "Opener": "Opener"},
                 {"type": "ScreenWipe"},

@@ -2,6 +2,8 @@
 a named bone), the mayor's hat and monocle, and the outfit manager with the definitions the store
 shows. knight_and_corridor.py writes them into the knight's parts and the game scene."""
 
+from text import keyed_field
+
 STEEL = [0.80, 0.83, 0.90]
 DARK_STEEL = [0.54, 0.57, 0.64]
 TABARD = [0.62, 0.09, 0.10]
@@ -237,18 +239,20 @@ def outfit_templates(skeleton, layer):
     return out
 
 
+# (outfit, price); names and descriptions are the text table's ("outfits.<outfit>.name" and ".desc").
 DEFINITIONS = [
-    ("Brevarion", 0, "Sir Brevarion", "Trusty steel and the red tabard of the dungeon runners."),
-    ("MayorKnight", 7500, "His Worship", "A top hat, a monocle and a coat the treasury paid for."),
-    ("ChickenSuit", 12000, "Poultry Paladin", "Nobody suspects the chicken. Sheds feathers on every slide."),
-    ("MarathonKnight", 15000, "Long-Distance Larry", "Light on armour, heavy on stamina. Every step counts."),
-    ("DreadKnight", 25000, "The Dread Warden", "Spikes, horns and a red glare that frightens the walls."),
+    ("Brevarion", 0),
+    ("MayorKnight", 7500),
+    ("ChickenSuit", 12000),
+    ("MarathonKnight", 15000),
+    ("DreadKnight", 25000),
 ]
 
 
 def skin_manager():
-    info = [{"SkinType": t, "SkinCost": cost, "SkinName": name, "SkinDescription": text, "IconSprite": f"Skin_{t}"}
-            for t, cost, name, text in DEFINITIONS]
+    info = [{"SkinType": t, "SkinCost": cost, **keyed_field("SkinName", f"outfits.{t}.name"),
+             **keyed_field("SkinDescription", f"outfits.{t}.desc"), "IconSprite": f"Skin_{t}"}
+            for t, cost in DEFINITIONS]
     return {"name": "Outfits", "components": [{
         "type": "SkinManager", "Skins": [f"Prefabs/Knight/Skins/{o}" for o in ORDER], "SkinInfo": info,
         "MayorHatPrefab": "Prefabs/Knight/MayorHat", "MayorMonoclePrefab": "Prefabs/Knight/MayorMonocle",

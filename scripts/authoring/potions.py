@@ -14,16 +14,17 @@ from datafile import write
 
 DEBRIS = 15
 
-# (kind, name, description, cost), in kind order.
+# (kind, cost), in kind order; names and descriptions are the text table's ("potions.<kind>.name"
+# and ".desc").
 POTIONS = [
-    ("NotDying", "Second Wind", "Come back once from a death in the next run", 3000),
-    ("Valor", "Valor", "Every multiplier gain counts double", 1000),
-    ("InsaneSpeed", "Insane Speed", "Start the run in 25 seconds of mana madness", 1500),
-    ("Extortion", "Extortion", "Critters smashed by the sword pay triple loot", 1000),
-    ("Power", "Power", "Swords, shields and rampages turn up more often", 500),
-    ("Fireball", "Fireball", "Three fireballs circle you and burn the critters ahead", 2000),
-    ("Thunderclap", "Thunderclap", "A lightning charge smashes what you meet, again every 10 seconds", 2000),
-    ("ManaMetabolism", "Mana Metabolism", "Mana madness needs one crystal fewer", 1500),
+    ("NotDying", 3000),
+    ("Valor", 1000),
+    ("InsaneSpeed", 1500),
+    ("Extortion", 1000),
+    ("Power", 500),
+    ("Fireball", 2000),
+    ("Thunderclap", 2000),
+    ("ManaMetabolism", 1500),
 ]
 
 FIRE = [1.0, 0.5, 0.1, 1]
@@ -33,7 +34,8 @@ SPARK = [0.55, 0.95, 1.0, 1]
 def manager():
     return {"name": "Potions", "components": [{
         "type": "PotionManager",
-        "Potions": [{"Type": k, "PotionName": n, "PotionDescription": d, "Cost": c} for k, n, d, c in POTIONS],
+        "Potions": [{"Type": k, **keyed_field("PotionName", f"potions.{k}.name"),
+                     **keyed_field("PotionDescription", f"potions.{k}.desc"), "Cost": c} for k, c in POTIONS],
         "PotionMaterial": {"material": "potion_glass", "color": [1, 1, 1, 1], "emissive": [0.15, 0.15, 0.15]},
         "InsaneSpeedMaxTime": 25, "ValorPotionMult": 2, "PowerPotionFactor": 0.25, "ExtortionMultiplier": 3,
         "FireballRechargeTime": 7, "ThunderclapRechargeTime": 10,
@@ -99,7 +101,7 @@ def thunderclap():
 
 assert [p[0] for p in POTIONS] == ["NotDying", "Valor", "InsaneSpeed", "Extortion", "Power", "Fireball",
                                    "Thunderclap", "ManaMetabolism"]
-assert all(p[3] > 0 for p in POTIONS)
+assert all(p[1] > 0 for p in POTIONS)
 write("templates/potions.json", {"templates": {
     "Prefabs/Progression/Potions": manager(),
     "Prefabs/Knight/PotionBottle": bottle(),

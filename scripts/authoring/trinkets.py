@@ -11,20 +11,15 @@ from text import keyed_field
 from datafile import write
 
 
-# (kind, name, description, price, icon)
+# (kind, price, icon); names and descriptions are the text table's ("trinkets.<kind>.name" and ".desc").
 TRINKETS = [
-    ("EquipOMatic", "Equip-O-Matic", "Every smash has a chance to hand you a free sword swing or shield block.",
-     15000, "equip_o_matic"),
-    ("PouchOPotions", "Pouch O Potions", "Drink a random free potion every 100m, as long as you start with one.",
-     30000, "pouch_o_potions"),
-    ("MoonRockSlippers", "Moon Rock Slippers", "Jumps drift down like on the moon. No jump extension, though.",
-     20000, "moon_rock_slippers"),
-    ("MonkeyPaw", "Monkey Paw", "Come back from the dead once past 3,000m, and once more past 10,000m.",
-     40000, "monkey_paw"),
-    ("TurkeyBone", "Turkey Bone", "Every rampage smash adds a second to the rampage.", 25000, "turkey_bone"),
-    ("CrystalBaller", "Crystal Baller", "Swords and shields fly to you like mana madness pick-ups.",
-     25000, "crystal_baller"),
-    ("ArmoryKey", "Armory Key", "Treasure rooms hold weapons and shields instead of chests.", 30000, "armory_key"),
+    ("EquipOMatic", 15000, "equip_o_matic"),
+    ("PouchOPotions", 30000, "pouch_o_potions"),
+    ("MoonRockSlippers", 20000, "moon_rock_slippers"),
+    ("MonkeyPaw", 40000, "monkey_paw"),
+    ("TurkeyBone", 25000, "turkey_bone"),
+    ("CrystalBaller", 25000, "crystal_baller"),
+    ("ArmoryKey", 30000, "armory_key"),
 ]
 
 
@@ -34,8 +29,9 @@ def trinkets():
         "MonkeyPawFirstDistance": 3000, "MonkeyPawSecondDistance": 10000,
         **keyed_field("MonkeyPawProc", "trinkets.monkeyPawProc"), **keyed_field("ShieldProc", "trinkets.shieldProc"),
         **keyed_field("WeaponProc", "trinkets.weaponProc"), **keyed_field("ChuggedSuffix", "trinkets.chuggedSuffix"),
-        "Trinkets": [{"Type": kind, "Name": name, "Description": desc, "Price": price, "IconName": icon}
-                     for kind, name, desc, price, icon in TRINKETS]}]}
+        "Trinkets": [{"Type": kind, **keyed_field("Name", f"trinkets.{kind}.name"),
+                      **keyed_field("Description", f"trinkets.{kind}.desc"), "Price": price, "IconName": icon}
+                     for kind, price, icon in TRINKETS]}]}
 
 
 assert [t[0] for t in TRINKETS] == ["EquipOMatic", "PouchOPotions", "MoonRockSlippers", "MonkeyPaw", "TurkeyBone",

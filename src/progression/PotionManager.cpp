@@ -27,8 +27,8 @@ bool ReadPotion(const nlohmann::json& e, size_t index, Potion& out, std::string*
     std::string inner;
     FieldReader r(e, &inner);
     r.Enum("Type", out.Type);
-    r.String("PotionName", out.PotionName);
-    r.String("PotionDescription", out.PotionDescription);
+    r.Text("PotionName", out.PotionName);
+    r.Text("PotionDescription", out.PotionDescription);
     r.Int("Cost", out.Cost);
     if (!r.Ok()) return *why = at + ": " + inner, false;
     const auto expected = PotionTypes(int32_t(index));

@@ -47,8 +47,8 @@ bool SkinManager::Configure(const nlohmann::json& f, std::string* error) {
             brv::SkinInfo info;
             s.String("IconSprite", info.IconSprite);
             s.Int("SkinCost", info.SkinCost);
-            s.String("SkinName", info.SkinName);
-            s.String("SkinDescription", info.SkinDescription);
+            s.Text("SkinName", info.SkinName);
+            s.Text("SkinDescription", info.SkinDescription);
             s.Enum("SkinType", info.SkinType);
             s.Require(info.SkinCost >= 0, "SkinCost must not be negative");
             s.Require(info.SkinType != SkinTypes::Max, "SkinType must be an outfit, not Max");

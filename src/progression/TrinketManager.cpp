@@ -20,8 +20,8 @@ constexpr glm::vec4 kGreen{0, 1, 0, 1};
 constexpr glm::vec4 kRed{1, 0, 0, 1};
 
 bool ReadTrinket(FieldReader& r, Trinket& t) {
-    r.String("Name", t.Name);
-    r.String("Description", t.Description);
+    r.Text("Name", t.Name);
+    r.Text("Description", t.Description);
     r.Int("Price", t.Price);
     r.Enum("Type", t.Type);
     r.String("IconName", t.IconName, "an icon name");

@@ -21,7 +21,9 @@ std::string UpgradeChain::GetSpriteForUpgradeLevel(int) const {
 
 bool UpgradeChain::Read(FieldReader& r, std::string* why) {
     r.Enum("upgradeType", upgradeType);
+    r.Text("UpgradeName", UpgradeName);
     if (!r.Ok()) return false;
+    if (UpgradeName.empty()) UpgradeName = std::string(EnumName(upgradeType)) + " Upgrade";
     const std::string name = "the " + std::string(EnumName(upgradeType)) + " chain";
     const nlohmann::json* steps = r.Find("UpgradeSteps");
     if (!steps || !steps->is_array() || steps->empty()) {
@@ -45,7 +47,7 @@ bool UpgradeChain::Read(FieldReader& r, std::string* why) {
         UpgradeStep step;
         s.String("Name", step.Name);
         s.Int("Cost", step.Cost);
-        s.String("Description", step.Description);
+        s.Text("Description", step.Description);
         s.Require(!step.Name.empty(), "Name must be given");
         s.Require(step.Cost >= 0, "Cost must not be negative");
         if (!s.Ok()) {

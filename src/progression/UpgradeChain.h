@@ -21,6 +21,7 @@ struct UpgradeChain {
     static constexpr int stepsPerChain = 6;
 
     UpgradeType upgradeType = UpgradeType::None;
+    std::string UpgradeName;  // as the store lists it; the type's name and " Upgrade" when not authored
     std::vector<UpgradeStep> UpgradeSteps;
 
     // The chain's icon in the store; it follows the current level, not the argument.

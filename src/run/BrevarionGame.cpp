@@ -57,6 +57,7 @@
 #include "ui/MenuInputAids.h"
 #include "ui/NewsPanel.h"
 #include "ui/ScreenWipe.h"
+#include "ui/StoreGUI.h"
 
 #include "engine/pool/PoolManager.h"
 
@@ -174,6 +175,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<CenterRelative>("CenterRelative");
     registry.Register<DemoBanner>("DemoBanner");
     RegisterMenuComponents(registry);
+    RegisterStoreComponents(registry);
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {

@@ -398,9 +398,10 @@ Task GameMaster::ResetSequence() {
 void GameMaster::ZoomToStore() {
     SetGameGUI(GameOverGUI.Get(), false);
     SetGameGUI(mainMenuGUI.Get(), false);
-    SetGameGUI(StoreGUI.Get(), true);
+    // The zoom first: it wakes the menu's screens, so the store is awake to set itself up.
     if (GameObject* cameraObject = MainMenuCamera.Get())
         if (MenuGUICamera* menuCamera = cameraObject->GetComponent<MenuGUICamera>()) menuCamera->ZoomIn();
+    SetGameGUI(StoreGUI.Get(), true);
 }
 
 void GameMaster::BounceBuyLabels() {

@@ -6,6 +6,7 @@
 #include "engine/ui/UiTween.h"
 #include "engine/ui/Widget.h"
 #include "progression/StoreManager.h"
+#include "ui/MenuGUICamera.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,7 @@ namespace brv {
 
 void BuyCountBadge::SetNumBuyables(int n) {
     count = n < 0 ? 0 : n;
-    if (UiLabel* label = Object().GetComponentInChildren<UiLabel>()) label->SetText(std::to_string(count));
+    if (UiLabel* label = Object().GetComponentInChildren<UiLabel>(true)) label->SetText(std::to_string(count));
     Object().SetActive(count > 0);
 }
 
@@ -58,7 +59,11 @@ void MainMenuGUI::OnMessage(std::string_view name, const MessageArg&) {
     if (name == "Initialize") Initialize();
 }
 
-void MainMenuGUI::Initialize() { InitializeNews(); }
+void MainMenuGUI::Initialize() {
+    InitializeNews();
+    // Back from the store (or the get-loot screen): the badges count what the loot buys now.
+    if (const MenuGUICamera* camera = MenuGUICamera::SharedInstance; camera && camera->IsZoomedIn) BounceBuyLabels();
+}
 
 void MainMenuGUI::NewsReady(bool hasUnread) {
     unread = hasUnread;

@@ -85,8 +85,8 @@ TEST(MenusExecutable, TheGameOverScreenShowsTheRunsFigures) {
     }
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "RunAgain"), 1u);
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Menu"), 1u);
-    // Hidden until those screens are in the game.
-    EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Store"), 0u);
+    // The store is in the game; the feats stay hidden until their screen is.
+    EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Store"), 1u);
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Feats"), 0u);
 }
 

@@ -1,7 +1,7 @@
 // A translation is the text table alone: the game played on a copy of its data whose table
 // marks every text, and every word shown on the screens around a run (staging, the menu, the
-// options, the credits, the run display, the pause, the game-over screen and the dialogs) comes
-// out marked. A text written anywhere else than the table shows up here unmarked.
+// options, the credits, the run display, the pause, the game-over screen, the dialogs and the
+// store screens) comes out marked. A text written anywhere else than the table shows up here unmarked.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -108,6 +108,14 @@ TEST_F(TranslationExecutable, TheOptionsAndTheResetQuestion) {
 TEST_F(TranslationExecutable, TheRunDisplayThePauseAndTheQuitQuestion) {
     ExpectAllTranslated(ShownAfter("0.5 tap 640 360\n2.0 key Escape\n2.5 key Escape\n", 3.0),
                         {"[Paused]", "[Resume]", "[Are you sure you want to quit running?]", "[No]"});
+}
+
+TEST_F(TranslationExecutable, TheStoreItsWaresAndTheGetLootScreen) {
+    const std::string store = "0.5 press Game/Menus/Opener\n2.0 press Game/Menus/Screens/MainMenuGUI/Store\n";
+    ExpectAllTranslated(ShownAfter(store, 2.5), {"[Store]", "[Upgrades]", "[Weapon Upgrade]", "[Buy]", "[Get Loot]"});
+    ExpectAllTranslated(ShownAfter(store + "2.5 wheel 640 360 -20\n", 3.0), {"[Trinkets]", "[Armory Key]"});
+    ExpectAllTranslated(ShownAfter(store + "2.5 press Game/Menus/Screens/StoreGUI/GetLoot\n", 3.0),
+                        {"[Free Loot]", "[Follow Brevarion]", "1,000[ Loot]", "[Free!]"});
 }
 
 TEST_F(TranslationExecutable, TheGameOverScreen) {

@@ -225,7 +225,7 @@ TEST_F(MenuScreensTest, EscapeAsClickActsOnlyInTheMenu) {
     EXPECT_TRUE(DialogManager::AnyOpen());
 }
 
-TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunAndHidesTheStoreAndFeats) {
+TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunTheStoreButtonAndHidesTheFeats) {
     Knight().StartClicked();
     Seconds(3.0);
     DieAndReturn();
@@ -239,8 +239,10 @@ TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunAndHidesTheStoreAndFeats
     EXPECT_EQ(text("Loot/Value"), FormatCount(Knight().LastRunLoot));
     EXPECT_EQ(text("Booster/Value"), "+" + FormatCount(Knight().LastRunBoost));
     GameOverScreen* gameOver = screen->GetComponent<GameOverScreen>();
-    EXPECT_FALSE(screen->FindChild("Store")->ActiveSelf());
+    EXPECT_TRUE(screen->FindChild("Store")->ActiveSelf());
     EXPECT_FALSE(screen->FindChild("Feats")->ActiveSelf());
+    gameOver->SetStoreButtonShown(false);
+    EXPECT_FALSE(screen->FindChild("Store")->ActiveSelf());
     gameOver->SetStoreButtonShown(true);
     gameOver->SetFeatsButtonShown(true);
     EXPECT_TRUE(screen->FindChild("Store")->ActiveSelf());

@@ -87,6 +87,16 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& event, const SdlWin
             e.position = WindowToPixel({float(event.button.x), float(event.button.y)}, metrics);
             return e;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.y == 0) return std::nullopt;
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            e.kind = InputEvent::Kind::MouseWheel;
+            e.button = notches;
+            e.position = WindowToPixel({float(x), float(y)}, metrics);
+            return e;
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             e.kind = InputEvent::Kind::MouseMove;

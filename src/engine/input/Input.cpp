@@ -34,6 +34,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     std::vector<InputEvent> all;
     all.swap(deferred);
     mouseMovedThisFrame = false;
+    mouseWheel = 0;
     all.insert(all.end(), events.begin(), events.end());
 
     for (const InputEvent& e : all) {
@@ -90,6 +91,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                     t->phase = TouchPhase::Ended;
                     t->position = e.position;
                 }
+                break;
+            case InputEvent::Kind::MouseWheel:
+                mousePosition = e.position;
+                mouseSeen = true;
+                mouseWheel += e.button;
                 break;
             case InputEvent::Kind::Press: break;  // resolved to mouse events before it gets here
         }

@@ -22,6 +22,8 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     glm::vec2 MousePosition() const { return mousePosition; }
+    // Notches the mouse wheel turned this frame, up (away from the player) above 0.
+    int MouseWheel() const { return mouseWheel; }
     // Whether a mouse has said where it is yet (a phone has none, and nothing is under it).
     bool MouseSeen() const { return mouseSeen; }
 
@@ -56,6 +58,7 @@ private:
     std::set<int> capturedMouse;
     std::vector<InputEvent> deferred;
     bool mouseMovedThisFrame = false;
+    int mouseWheel = 0;
     bool mouseSeen = false;
 };
 

@@ -72,6 +72,14 @@ std::optional<InputScript> InputScript::ParseFrom(const std::string& text, const
                                            a + (b - a) * f));
             }
             add(t + duration + 1e-6, Make(touch ? InputEvent::Kind::TouchUp : InputEvent::Kind::MouseUp, b));
+        } else if (command == "wheel") {
+            glm::vec2 p;
+            int notches = 0;
+            if (!(words >> p.x >> p.y >> notches) || notches == 0)
+                return fail("wheel needs x y and the notches (up above 0, down below)");
+            InputEvent e = Make(InputEvent::Kind::MouseWheel, p);
+            e.button = notches;
+            add(t, std::move(e));
         } else if (command == "swipe") {
             std::string direction;
             if (!(words >> direction)) return fail("swipe needs a direction: left, right, up or down");
@@ -104,7 +112,11 @@ std::optional<InputScript> InputScript::ParseFrom(const std::string& text, const
         } else if (command == "press") {
             // A click on an interface widget by its name path, found when the time comes.
             InputEvent e = Make(InputEvent::Kind::Press);
-            if (!(words >> e.key)) return fail("press needs a widget path, e.g. Menu/Panel/PlayButton");
+            // The rest of the line: names in a path may hold spaces ("Table/aa01 Weapon/Buy").
+            std::getline(words, e.key);
+            e.key.erase(0, e.key.find_first_not_of(" \t"));
+            e.key.erase(e.key.find_last_not_of(" \t\r") + 1);
+            if (e.key.empty()) return fail("press needs a widget path, e.g. Menu/Panel/PlayButton");
             e.scriptLine = lineNumber;
             add(t, std::move(e));
         } else {

@@ -26,10 +26,12 @@ using KeyName = std::string;
 struct InputEvent {
     // Press: a script's click on an interface widget, `key` holding its name path; the engine
     // turns it into a click at the widget's centre before the frame sees it.
-    enum class Kind : int32_t { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Press };
+    // MouseWheel: the wheel turned by `button` notches, away from the player (up) above 0.
+    enum class Kind : int32_t { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Press,
+                                MouseWheel };
     Kind kind = Kind::KeyDown;
     KeyName key;             // keys
-    int32_t button = 0;      // mouse: 0 left, 1 right, 2 middle
+    int32_t button = 0;      // mouse: 0 left, 1 right, 2 middle; the wheel's notches
     int32_t fingerId = 0;    // touches
     glm::vec2 position{0.0f};
     int32_t scriptLine = 0;  // where a scripted event was written, for its errors

@@ -43,6 +43,7 @@ constexpr KindName kKinds[] = {
     {InputEvent::Kind::MouseDown, "mousedown"}, {InputEvent::Kind::MouseUp, "mouseup"},
     {InputEvent::Kind::MouseMove, "mousemove"}, {InputEvent::Kind::TouchDown, "touchdown"},
     {InputEvent::Kind::TouchMove, "touchmove"}, {InputEvent::Kind::TouchUp, "touchup"},
+    {InputEvent::Kind::MouseWheel, "mousewheel"},
 };
 
 const char* KindToName(InputEvent::Kind kind) {

@@ -1,12 +1,14 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include "engine/ui/SpritePainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace brv {
 namespace {
-constexpr int kAtlas = 512;  // room for the screens' icons
+constexpr int kAtlas = 1024;  // room for the screens' icons
 
 // Signed distances (negative inside) in pixels, sampled at pixel centres; coverage follows
 // from them with one pixel of smoothing.
@@ -68,6 +70,26 @@ SpriteAtlas::SpriteAtlas() {
         sprites[name] = s;
         cursor.x += size.x + 2;
         rowHeight = std::max(rowHeight, size.y);
+    };
+    // Icons in their own colours (drawn with a white tint): the painters give straight RGBA.
+    struct Sheet : paint::SpriteSheet {
+        std::function<void(const std::string&, glm::ivec2, const std::function<glm::vec4(glm::vec2)>&)> put;
+        void AddColoured(const std::string& name, glm::ivec2 size,
+                         const std::function<glm::vec4(glm::vec2)>& colour) override {
+            put(name, size, colour);
+        }
+    } sheet;
+    sheet.put = [&](const std::string& name, glm::ivec2 size, const std::function<glm::vec4(glm::vec2)>& colour) {
+        add(name, size, {}, [](glm::vec2) { return glm::vec2(0.0f); });
+        const SpriteInfo& s = sprites[name];
+        const glm::vec2 centre = glm::vec2(size) * 0.5f;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const glm::vec4 c = glm::clamp(colour({float(x) + 0.5f - centre.x, centre.y - (float(y) + 0.5f)}),
+                                               glm::vec4(0.0f), glm::vec4(1.0f));
+                uint8_t* px = &image.pixels[(size_t(s.origin.y + y) * kAtlas + size_t(s.origin.x + x)) * 4];
+                for (int i = 0; i < 4; ++i) px[i] = uint8_t(std::lround(c[i] * 255.0f));
+            }
     };
     const auto solid = [](float distance) { return glm::vec2(Coverage(distance), 1.0f); };
 
@@ -160,6 +182,7 @@ SpriteAtlas::SpriteAtlas() {
         const float shade = r > 16.0f ? 0.78f : (p.x + p.y > 0.0f ? 1.0f : 0.9f);
         return glm::vec2(Coverage(d), shade);
     });
+    paint::PaintStoreIcons(sheet);
 }
 
 const SpriteAtlas& SpriteAtlas::Default() {

@@ -1,7 +1,7 @@
 #pragma once
 // The interface's sprites, drawn procedurally into one RGBA image: rounded frames that
-// stretch by nine slices, bars, discs and a few icons. All are white, so a widget's colour
-// tints them.
+// stretch by nine slices, bars, discs and a few icons. These are white, so a widget's colour
+// tints them; the icons of the screens' wares keep their own colours (SpritePainter.h).
 #include "engine/render/UiDrawList.h"
 
 #include <glm/glm.hpp>

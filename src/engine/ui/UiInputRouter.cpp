@@ -94,6 +94,14 @@ void UiInputRouter::Route(Input& input, const std::vector<Widget*>& shown) {
         else Move(kMouse, mouse);
     }
 
+    // The wheel scrolls the scroll panel under the mouse, whatever inside it is under it.
+    if (const int notches = input.MouseWheel(); notches != 0) {
+        Widget* w = HitTest(shown, mouse);
+        UiScrollPanel* scroller = dynamic_cast<UiScrollPanel*>(w);
+        if (w && !scroller) scroller = w->placement.scroller;
+        if (scroller && scroller->interactable && !scroller->IsRetired()) scroller->Wheel(notches);
+    }
+
     // Hover follows the mouse, and stays on a widget that holds the mouse's press.
     Widget* over = input.MouseSeen() ? HitTest(shown, mouse) : nullptr;
     if (auto c = captures.find(kMouse); c != captures.end()) over = c->second.target.Get() == over ? over : nullptr;

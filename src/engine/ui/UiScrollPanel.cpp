@@ -17,6 +17,11 @@ void UiScrollPanel::ScrollTo(glm::vec2 value) {
     scroll = {horizontal ? glm::clamp(value.x, 0.0f, limit.x) : 0.0f, vertical ? glm::clamp(value.y, 0.0f, limit.y) : 0.0f};
 }
 
+void UiScrollPanel::Wheel(int notches) {
+    const float step = -float(notches) * wheelStep;
+    ScrollTo(scroll + glm::vec2(horizontal && !vertical ? step : 0.0f, vertical ? step : 0.0f));
+}
+
 void UiScrollPanel::Draw(UiBatcher& b) const {
     if (!sprite.empty()) b.Sprite(sprite, placement.rect, DrawColor(), placement.unitPixels);
 }

@@ -16,6 +16,9 @@ public:
     // The furthest the content can scroll, in virtual units.
     glm::vec2 MaxScroll() const;
     void ScrollTo(glm::vec2 value);
+    // The mouse wheel over it: notches up show content further up.
+    void Wheel(int notches);
+    static constexpr float wheelStep = 60.0f;  // virtual units per notch
 
     std::string_view Kind() const override { return "scrollPanel"; }
     bool TakesInput() const override { return true; }
