@@ -50,6 +50,7 @@
 #include "ui/OptionsScreen.h"
 #include "ui/ResetProgress.h"
 #include "ui/Credits.h"
+#include "ui/FeatsScreens.h"
 #include "ui/GameOverScreen.h"
 #include "ui/MainMenuGUI.h"
 #include "ui/MenuGUICamera.h"
@@ -172,6 +173,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<CenterRelative>("CenterRelative");
     registry.Register<DemoBanner>("DemoBanner");
     RegisterMenuComponents(registry);
+    RegisterFeatsComponents(registry);
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {

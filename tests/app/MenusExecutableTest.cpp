@@ -85,9 +85,9 @@ TEST(MenusExecutable, TheGameOverScreenShowsTheRunsFigures) {
     }
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "RunAgain"), 1u);
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Menu"), 1u);
-    // Hidden until those screens are in the game.
+    // The store's button is hidden until its screen is in the game; the feats' is there.
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Store"), 0u);
-    EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Feats"), 0u);
+    EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Feats"), 1u);
 }
 
 TEST(MenusExecutable, RunAgainLeadsToTheNextRun) {

@@ -1,12 +1,14 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include "engine/ui/FeatIcons.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace brv {
 namespace {
-constexpr int kAtlas = 512;  // room for the screens' icons
+constexpr int kAtlas = 1024;  // room for the screens' icons
 
 // Signed distances (negative inside) in pixels, sampled at pixel centres; coverage follows
 // from them with one pixel of smoothing.
@@ -42,8 +44,9 @@ SpriteAtlas::SpriteAtlas() {
     glm::ivec2 cursor{1, 1};
     int rowHeight = 0;
     // `shade` gives (coverage, brightness) at a point relative to the sprite's centre (y up).
-    auto add = [&](const std::string& name, glm::ivec2 size, glm::vec4 border,
-                   const std::function<glm::vec2(glm::vec2)>& shade) {
+    // `paint` gives the colour (r, g, b, alpha) at a point relative to the sprite's centre (y up).
+    auto addColour = [&](const std::string& name, glm::ivec2 size, glm::vec4 border,
+                         const std::function<glm::vec4(glm::vec2)>& paint) {
         if (cursor.x + size.x + 1 > kAtlas) {
             cursor = {1, cursor.y + rowHeight + 2};
             rowHeight = 0;
@@ -59,15 +62,21 @@ SpriteAtlas::SpriteAtlas() {
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x) {
                 const glm::vec2 p(float(x) + 0.5f - centre.x, centre.y - (float(y) + 0.5f));
-                const glm::vec2 v = shade(p);
+                const glm::vec4 v = glm::clamp(paint(p), glm::vec4(0.0f), glm::vec4(1.0f));
                 uint8_t* px = &image.pixels[(size_t(cursor.y + y) * kAtlas + size_t(cursor.x + x)) * 4];
-                const uint8_t grey = uint8_t(std::lround(glm::clamp(v.y, 0.0f, 1.0f) * 255.0f));
-                px[0] = px[1] = px[2] = grey;
-                px[3] = uint8_t(std::lround(glm::clamp(v.x, 0.0f, 1.0f) * 255.0f));
+                for (int c = 0; c < 4; ++c) px[c] = uint8_t(std::lround(v[c] * 255.0f));
             }
         sprites[name] = s;
         cursor.x += size.x + 2;
         rowHeight = std::max(rowHeight, size.y);
+    };
+    // `shade` gives (coverage, brightness): white sprites that a widget's colour tints.
+    auto add = [&](const std::string& name, glm::ivec2 size, glm::vec4 border,
+                   const std::function<glm::vec2(glm::vec2)>& shade) {
+        addColour(name, size, border, [&](glm::vec2 p) {
+            const glm::vec2 v = shade(p);
+            return glm::vec4(v.y, v.y, v.y, v.x);
+        });
     };
     const auto solid = [](float distance) { return glm::vec2(Coverage(distance), 1.0f); };
 
@@ -159,6 +168,9 @@ SpriteAtlas::SpriteAtlas() {
         const float d = r - 21.0f;
         const float shade = r > 16.0f ? 0.78f : (p.x + p.y > 0.0f ? 1.0f : 0.9f);
         return glm::vec2(Coverage(d), shade);
+    });
+    DrawFeatIcons([&](const std::string& name, glm::ivec2 size, const IconPaint& paint) {
+        addColour(name, size, {}, paint);
     });
 }
 
