@@ -144,18 +144,18 @@ def post_run_feats_gui():
 
 def vault_gui():
     def slot(i, kind):
-        return node("%02d %s" % (i, kind), {"type": "UiPanel", "size": [140, 150]},
+        return node("%02d %s" % (i, kind), {"type": "UiPanel", "size": [140, 128]},
                     {"type": "VaultIcon", "MyType": kind, "Label": "Name", "Icon": "Icon", "EmptyIcon": "Empty"},
                     children=[
                         node("Plinth", {"type": "UiSprite", "sprite": "frame", "anchor": "stretch", "size": [0, 0],
                                         "color": ENTRY}),
-                        node("Empty", {"type": "UiSprite", "sprite": "white", "anchor": "top", "position": [0, -12],
-                                       "size": [96, 96], "color": [0.02, 0.02, 0.04, 0.75]}),
-                        node("Icon", {"type": "UiSprite", "sprite": "white", "anchor": "top", "position": [0, -12],
-                                      "size": [96, 96]}, active=False),
+                        node("Empty", {"type": "UiSprite", "sprite": "white", "anchor": "top", "position": [0, -8],
+                                       "size": [84, 84], "color": [0.02, 0.02, 0.04, 0.75]}),
+                        node("Icon", {"type": "UiSprite", "sprite": "white", "anchor": "top", "position": [0, -8],
+                                      "size": [84, 84]}, active=False),
                         node("Name", label("", anchor="bottom", position=[0, 8], size=[136, 0], fontSize=18,
                                            color=INK))])
-    grid = node("Grid", {"type": "UiTable", "anchor": "top", "position": [0, -90], "size": [4 * 140 + 3 * 10, 0],
+    grid = node("Grid", {"type": "UiTable", "anchor": "top", "position": [0, -86], "size": [4 * 140 + 3 * 10, 0],
                          "columns": 4, "spacing": [10, 10]},
                 children=[slot(i, k) for i, k in enumerate(TREASURES)])
     info = node("Info", text_label("feats.vaultInfo", anchor="bottom", position=[0, 100], size=[600, 40], fontSize=26,
@@ -228,9 +228,10 @@ def collectible_fanfare():
         node("Icon", {"type": "UiSprite", "sprite": "holy_grail", "anchor": "center", "size": [180, 180]}),
         node("Burst", {"type": "UiSprite", "sprite": "burst", "anchor": "center", "size": [260, 260],
                        "color": [1, 0.9, 0.5, 1]}, active=False),
-        node("Name", label("", anchor="center", position=[0, -140], size=[500, 50], fontSize=40, color=GOLD)),
+        node("Name", label("", anchor="center", position=[0, -120], size=[500, 50], fontSize=40, color=GOLD)),
     ]
-    offset = node("Offset", {"type": "UiPanel", "anchor": "center", "position": [0, 40], "size": [320, 320]},
+    # Above the middle, clear of the challenge's banner at the bottom.
+    offset = node("Offset", {"type": "UiPanel", "anchor": "center", "position": [0, 130], "size": [320, 320]},
                   children=parts)
     return node("CollectibleFanfare", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]},
                 {"type": "CollectibleFanfare", "Duration": 3.0, "TurnDegreesPerFrame": 1.2,

@@ -43,6 +43,16 @@ void Upright(const ObjectHandle& h) {
 }
 void ReadPathField(FieldReader& r, const char* key, std::string& out) { r.String(key, out, "an object path"); }
 
+bool BetweenRuns() {
+    const GameMaster* gm = GameMaster::SharedInstance;
+    return gm && gm->CurrentGameMode == GameMode::Menu;
+}
+template <class Slide>
+void HideSlide(const ObjectHandle& offset) {
+    if (GameObject* o = offset.Get())
+        if (Slide* slide = o->GetComponent<Slide>()) slide->JumpHidden();
+}
+
 }  // namespace
 
 // --- the slide ---
@@ -156,6 +166,21 @@ void MidRunAchievement::AccomplishAchievement(const Achievement& achievement) {
 void MidRunAchievement::ClearQueue() {
     AchievementQueue.clear();
     ChallengeAchievement = nullptr;
+}
+
+void MidRunAchievement::Update() {
+    if (BetweenRuns()) PutAway();
+}
+
+void MidRunAchievement::PutAway() {
+    ClearQueue();
+    DisplayBestDistance = DisplayHighScore = false;
+    extended = false;
+    retracted = true;
+    showtimer = 0.0f;
+    HideSlide<MidRunOffset>(offset);
+    ShowPanel(false);
+    Object().SetActive(false);
 }
 
 void MidRunAchievement::FixedUpdate() {
@@ -344,7 +369,16 @@ void ObjectivePanel::Retract() {
         if (ObjectiveOffset* slide = o->GetComponent<ObjectiveOffset>()) slide->Play(false);
 }
 
+void ObjectivePanel::PutAway() {
+    extended = false;
+    retracted = true;
+    showtimer = 0.0f;
+    HideSlide<ObjectiveOffset>(offset);
+    Object().SetActive(false);
+}
+
 void ObjectivePanel::Update() {
+    if (BetweenRuns()) return PutAway();
     if (!extended) return;
     showtimer += GetScene().Time().DeltaTime();
     if (showtimer >= DurationToShow) {
@@ -415,6 +449,7 @@ void CollectibleFanfare::SpawnCollectible(CollectibleType type) {
 }
 
 void CollectibleFanfare::Update() {
+    if (BetweenRuns()) timer2 = std::max(timer2, Duration + 1.0f);  // ends at once
     if (timer2 <= 0.0f) return;
     const float dt = GetScene().Time().DeltaTime();
     timer2 += dt;

@@ -77,6 +77,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+    void Update() override;
 
     void AccomplishAchievement(const Achievement& achievement);
     void ClearQueue();
@@ -93,6 +94,8 @@ public:
 
     void FinishExtend();
     void FinishRetract();
+    // Back between runs: whatever was still to show goes, so nothing slides over the menu.
+    void PutAway();
 
 private:
     void ShowPanel(bool shown);
@@ -125,6 +128,7 @@ public:
 
     void FinishExtend();
     void FinishRetract();
+    void PutAway();
 
 private:
     std::string offsetPath = "Offset", panelPath = "Offset/Panel", rewardPath = "Offset/Bounty";

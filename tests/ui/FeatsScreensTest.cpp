@@ -268,6 +268,24 @@ TEST_F(FeatsScreensTest, TheChallengeBonusIsPaidOnceWhenEarnedAndTheBannerOnlyTe
     EXPECT_EQ(ObjectiveManager::SharedInstance->ChallengeAchievement, nullptr);
 }
 
+TEST_F(FeatsScreensTest, WhatTheBannersStillHadToShowGoesWithTheEndOfTheRun) {
+    MidRunAchievement* banner = MidRunAchievement::SharedInstance;
+    ASSERT_NE(banner, nullptr);
+    Run();
+    Seconds(0.2);
+    for (const char* id : {"A-21", "A-22", "A-27", "A-29"}) Record().AddProgressToAchievement(id, 1, false);
+    RunDisplayLinks::ShowCollectibleFanfare("Achievement3", CollectibleType::SilverAnkh);
+    Knight().Die(nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ScreenObject("PostRunFeatsGUI")->ActiveInHierarchy(); }, 12.0));
+    Frames(2);
+    EXPECT_FALSE(banner->Object().ActiveSelf());
+    EXPECT_TRUE(banner->AchievementQueue.empty());
+    EXPECT_FALSE(ObjectivePanel::SharedInstance->Object().ActiveSelf());
+    EXPECT_FALSE(CollectibleFanfare::SharedInstance->Object().ActiveSelf());
+    // The next run starts with a clean banner.
+    EXPECT_TRUE(banner->retracted);
+}
+
 TEST_F(FeatsScreensTest, AFeatEarnedOutsideARunNeverReachesTheBanner) {
     MidRunAchievement* banner = MidRunAchievement::SharedInstance;
     ASSERT_NE(banner, nullptr);
