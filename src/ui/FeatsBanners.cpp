@@ -219,7 +219,7 @@ void MidRunAchievement::SetupDistancePanel() {
     const int best = pm ? pm->GetProgressStore().HighestDistance : 0;
     if (AchievementPanel* p = Panel()) {
         p->Setup(currentId, GameText::Get("feats.bestDistanceBanner"),
-                 FeatsText::Fill(GameText::Get("feats.bestDistanceText"), std::to_string(best)), "best_distance");
+                 FeatsText::Fill(GameText::Get("feats.bestDistanceText"), FormatMetres(best)), "best_distance");
         p->Object().SetName("BestDistance");
     }
     ShowPanel(true);
@@ -233,7 +233,7 @@ void MidRunAchievement::SetupScorePanel() {
     const int best = pm ? pm->GetProgressStore().HighScore : 0;
     if (AchievementPanel* p = Panel()) {
         p->Setup(currentId, GameText::Get("feats.highScoreBanner"),
-                 FeatsText::Fill(GameText::Get("feats.highScoreText"), std::to_string(best)), "best_score");
+                 FeatsText::Fill(GameText::Get("feats.highScoreText"), FormatCount(best)), "best_score");
         p->Object().SetName("BestScore");
     }
     ShowPanel(true);
