@@ -1,5 +1,6 @@
 // The feats screens: the names and figures they write, the feats screen and the vault in the
 // game scene, what a run that earned something shows after it, and the banner during a run.
+#include "engine/templates/FieldReader.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiTable.h"
@@ -9,6 +10,7 @@
 #include "progression/ProgressManager.h"
 #include "ui/FeatsBanners.h"
 #include "ui/FeatsScreens.h"
+#include "ui/GameText.h"
 #include "ui/RunDisplayLinks.h"
 
 #include <algorithm>
@@ -82,6 +84,25 @@ TEST(FeatsTextTest, EveryAchievementAndTreasureHasItsIcon) {
         EXPECT_EQ(std::find(seen.begin(), seen.end(), pixels), seen.end()) << "feat_" << n << " repeats another";
         seen.push_back(std::move(pixels));
     }
+}
+
+// A translation is the table alone: the words written beside the keys give way to the table's.
+TEST(FeatsTextTest, AnAchievementReadsItsWordsFromTheTable) {
+    const auto before = FieldReader::TextForKey;
+    FieldReader::TextForKey = [](std::string_view key) { return "<" + std::string(key) + ">"; };
+    const nlohmann::json entry = {{"Identifier", "A-3"},       {"Name", "Deep Delver"},
+                                  {"NameKey", "feats.A-3.name"}, {"Description", "Run 5,000m"},
+                                  {"DescriptionKey", "feats.A-3.description"}, {"PostUnlockDescription", "Ran"},
+                                  {"PostUnlockDescriptionKey", "feats.A-3.earned"}, {"NumberToComplete", 5000}};
+    std::string why;
+    FieldReader r(entry, &why);
+    Achievement a;
+    a.Read(r);
+    FieldReader::TextForKey = before;
+    ASSERT_TRUE(r.Ok()) << why;
+    EXPECT_EQ(a.Name, "<feats.A-3.name>");
+    EXPECT_EQ(a.Description, "<feats.A-3.description>");
+    EXPECT_EQ(a.PostUnlockDescription, "<feats.A-3.earned>");
 }
 
 class FeatsScreensTest : public PowerFixture {
@@ -161,6 +182,19 @@ TEST_F(FeatsScreensTest, TheFeatsScreenListsTheFiguresThenEveryAchievementInNumb
     Press("Game/Menus/Screens/MainMenuGUI/Feats");
     EXPECT_EQ(Names(feats->FindChild("Scroll/Table")).size(), 42u);
     EXPECT_EQ(LabelText(table->FindChild("A-35/Name")), resurrect.Name + " (60%)");
+}
+
+TEST_F(FeatsScreensTest, TheAchievementsWordsAreTheTextTables) {
+    ASSERT_EQ(AchievementManager::SharedInstance->Achievements.size(), 42u);
+    for (const Achievement& a : AchievementManager::SharedInstance->Achievements) {
+        const std::string key = "feats." + a.Identifier + ".";
+        ASSERT_TRUE(GameText::Has(key + "name")) << a.Identifier;
+        EXPECT_EQ(a.Name, GameText::Get(key + "name"));
+        EXPECT_EQ(a.Description, GameText::Get(key + "description"));
+        EXPECT_EQ(a.PostUnlockDescription, GameText::Get(key + "earned"));
+        EXPECT_FALSE(a.Name.empty() || a.Description.empty() || a.PostUnlockDescription.empty()) << a.Identifier;
+    }
+    EXPECT_EQ(Feat("A-8").Name, "Dragon's Hoard");
 }
 
 TEST_F(FeatsScreensTest, TheVaultShowsTheOwnedAndSaysAllTheOnceEveryTreasureIsIn) {
