@@ -143,16 +143,21 @@ def post_run_feats_gui():
 
 
 def vault_gui():
+    # Two places have kinds of their own; the Ruvaveror's pulse waits for an ad offer there is none of.
+    kinds = {"Ruvaveror": ("RuvaverorVaultIcon", {"adSupported": False}), "TempleIdol": ("TempleIdolVaultIcon", {})}
+
     def slot(i, kind):
+        component, extra = kinds.get(kind, ("VaultIcon", {}))
+        icon_extra = [{"type": "AttentionPulse", "period": 1.2, "amount": 0.08}] if kind == "Ruvaveror" else []
         return node("%02d %s" % (i, kind), {"type": "UiPanel", "size": [140, 128]},
-                    {"type": "VaultIcon", "MyType": kind, "Label": "Name", "Icon": "Icon", "EmptyIcon": "Empty"},
+                    {"type": component, "MyType": kind, "Label": "Name", "Icon": "Icon", "EmptyIcon": "Empty", **extra},
                     children=[
                         node("Plinth", {"type": "UiSprite", "sprite": "frame", "anchor": "stretch", "size": [0, 0],
                                         "color": ENTRY}),
                         node("Empty", {"type": "UiSprite", "sprite": "white", "anchor": "top", "position": [0, -8],
                                        "size": [84, 84], "color": [0.02, 0.02, 0.04, 0.75]}),
                         node("Icon", {"type": "UiSprite", "sprite": "white", "anchor": "top", "position": [0, -8],
-                                      "size": [84, 84]}, active=False),
+                                      "size": [84, 84]}, *icon_extra, active=False),
                         node("Name", label("", anchor="bottom", position=[0, 8], size=[136, 0], fontSize=18,
                                            color=INK))])
     grid = node("Grid", {"type": "UiTable", "anchor": "top", "position": [0, -86], "size": [4 * 140 + 3 * 10, 0],

@@ -446,6 +446,18 @@ void VaultIcon::SetDisplay(bool owned) {
     if (Widget* w = WidgetOf<Widget>(Label)) w->alpha = owned ? 1.0f : 0.45f;
 }
 
+bool RuvaverorVaultIcon::Configure(const nlohmann::json& f, std::string* error) {
+    if (!VaultIcon::Configure(f, error)) return false;
+    FieldReader r(f, error);
+    r.Bool("adSupported", adSupported);
+    return r.Ok();
+}
+
+void RuvaverorVaultIcon::OnEnable() {
+    // The pulse is a scale animation somewhere under it.
+    Object().BroadcastMessage(adSupported ? "Play" : "ResetMe");
+}
+
 bool VaultInfoText::Configure(const nlohmann::json& f, std::string* error) {
     FieldReader r(f, error);
     ReadPath(r, "label", labelPath);
@@ -473,6 +485,8 @@ void RegisterFeatsComponents(ComponentRegistry& registry) {
     registry.Register<FeatsGUI>("FeatsGUI");
     registry.Register<PostRunFeatsGUI>("PostRunFeatsGUI");
     registry.Register<VaultIcon>("VaultIcon");
+    registry.Register<RuvaverorVaultIcon>("RuvaverorVaultIcon");
+    registry.Register<TempleIdolVaultIcon>("TempleIdolVaultIcon");
     registry.Register<VaultInfoText>("VaultInfoText");
     RegisterFeatsBanners(registry);
 }

@@ -149,6 +149,16 @@ private:
     std::string labelPath = "Name", iconPath = "Icon", emptyPath = "Empty";
 };
 
+// The Ruvaveror's place: its icon pulses only where the ad offer behind it is supported.
+class RuvaverorVaultIcon : public VaultIcon {
+public:
+    bool adSupported = false;
+    bool Configure(const nlohmann::json& fields, std::string* error) override;
+    void OnEnable() override;
+};
+
+class TempleIdolVaultIcon : public VaultIcon {};
+
 // The vault's line of how many are found; the label's authored text is the template.
 class VaultInfoText : public Component {
 public:
