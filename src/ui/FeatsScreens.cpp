@@ -16,6 +16,7 @@
 #include "ui/GameText.h"
 #include "ui/NumberFormat.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace brv {
@@ -29,7 +30,8 @@ std::string AchievementPanelName(const std::string& identifier) {
 
 int ProgressPercent(int numberCompleted, int numberToComplete) {
     if (numberToComplete <= 0) return 100;
-    return int(float(numberCompleted) / float(numberToComplete) * 100.0f);
+    // Held within 0 to 100 before it becomes a whole number: a count out of range cannot overflow.
+    return int(std::clamp(float(numberCompleted) / float(numberToComplete) * 100.0f, 0.0f, 100.0f));
 }
 
 std::string NameWithProgress(const Achievement& a, const AchievementProgress* progress) {

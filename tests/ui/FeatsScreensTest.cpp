@@ -38,6 +38,8 @@ TEST(FeatsTextTest, ProgressShowsTruncatedPercentsAndANothingTargetAsDone) {
         // A target of nothing is reached already: no division by zero.
         {2, 0, true, false, true, "Name (100%)"},
         {0, 0, true, false, true, "Name (100%)"},
+        {-6, 3, true, false, true, "Name (0%)"},  // a count gone below nothing
+        {2000000000, 3, true, false, true, "Name (100%)"},
         {2, 3, false, false, true, "Name"},   // a feat that does not show its count
         {3, 3, true, true, true, "Name"},     // earned
         {0, 3, true, false, false, "Name"},   // never begun
