@@ -412,6 +412,8 @@ def game_scene():
          **keyed_field("QuitRunHeader", "dialogs.quitRunHeader"), **keyed_field("QuitRunText", "dialogs.quitRunText"),
          **keyed_field("NoText", "general.no"), **keyed_field("YesText", "general.yes"),
          **keyed_field("ExitHeader", "dialogs.exitHeader"), **keyed_field("ExitText", "dialogs.exitText"),
+         "PostRunFeatsGUI": "PostRunFeatsGUI", "MidRunAchievementPanel": "MidRunAchievement",
+         "GoalsPanel": "ObjectivePanel",
          "mainMenuGUI": "MainMenuGUI", "GameOverGUI": "GameOverGUI", "TitleGUI": "TitleGUI",
          "MainMenuCamera": "MenuCamera", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause",
          "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume",

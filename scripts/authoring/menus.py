@@ -83,13 +83,15 @@ def main_menu():
     news["active"] = False  # until there is news
     credits = button("CreditsButton", TEXT["credits"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI",
                                                         "SubPanel": "CreditsGUI"},
-                     anchor="top", position=[0, -270])
+                     size=(250, 64), anchor="top", position=[-130, -270])
+    feats = button("Feats", TEXT["feats"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI", "SubPanel": "FeatsGUI"},
+                   size=(250, 64), anchor="top", position=[130, -270])
     store = button("Store", TEXT["store"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI", "SubPanel": "StoreGUI"},
                    anchor="top", position=[0, -430])
     store["children"].append(badge())
     return panel("MainMenuGUI", "MainMenu", (560, 520),
                  {"type": "MainMenuGUI", "NewsButton": "NewsButton", "buyLabels": ["Store/Badge"]},
-                 children=[title(TEXT["menu_title"]), play, options, news, credits, store], active=False)
+                 children=[title(TEXT["menu_title"]), play, options, news, credits, feats, store], active=False)
 
 
 def figure(name, caption, y):
@@ -109,12 +111,12 @@ def game_over():
     store = button("Store", TEXT["store"], {"type": "EnableSubGUI", "MyPanel": "GameOverGUI", "SubPanel": "StoreGUI"},
                    size=(250, 56), font=26, anchor="bottom", position=[-135, 104])
     store["children"].append(badge())
-    feats = button("Feats", TEXT["feats"], size=(250, 56), font=26, anchor="bottom", position=[135, 104])
-    feats["active"] = False  # until that screen is in the game
+    feats = button("Feats", TEXT["feats"], {"type": "EnableSubGUI", "MyPanel": "GameOverGUI", "SubPanel": "FeatsGUI"},
+                   size=(250, 56), font=26, anchor="bottom", position=[135, 104])
     return panel("GameOverGUI", "GameOver", (600, 470),
                  {"type": "GameOverScreen", "ScoreLabel": "Score/Value", "DistanceLabel": "Distance/Value",
                   "LootLabel": "Loot/Value", "BoosterLabel": "Booster/Value", "StoreButton": "Store",
-                  "FeatsButton": "Feats", "ShowStore": True, "ShowFeats": False},
+                  "FeatsButton": "Feats", "ShowStore": True, "ShowFeats": True},
                  children=[title(TEXT["game_over"]),
                            figure("Score", TEXT["score"], -100), figure("Distance", TEXT["distance"], -150),
                            figure("Loot", TEXT["loot"], -200), figure("Booster", TEXT["booster"], -250),
@@ -182,11 +184,13 @@ def title_gui():
 def menus():
     opener = button("Opener", TEXT["menu_opener"], {"type": "MenuButton", "Action": "ZoomIn"},
                     size=(180, 56), font=26, anchor="topRight", position=[-20, -88])
+    # The feats screens are written by feats_screens.py.
+    feats = [{"template": "UI/Feats/" + name} for name in ("FeatsGUI", "PostRunFeatsGUI", "VaultGUI")]
     screens = node("Screens", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]},
                    children=[main_menu(), game_over(), news(), credits(),
                              # written by store.py
-                             {"template": "UI/Store", "name": "StoreGUI"}, {"template": "UI/GetLoot", "name": "GetLootGUI"}],
-                   active=False)
+                             {"template": "UI/Store", "name": "StoreGUI"}, {"template": "UI/GetLoot", "name": "GetLootGUI"}]
+                            + feats, active=False)
     return node("Menus", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 40},
                 {"type": "MenuScreens", "Screens": "Screens", "Opener": "Opener"},
                 {"type": "ScreenWipe"},

@@ -20,6 +20,7 @@
 #include "progression/PotionManager.h"
 #include "run/GameMaster.h"
 #include "services/AudioManager.h"
+#include "ui/RunDisplayLinks.h"
 
 namespace brv {
 
@@ -87,6 +88,7 @@ void Character::StartClicked() {
     HighScoreBeaten = BestDistanceBeaten = false;
     myhighscore = KnightLinks::RecordHighScore();
     mybestdistance = KnightLinks::RecordHighestDistance();
+    RunDisplayLinks::RunStarting();
     if (AudioManager* audio = AudioManager::Instance) audio->StopVoice();
     AudioManager::Play(ChooseStartLine());
     if (GameObject* bottle = MyBottle.Get()) GetScene().Destroy(bottle);

@@ -7,9 +7,9 @@ namespace brv {
 void Achievement::Read(FieldReader& r) {
     r.String("Identifier", Identifier, "an identifier \"A-1\" to \"A-42\"");
     r.String("IOSIdentifier", IOSIdentifier);
-    r.String("Name", Name);
-    r.String("Description", Description);
-    r.String("PostUnlockDescription", PostUnlockDescription);
+    r.Text("Name", Name);
+    r.Text("Description", Description);
+    r.Text("PostUnlockDescription", PostUnlockDescription);
     r.String("FacebookPoints", FacebookPoints);
     r.String("SpriteName", SpriteName);
     r.Int("NumberToComplete", NumberToComplete);

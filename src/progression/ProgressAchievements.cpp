@@ -8,6 +8,7 @@
 #include "progression/ProgressManager.h"
 #include "treasure/pickups/PickUpRuleManager.h"
 #include "run/GameMaster.h"
+#include "ui/RunDisplayLinks.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,8 +61,11 @@ void ProgressManager::AddProgressToAchievement(const std::string& id, int amount
     entry->complete = true;
     if (Character* knight = Character::SharedInstance) knight->AchievementsThisRun.push_back(a->Identifier);
     Log::Info("Achievement earned: " + a->Identifier + " " + a->Name);
-    if (CurrentMode() != GameMode::Staging)
+    if (CurrentMode() != GameMode::Staging) {
+        // The banner first: it sees whether this is the run's challenge before it is forgotten.
+        RunDisplayLinks::AchievementEarned(*a);
         if (ObjectiveManager* om = ObjectiveManager::SharedInstance) om->AchievementCompleted(*a);
+    }
     // A feat earned is kept even when the run is cut short, whatever doSave says.
     (void)doSave;
     Save();

@@ -51,6 +51,7 @@
 #include "ui/OptionsScreen.h"
 #include "ui/ResetProgress.h"
 #include "ui/Credits.h"
+#include "ui/FeatsScreens.h"
 #include "ui/GameOverScreen.h"
 #include "ui/MainMenuGUI.h"
 #include "ui/MenuGUICamera.h"
@@ -176,6 +177,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<DemoBanner>("DemoBanner");
     RegisterMenuComponents(registry);
     RegisterStoreComponents(registry);
+    RegisterFeatsComponents(registry);
 }
 
 bool BrevarionGame::Build(Engine& e, std::string* error) {

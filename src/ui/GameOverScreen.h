@@ -1,6 +1,6 @@
 #pragma once
-// The game-over screen: the last run's score, distance, loot and loot booster. Its store and
-// feats buttons stay hidden until those screens are in the game.
+// The game-over screen: the last run's score, distance, loot and loot booster, and the buttons on
+// to the store and the feats (each shown as the scene data says).
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"

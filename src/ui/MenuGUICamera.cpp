@@ -118,6 +118,7 @@ void MenuGUICamera::OnRunAgainClicked() {
     ZoomOut();
     if (GameMaster* gm = GameMaster::SharedInstance) {
         GameMaster::SetGameGUI(gm->GameOverGUI.Get(), false);
+        GameMaster::SetGameGUI(gm->PostRunFeatsGUI.Get(), false);  // it stands in for the game-over screen
         GameMaster::SetGameGUI(gm->mainMenuGUI.Get(), true);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/RunDisplayLinks.h"
 
+#include "ui/FeatsBanners.h"
 #include "ui/GameText.h"
 #include "ui/RunDisplay.h"
 
@@ -8,12 +9,34 @@ namespace brv::RunDisplayLinks {
 void FlashMultiplier() {
     if (MultiplierVisibility* m = MultiplierVisibility::SharedInstance) m->Flash = true;
 }
-// The record banners rise as the proc texts do; they are not potion or trinket news.
+// The records take the feats banner; without one they rise as the proc texts do.
 void ShowHighScoreBanner() {
-    if (ProcPanel* panel = ProcPanel::SharedInstance) panel->TriggerProc(GameText::Get("hud.highScore"));
+    if (MidRunAchievement* banner = MidRunAchievement::SharedInstance) {
+        banner->Object().SetActive(true);
+        banner->DisplayHighScore = true;
+    } else if (ProcPanel* panel = ProcPanel::SharedInstance) {
+        panel->TriggerProc(GameText::Get("hud.highScore"));
+    }
 }
 void ShowBestDistanceBanner() {
-    if (ProcPanel* panel = ProcPanel::SharedInstance) panel->TriggerProc(GameText::Get("hud.bestDistance"));
+    if (MidRunAchievement* banner = MidRunAchievement::SharedInstance) {
+        banner->Object().SetActive(true);
+        banner->DisplayBestDistance = true;
+    } else if (ProcPanel* panel = ProcPanel::SharedInstance) {
+        panel->TriggerProc(GameText::Get("hud.bestDistance"));
+    }
+}
+
+void RunStarting() {
+    if (MidRunAchievement* banner = MidRunAchievement::SharedInstance) banner->ClearQueue();
+    if (ObjectivePanel* objective = ObjectivePanel::SharedInstance) {
+        objective->Object().SetActive(true);
+        objective->ShowObjective();
+    }
+}
+
+void AchievementEarned(const Achievement& achievement) {
+    if (MidRunAchievement* banner = MidRunAchievement::SharedInstance) banner->AccomplishAchievement(achievement);
 }
 
 FanfareRequest& LastFanfare() {
@@ -26,6 +49,11 @@ void ShowCollectibleFanfare(const std::string& phrase, CollectibleType type) {
     r.phrase = phrase;
     r.type = type;
     ++r.count;
+    if (CollectibleFanfare* fanfare = CollectibleFanfare::SharedInstance) {
+        fanfare->Phrase = phrase;
+        fanfare->Object().SetActive(true);
+        fanfare->SpawnCollectible(type);
+    }
 }
 
 namespace {

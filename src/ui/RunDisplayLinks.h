@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace brv {
+struct Achievement;
+}
+
 namespace brv::RunDisplayLinks {
 
 void FlashMultiplier();
@@ -22,6 +26,10 @@ struct FanfareRequest {
 };
 void ShowCollectibleFanfare(const std::string& phrase, CollectibleType type);
 FanfareRequest& LastFanfare();
+// A run starts: the banner's queue is emptied and the run's challenge is shown.
+void RunStarting();
+// An achievement was earned outside staging: the banner announces it during a run.
+void AchievementEarned(const Achievement& achievement);
 
 // The announcers the potion and trinket managers call. The run display's panels show them once
 // they exist; every announcement is also kept (the latest few) so that it can be checked.

@@ -85,9 +85,9 @@ TEST(MenusExecutable, TheGameOverScreenShowsTheRunsFigures) {
     }
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "RunAgain"), 1u);
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Menu"), 1u);
-    // The store is in the game; the feats stay hidden until their screen is.
+    // The store and the feats are both in the game.
     EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Store"), 1u);
-    EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Feats"), 0u);
+    EXPECT_EQ(s.shown.count(std::string(kGameOver) + "Feats"), 1u);
 }
 
 TEST(MenusExecutable, RunAgainLeadsToTheNextRun) {

@@ -225,7 +225,7 @@ TEST_F(MenuScreensTest, EscapeAsClickActsOnlyInTheMenu) {
     EXPECT_TRUE(DialogManager::AnyOpen());
 }
 
-TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunTheStoreButtonAndHidesTheFeats) {
+TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunAndTheStoreAndFeatsButtons) {
     Knight().StartClicked();
     Seconds(3.0);
     DieAndReturn();
@@ -240,13 +240,13 @@ TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunTheStoreButtonAndHidesTh
     EXPECT_EQ(text("Booster/Value"), "+" + FormatCount(Knight().LastRunBoost));
     GameOverScreen* gameOver = screen->GetComponent<GameOverScreen>();
     EXPECT_TRUE(screen->FindChild("Store")->ActiveSelf());
-    EXPECT_FALSE(screen->FindChild("Feats")->ActiveSelf());
+    EXPECT_TRUE(screen->FindChild("Feats")->ActiveSelf());
     gameOver->SetStoreButtonShown(false);
     EXPECT_FALSE(screen->FindChild("Store")->ActiveSelf());
     gameOver->SetStoreButtonShown(true);
-    gameOver->SetFeatsButtonShown(true);
+    gameOver->SetFeatsButtonShown(false);
     EXPECT_TRUE(screen->FindChild("Store")->ActiveSelf());
-    EXPECT_TRUE(screen->FindChild("Feats")->ActiveSelf());
+    EXPECT_FALSE(screen->FindChild("Feats")->ActiveSelf());
 
     // A run of nothing: no score at all, "m" for no distance, "0" for no loot.
     Character& k = Knight();
@@ -258,8 +258,7 @@ TEST_F(MenuScreensTest, TheGameOverScreenShowsTheLastRunTheStoreButtonAndHidesTh
     EXPECT_EQ(text("Booster/Value"), "+0");
 }
 
-TEST_F(MenuScreensTest, ARunThatEarnedAFeatStillEndsOnTheGameOverScreen) {
-    // Until the game has a screen for the run's feats, the game-over screen shows them out.
+TEST_F(MenuScreensTest, ARunThatEarnedAFeatEndsOnItsFeatsInsteadOfTheGameOverScreen) {
     Knight().StartClicked();
     Seconds(1.0);
     Knight().AchievementsThisRun.push_back("A-1");
@@ -267,7 +266,17 @@ TEST_F(MenuScreensTest, ARunThatEarnedAFeatStillEndsOnTheGameOverScreen) {
     Seconds(2.2);
     Master().ResetGame(false);
     Frames(2);
+    EXPECT_TRUE(Screen("PostRunFeatsGUI")->ActiveInHierarchy());
+    EXPECT_FALSE(Screen("GameOverGUI")->ActiveSelf());
+    // Run again from there: the feats go with the menu, and the next run that earns nothing
+    // ends on the game-over screen alone.
+    MenuCamera().OnRunAgainClicked();
+    EXPECT_FALSE(Screen("PostRunFeatsGUI")->ActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return !MenuCamera().Flying(); }, 3.0));
+    Seconds(3.0);  // past the guard against a second return at once
+    DieAndReturn();
     EXPECT_TRUE(Screen("GameOverGUI")->ActiveInHierarchy());
+    EXPECT_FALSE(Screen("PostRunFeatsGUI")->ActiveSelf());
 }
 
 TEST(MenuNumberFormat, ThousandsAreSeparated) {

@@ -1,5 +1,6 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include "engine/ui/FeatIcons.h"
 #include "engine/ui/SpritePainter.h"
 
 #include <algorithm>
@@ -44,8 +45,9 @@ SpriteAtlas::SpriteAtlas() {
     glm::ivec2 cursor{1, 1};
     int rowHeight = 0;
     // `shade` gives (coverage, brightness) at a point relative to the sprite's centre (y up).
-    auto add = [&](const std::string& name, glm::ivec2 size, glm::vec4 border,
-                   const std::function<glm::vec2(glm::vec2)>& shade) {
+    // `paint` gives the colour (r, g, b, alpha) at a point relative to the sprite's centre (y up).
+    auto addColour = [&](const std::string& name, glm::ivec2 size, glm::vec4 border,
+                         const std::function<glm::vec4(glm::vec2)>& paint) {
         if (cursor.x + size.x + 1 > kAtlas) {
             cursor = {1, cursor.y + rowHeight + 2};
             rowHeight = 0;
@@ -61,35 +63,21 @@ SpriteAtlas::SpriteAtlas() {
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x) {
                 const glm::vec2 p(float(x) + 0.5f - centre.x, centre.y - (float(y) + 0.5f));
-                const glm::vec2 v = shade(p);
+                const glm::vec4 v = glm::clamp(paint(p), glm::vec4(0.0f), glm::vec4(1.0f));
                 uint8_t* px = &image.pixels[(size_t(cursor.y + y) * kAtlas + size_t(cursor.x + x)) * 4];
-                const uint8_t grey = uint8_t(std::lround(glm::clamp(v.y, 0.0f, 1.0f) * 255.0f));
-                px[0] = px[1] = px[2] = grey;
-                px[3] = uint8_t(std::lround(glm::clamp(v.x, 0.0f, 1.0f) * 255.0f));
+                for (int c = 0; c < 4; ++c) px[c] = uint8_t(std::lround(v[c] * 255.0f));
             }
         sprites[name] = s;
         cursor.x += size.x + 2;
         rowHeight = std::max(rowHeight, size.y);
     };
-    // Icons in their own colours (drawn with a white tint): the painters give straight RGBA.
-    struct Sheet : paint::SpriteSheet {
-        std::function<void(const std::string&, glm::ivec2, const std::function<glm::vec4(glm::vec2)>&)> put;
-        void AddColoured(const std::string& name, glm::ivec2 size,
-                         const std::function<glm::vec4(glm::vec2)>& colour) override {
-            put(name, size, colour);
-        }
-    } sheet;
-    sheet.put = [&](const std::string& name, glm::ivec2 size, const std::function<glm::vec4(glm::vec2)>& colour) {
-        add(name, size, {}, [](glm::vec2) { return glm::vec2(0.0f); });
-        const SpriteInfo& s = sprites[name];
-        const glm::vec2 centre = glm::vec2(size) * 0.5f;
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x) {
-                const glm::vec4 c = glm::clamp(colour({float(x) + 0.5f - centre.x, centre.y - (float(y) + 0.5f)}),
-                                               glm::vec4(0.0f), glm::vec4(1.0f));
-                uint8_t* px = &image.pixels[(size_t(s.origin.y + y) * kAtlas + size_t(s.origin.x + x)) * 4];
-                for (int i = 0; i < 4; ++i) px[i] = uint8_t(std::lround(c[i] * 255.0f));
-            }
+    // `shade` gives (coverage, brightness): white sprites that a widget's colour tints.
+    auto add = [&](const std::string& name, glm::ivec2 size, glm::vec4 border,
+                   const std::function<glm::vec2(glm::vec2)>& shade) {
+        addColour(name, size, border, [&](glm::vec2 p) {
+            const glm::vec2 v = shade(p);
+            return glm::vec4(v.y, v.y, v.y, v.x);
+        });
     };
     const auto solid = [](float distance) { return glm::vec2(Coverage(distance), 1.0f); };
 
@@ -182,7 +170,21 @@ SpriteAtlas::SpriteAtlas() {
         const float shade = r > 16.0f ? 0.78f : (p.x + p.y > 0.0f ? 1.0f : 0.9f);
         return glm::vec2(Coverage(d), shade);
     });
+    // The store's icons come through its painters' sheet, in their own colours like the feats'.
+    struct Sheet : paint::SpriteSheet {
+        std::function<void(const std::string&, glm::ivec2, const std::function<glm::vec4(glm::vec2)>&)> put;
+        void AddColoured(const std::string& name, glm::ivec2 size,
+                         const std::function<glm::vec4(glm::vec2)>& colour) override {
+            put(name, size, colour);
+        }
+    } sheet;
+    sheet.put = [&](const std::string& name, glm::ivec2 size, const std::function<glm::vec4(glm::vec2)>& colour) {
+        addColour(name, size, {}, colour);
+    };
     paint::PaintStoreIcons(sheet);
+    DrawFeatIcons([&](const std::string& name, glm::ivec2 size, const IconPaint& paint) {
+        addColour(name, size, {}, paint);
+    });
 }
 
 const SpriteAtlas& SpriteAtlas::Default() {
