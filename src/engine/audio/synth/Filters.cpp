@@ -6,7 +6,6 @@
 namespace brv::synth {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr size_t controlStep = 16;  // samples between coefficient updates of a sweep
 
 double Clamp(double freq, int sampleRate) { return std::clamp(freq, 10.0, FilterCeiling(sampleRate)); }

@@ -8,6 +8,9 @@
 
 namespace brv::synth {
 
+// Shared by the filters and the renderers that use them.
+inline constexpr double pi = 3.14159265358979323846;
+
 class OnePole {
 public:
     void SetCutoff(double freq, int sampleRate);

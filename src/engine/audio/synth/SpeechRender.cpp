@@ -9,7 +9,6 @@
 namespace brv::synth {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 
 // Rosenberg's glottal pulse over one period: opening, closing, then closed. Read from a
 // table: a cosine a sample was the voice's largest cost.

@@ -9,7 +9,6 @@
 namespace brv::synth {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double ln2Over12 = 0.05776226504666210911;  // ln 2 / 12: semitones to a log factor
 
 // Softens the jump of a saw or square so high notes do not alias into grit.
