@@ -446,8 +446,9 @@ def game_scene():
     hud = {"template": "UI/HUD", "name": "HUD"}  # written by hud.py
     menus = {"template": "UI/Menus", "name": "Menus"}  # written by menus.py
     menu_camera = {"template": "UI/MenuCamera", "name": "MenuCamera"}
+    outside = {"template": "Prefabs/Services/Outside", "name": "Outside"}  # written by services.py
     return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
-                                         audio, dialogs, options, hud, menus, master, sun,
+                                         audio, dialogs, options, hud, menus, outside, master, sun,
                                          look, start, path, knight_object(), shadow, camera, menu_camera]}
 
 

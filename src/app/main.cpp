@@ -6,6 +6,7 @@
 #include "engine/input/RandomInput.h"
 #include "app/RunWatch.h"
 #include "app/SessionBench.h"
+#include "services/PromotionManager.h"
 #include "app/SessionReplay.h"
 #include "app/StartupChecks.h"
 #include "app/StoreActions.h"
@@ -332,7 +333,10 @@ int Run(const CommandLine& cl, double processStart) {
     }
     if (GameMaster* master = GameMaster::SharedInstance;
         master && (cl.headless || cl.scriptPath || cl.randomSwipes || cl.replayPath || cl.autopilot))
-        master->OfferDailyGift = master->OfferStoreNag = false;
+        master->OfferDailyGift = master->OfferStoreNag = master->OfferReviewPrompt = false;
+    if (PromotionManager* promotions = PromotionManager::Instance;
+        promotions && (cl.headless || cl.scriptPath || cl.randomSwipes || cl.replayPath || cl.autopilot))
+        promotions->OfferPromotions = false;
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 
