@@ -27,7 +27,7 @@ def outside():
         {"type": "TweetPile", "Tweets": TWEETS, "Posts": POSTS},
         {"type": "SocialManager", **keyed_field("SuccessHeader", "social.successHeader"),
          **keyed_field("SuccessText", "social.successText"), **keyed_field("FailHeader", "social.failHeader"),
-         **keyed_field("FailText", "social.failText")},
+         **keyed_field("FailText", "social.failText"), **keyed_field("CopiedNotice", "social.copied")},
         {"type": "ReviewBegManager", "SessionsUntilBeg": 3, **keyed_field("BegTitle", "review.title"),
          **keyed_field("BegMessage", "review.message"), **keyed_field("NotNowText", "general.notNow"),
          **keyed_field("OkText", "review.ok")},

@@ -7,6 +7,8 @@
 #include "app/RunWatch.h"
 #include "app/SessionBench.h"
 #include "services/PromotionManager.h"
+#include "services/Social.h"
+#include "ui/DialogManager.h"
 #include "app/SessionReplay.h"
 #include "app/StartupChecks.h"
 #include "app/StoreActions.h"
@@ -337,6 +339,12 @@ int Run(const CommandLine& cl, double processStart) {
     if (PromotionManager* promotions = PromotionManager::Instance;
         promotions && (cl.headless || cl.scriptPath || cl.randomSwipes || cl.replayPath || cl.autopilot))
         promotions->OfferPromotions = false;
+    // On the desktop a composed post goes to the clipboard, with a word to say so; never further.
+    if (SocialManager* social = SocialManager::SharedInstance; social && engine.GetPlatform().HasWindow())
+        social->OnPostComposed = [social](const std::string& post) {
+            if (CopyToClipboard(post) && DialogManager::SharedInstance)
+                DialogManager::SharedInstance->AddOKDialogBox(social->CopiedNotice, post);
+        };
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 

@@ -78,6 +78,7 @@ bool SocialManager::Configure(const nlohmann::json& f, std::string* error) {
     r.Text("SuccessText", SuccessText);
     r.Text("FailHeader", FailHeader);
     r.Text("FailText", FailText);
+    r.Text("CopiedNotice", CopiedNotice);
     return r.Ok();
 }
 

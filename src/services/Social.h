@@ -43,6 +43,7 @@ public:
     bool _hasPublishActions = false, tappedBug = false;
     std::string SuccessHeader = "Success!", SuccessText = "Message posted!";
     std::string FailHeader = "Fail!", FailText = "Your message was not posted due to this error:\r ";
+    std::string CopiedNotice = "Post copied to the clipboard";
     // A composed post, for the desktop to offer (the clipboard); empty: nothing more happens.
     std::function<void(const std::string& post)> OnPostComposed;
     std::string LastPost;
