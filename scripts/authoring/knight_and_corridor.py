@@ -453,8 +453,9 @@ def game_scene():
     menus = {"template": "UI/Menus", "name": "Menus"}  # written by menus.py
     menu_camera = {"template": "UI/MenuCamera", "name": "MenuCamera"}
     equip = {"template": "UI/Equip", "name": "Equip"}  # written by store.py
+    outside = {"template": "Prefabs/Services/Outside", "name": "Outside"}  # written by services.py
     return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
-                                         audio, dialogs, options, hud, menus, equip, master, sun,
+                                         audio, dialogs, options, hud, menus, equip, outside, master, sun,
                                          look, start, path, knight_object(), shadow, camera, menu_camera]}
 
 

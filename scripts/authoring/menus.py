@@ -38,6 +38,8 @@ TEXT = {
     "run_again": "menus.runAgain",
     "to_menu": "menus.toMenu",
     "back": "general.back",
+    "follow": "social.follow",
+    "like": "social.like",
 }
 
 # The roles of our credits in the order shown (texts and names in the table); the major ones
@@ -89,9 +91,56 @@ def main_menu():
     store = button("Store", TEXT["store"], {"type": "EnableSubGUI", "MyPanel": "MainMenuGUI", "SubPanel": "StoreGUI"},
                    anchor="top", position=[0, -430])
     store["children"].append(badge())
-    return panel("MainMenuGUI", "MainMenu", (560, 520),
+    return panel("MainMenuGUI", "MainMenu", (560, 680),
                  {"type": "MainMenuGUI", "NewsButton": "NewsButton", "buyLabels": ["Store/Badge"]},
-                 children=[title(TEXT["menu_title"]), play, options, news, credits, feats, store], active=False)
+                 {"type": "BugRequester", "ShouldFlyIn": [1, 0, 1], "ShouldFlyOut": [1, 0, 1]},
+                 children=[title(TEXT["menu_title"]), play, options, news, credits, feats, store, social_row()],
+                 active=False)
+
+
+PARCHMENT = [0.83, 0.74, 0.55, 1]
+BUG_BODY = [0.10, 0.16, 0.08, 1]
+
+
+def bug(kind, name):
+    # Drawn from discs: a body, a head and two wings; the code poses them per animation.
+    wing = [0.92, 0.96, 1.0, 0.75]
+    vis = node("Vis", {"type": "UiPanel", "size": [40, 44]}, children=[
+        node("WingL", {"type": "UiSprite", "sprite": "disc", "position": [-10, 4], "size": [18, 28], "color": wing}),
+        node("WingR", {"type": "UiSprite", "sprite": "disc", "position": [10, 4], "size": [18, 28], "color": wing}),
+        node("Body", {"type": "UiSprite", "sprite": "disc", "position": [0, -2], "size": [22, 30], "color": BUG_BODY}),
+        node("Head", {"type": "UiSprite", "sprite": "disc", "position": [0, 15], "size": [14, 13],
+                      "color": [0.18, 0.26, 0.12, 1]}),
+    ], active=False)
+    # A layer above the caption, so the bug walks over the button's text.
+    return node(name, {"type": "UiButton", "size": [44, 48], "position": [0, 30], "scale": [1.25, 1.25], "layer": 1,
+                       **{k: [0, 0, 0, 0] for k in ("normalColor", "hoverColor", "pressedColor", "disabledColor")}},
+                {"type": kind, "InitialPos": [0, 30], "WalkChance": 0.08, "WalkSpeed": 14, "TimesToWalk": 3,
+                 "SplatPrefab": "UI/Menus/BugSplat"},
+                children=[vis], active=False)
+
+
+def social_button(name, caption, bug_kind, x):
+    # The parchment behind the button takes the splat of a squashed bug.
+    paper = node("parchment", {"type": "UiSprite", "sprite": "frame", "size": [170, 100], "color": PARCHMENT})
+    press = button("Button", caption, {"type": "SocialLink", "Network": name}, size=(118, 54), font=26,
+                   normalColor=[0.24, 0.36, 0.58, 1], hoverColor=[0.30, 0.44, 0.68, 1],
+                   pressedColor=[0.18, 0.28, 0.46, 1])
+    press["children"].append(bug(bug_kind, "Bug"))
+    return node(name, {"type": "UiPanel", "anchor": "bottom", "position": [x, 24], "size": [170, 100]},
+                children=[paper, press])
+
+
+def social_row():
+    return node("Social", {"type": "UiPanel", "anchor": "stretchBottom", "size": [0, 150]},
+                children=[social_button("Twitter", TEXT["follow"], "TwitterBug", -95),
+                          social_button("Facebook", TEXT["like"], "FacebookBug", 95)])
+
+
+def bug_splat():
+    return node("BugSplat", {"type": "UiPanel", "size": [116, 80]}, {"type": "SplatFade", "FadeTime": 3.0},
+                children=[node("Vis", {"type": "UiSprite", "sprite": "star", "size": [116, 80],
+                                       "color": [0.45, 0.68, 0.10, 0.95]})])
 
 
 def figure(name, caption, y):
@@ -157,7 +206,9 @@ def news_item():
     return node("NewsItem", {"type": "UiButton", "size": [580, 100], **{k: [0, 0, 0, 0] for k in (
         "normalColor", "hoverColor", "pressedColor", "disabledColor")}},
                 {"type": "NewsItem", "HeaderLabel": "Header", "BodyLabel": "Body", "DateLabel": "Date",
-                 "BackgroundSprite": "Background"},
+                 "BackgroundSprite": "Background", **keyed_field("OpenHeader", "news.openHeader"),
+                 **keyed_field("OpenText", "news.openText"), **keyed_field("CancelText", "general.cancel"),
+                 **keyed_field("OpenButton", "news.openButton")},
                 children=[node("Background", {"type": "UiSprite", "sprite": "frame", "size": [580, 100],
                                               "color": ENTRY}),
                           node("Header", label("", size=[540, 0], fontSize=30, align="left", color=GOLD)),
@@ -193,6 +244,9 @@ def menus():
                             + feats, active=False)
     return node("Menus", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 40},
                 {"type": "MenuScreens", "Screens": "Screens", "Opener": "Opener"},
+                {"type": "BugController", "BugList": ["Screens/MainMenuGUI/Social/Twitter/Button/Bug", "",
+                                                      "Screens/MainMenuGUI/Social/Facebook/Button/Bug"],
+                 "FlyInAfter": [0.6, 0.6, 1.1]},
                 {"type": "ScreenWipe"},
                 children=[title_gui(), opener, screens])
 
@@ -214,6 +268,7 @@ write("templates/menus.json", ascii_only=False, doc={"templates": {
     "UI/Menus": menus(),
     "UI/MenuCamera": menu_camera(),
     "UI/Menus/NewsItem": news_item(),
+    "UI/Menus/BugSplat": bug_splat(),
     "UI/Menus/CreditsHeader": credits_line("Header", 30, GOLD),
     "UI/Menus/CreditsLabel": credits_line("Label", 24, INK),
     "UI/Menus/CreditsLabelMajor": credits_line("LabelMajor", 34, INK),

@@ -238,6 +238,26 @@ STORE = {
     "getLoot.awardSuffix": " coins!",
 }
 
+# The news, promotion, social and review boxes, and the social buttons.
+OUTSIDE = {
+    "news.openHeader": "Open Link",
+    "news.openText": "Open this page in your browser?",
+    "news.openButton": "Open",
+    "promo.awardHeader": "Coins Awarded!",
+    "promo.awardPrefix": "You've been gifted ",
+    "promo.awardSuffix": " coins!",
+    "social.successHeader": "Success!",
+    "social.successText": "Message posted!",
+    "social.failHeader": "Fail!",
+    "social.failText": "Your message was not posted due to this error:\r ",
+    "social.copied": "Post copied to the clipboard",
+    "social.follow": "Follow",
+    "social.like": "Like",
+    "review.title": "Tell Us What You Think!",
+    "review.message": "Enjoying the game?  Please rate Brevarion and thanks for your support!",
+    "review.ok": "Ok",
+}
+
 # The achievements (feats.py gives their targets and order), each a name, what to do and what
 # the player did, shown once earned; then the twelve treasures of the vault and the banners.
 FEATS = {
@@ -416,7 +436,7 @@ FEATS = {
 TUTORIAL = {
 }
 
-SECTIONS = (GENERAL, HUD, MENUS, CREDITS, STORE, FEATS, TUTORIAL)
+SECTIONS = (GENERAL, HUD, MENUS, CREDITS, STORE, OUTSIDE, FEATS, TUTORIAL)
 
 
 def table():

@@ -6,6 +6,9 @@
 #include "engine/input/RandomInput.h"
 #include "app/RunWatch.h"
 #include "app/SessionBench.h"
+#include "services/PromotionManager.h"
+#include "services/Social.h"
+#include "ui/DialogManager.h"
 #include "app/SessionReplay.h"
 #include "app/SessionStatus.h"
 #include "app/StartupChecks.h"
@@ -345,7 +348,16 @@ int Run(const CommandLine& cl, double processStart) {
     }
     if (GameMaster* master = GameMaster::SharedInstance;
         master && (cl.headless || cl.scriptPath || cl.randomSwipes || cl.replayPath || cl.autopilot))
-        master->OfferDailyGift = master->OfferStoreNag = false;
+        master->OfferDailyGift = master->OfferStoreNag = master->OfferReviewPrompt = false;
+    if (PromotionManager* promotions = PromotionManager::Instance;
+        promotions && (cl.headless || cl.scriptPath || cl.randomSwipes || cl.replayPath || cl.autopilot))
+        promotions->OfferPromotions = false;
+    // On the desktop a composed post goes to the clipboard, with a word to say so; never further.
+    if (SocialManager* social = SocialManager::SharedInstance; social && engine.GetPlatform().HasWindow())
+        social->OnPostComposed = [social](const std::string& post) {
+            if (CopyToClipboard(post) && DialogManager::SharedInstance)
+                DialogManager::SharedInstance->AddOKDialogBox(social->CopiedNotice, post);
+        };
     engine.onApplicationPause = [&](bool paused) { module->OnApplicationPause(paused); };
     engine.overlayLines = [&] { return module->OverlayLines(); };
 

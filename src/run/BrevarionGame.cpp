@@ -16,6 +16,7 @@
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
 #include "run/Loader.h"
+#include "run/OutsideServices.h"
 #include "services/AudioManager.h"
 #include "services/SceneEffects.h"
 #include "services/SoundTriggers.h"
@@ -86,6 +87,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     registry.Register<AttentionPulse>("AttentionPulse");
     registry.Register<MenuScreens>("MenuScreens");
     registry.Register<GameOverScreen>("GameOverScreen");
+    RegisterOutsideComponents(registry);
 }
 
 void RegisterGameComponents(ComponentRegistry& registry) {
@@ -245,6 +247,7 @@ bool BrevarionGame::BuildScene(Engine& e, std::string* error, const std::string&
             });
         };
     }
+    ConnectOutsideServices(e.GetScene());
     // The rule set is made by the path master as it wakes; the game cannot run without it.
     if (const PathMaster* path = PathMaster::SharedInstance; path && !path->RuleSetRefusal.empty()) {
         if (error) *error = path->RuleSetRefusal;

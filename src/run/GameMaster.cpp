@@ -17,7 +17,10 @@
 #include "progression/PotionManager.h"
 #include "progression/ProgressManager.h"
 #include "progression/StoreManager.h"
+#include "services/Analytics.h"
 #include "services/AudioManager.h"
+#include "services/PromotionManager.h"
+#include "services/Social.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
 #include "ui/MainMenuGUI.h"
@@ -124,6 +127,7 @@ void GameMaster::Start() {
         if (const ProgressManager* pm = ProgressManager::SharedInstance; pm && pm->TutorialComplete())
             equip->SetActive(true);
     }
+    if (PromotionManager* promotions = PromotionManager::Instance) promotions->Initialize();
 }
 
 void GameMaster::SetGameGUI(GameObject* panel, bool e) {
@@ -161,6 +165,7 @@ void GameMaster::Update() {
             knight->FirstRunOfDay = false;
             knight->JustFinishedARun = false;
         } else if (knight->JustFinishedARun) {
+            if (PromotionManager* promotions = PromotionManager::Instance) promotions->ShowAd();
             knight->JustFinishedARun = false;
         } else if (StoreManager* store = StoreManager::SharedInstance; store && OfferStoreNag && StoreManager::StoreNagDue()) {
             store->StoreNag();
@@ -334,6 +339,7 @@ void GameMaster::EndTutorialImmediately() {
 }
 
 void GameMaster::EndGame() {
+    AnalyticsManager::logEvent("Run Finished", false);
     ++RunsEnded;
     CurrentGameMode = GameMode::GameOver;
     RestartAllowedCountDown = TimeBeforeRestartAllowed;
@@ -380,6 +386,8 @@ Task GameMaster::ResetSequence() {
         if (GameObject* camera = MainCamera.Get())
             if (auto* run = camera->GetComponent<brv::GameCamera>()) run->Reset();
         HideBuyLabels();
+        if (ReviewBegManager* review = ReviewBegManager::SharedInstance; review && OfferReviewPrompt && !DemoRun)
+            review->AskForReview();
         if (!menuCamera || DemoRun) {
             SetGameGUI(GameOverGUI.Get(), false);
             SetGameGUI(PostRunFeatsGUI.Get(), false);

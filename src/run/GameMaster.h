@@ -36,6 +36,8 @@ public:
     bool OfferDailyGift = true;
     // The store suggestion's box, turned off for the same sessions for the same reason.
     bool OfferStoreNag = true;
+    // The review prompt after a run, off for the same sessions.
+    bool OfferReviewPrompt = true;
     std::string VersionText = "CHANGE ME IN SCENE ON GAMEMASTER";
     ObjectHandle openBox;  // the quit-run question while it is open
     std::string QuitRunHeader = "Quit Run";

@@ -7,6 +7,9 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/Widget.h"
+#include "services/PlainText.h"
+#include "ui/DialogBox.h"
+#include "ui/DialogManager.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -33,6 +36,10 @@ bool NewsItem::Configure(const nlohmann::json& f, std::string* error) {
     r.String("BodyLabel", bodyPath, "an object path");
     r.String("DateLabel", datePath, "an object path");
     r.String("BackgroundSprite", backgroundPath, "an object path");
+    r.Text("OpenHeader", OpenHeader);
+    r.Text("OpenText", OpenText);
+    r.Text("CancelText", CancelText);
+    r.Text("OpenButton", OpenButton);
     return r.Ok();
 }
 
@@ -66,8 +73,17 @@ NewsItem& NewsItem::Setup(const std::string& header, const std::string& body, co
 }
 
 void NewsItem::OnClick() {
-    if (NewsLink.empty()) return;
-    if (Platform* platform = GetScene().Services().platform) platform->OpenAddress(NewsLink);
+    // Only a plain web address, and only once the player agrees.
+    if (!IsWebAddress(NewsLink)) return;
+    DialogManager* dialogs = DialogManager::SharedInstance;
+    DialogBox* box = dialogs ? dialogs->AddDialogBox(OpenHeader, OpenText + "\n" + NewsLink) : nullptr;
+    if (!box) return;
+    box->AddDismissButton(CancelText);
+    const std::string link = NewsLink;
+    Scene* scene = &GetScene();
+    box->AddButton(OpenButton, [scene, link] {
+        if (Platform* platform = scene->Services().platform) platform->OpenAddress(link);
+    });
 }
 
 std::string NewsItem::Title() const { const UiLabel* l = LabelOf(HeaderLabel); return l ? l->text : ""; }

@@ -23,6 +23,9 @@ public:
     static constexpr float bodyToBottomPadding = 15.0f;
     ObjectHandle HeaderLabel, BodyLabel, DateLabel, BackgroundSprite;
     std::string NewsLink;
+    // The question before a link leaves the game: links come from a downloaded file.
+    std::string OpenHeader = "Open Link", OpenText = "Open this page in your browser?", CancelText = "Cancel",
+                OpenButton = "Open";
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;

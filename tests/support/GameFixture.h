@@ -29,6 +29,7 @@ protected:
         EngineOptions options;
         options.fixedFrameTime = kFrame;
         options.dataDir = DataDir();
+        AdjustOptions(options);
         engine = std::make_unique<Engine>(MakeNullPlatform(), options);
         std::string error;
         ASSERT_TRUE(engine->Templates().LoadFolder(std::string(BRV_DATA_DIR) + "/templates", &error)) << error;
@@ -52,6 +53,8 @@ protected:
     virtual bool OfferDailyGift() const { return false; }
     // The persistent data folder; none (settings in memory, no saves) unless a test gives one.
     virtual std::string DataDir() { return {}; }
+    // Room to change the engine's options (the web requests' time-out and cap).
+    virtual void AdjustOptions(EngineOptions& /*options*/) {}
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame();

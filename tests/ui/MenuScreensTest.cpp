@@ -8,6 +8,7 @@
 #include "engine/ui/UiTable.h"
 #include "support/GameFixture.h"
 #include "ui/Credits.h"
+#include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
 #include "ui/GameOverScreen.h"
 #include "ui/MainMenuGUI.h"
@@ -187,8 +188,14 @@ TEST_F(MenuScreensTest, TheNewsListIsBuiltOnceAndMarkedReadOnce) {
     EXPECT_GT(b, h);  // two lines
     EXPECT_NEAR(first->Height(), h + b + d + 50.0f, 1e-3f);
     EXPECT_NEAR(first->BodyLabel.Get()->GetComponent<UiLabel>()->position.y, first->Height() / 2 - (d + h + 35.0f), 1e-3f);
+    // A link from the feed leaves the game only after the player's OK.
+    const size_t openedBefore = engine->GetPlatform().OpenedAddresses().size();
     first->OnClick();
-    ASSERT_FALSE(engine->GetPlatform().OpenedAddresses().empty());
+    EXPECT_EQ(engine->GetPlatform().OpenedAddresses().size(), openedBefore);
+    DialogBox* ask = DialogManager::SharedInstance->Top();
+    ASSERT_NE(ask, nullptr);
+    ask->Button2Click();
+    ASSERT_EQ(engine->GetPlatform().OpenedAddresses().size(), openedBefore + 1);
     EXPECT_EQ(engine->GetPlatform().OpenedAddresses().back(), "https://example.org/a");
 }
 

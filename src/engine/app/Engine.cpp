@@ -30,7 +30,7 @@ Engine::Engine(std::unique_ptr<Platform> p, EngineOptions o)
     } else {
         settings = std::make_unique<SettingsStore>();
     }
-    web = std::make_unique<WebClient>();
+    web = std::make_unique<WebClient>(options.web);
     scene = std::make_unique<Scene>();
     scene->SetTemplates(&templates);
     scene->SetServices({&platform->Audio(), data.get(), settings.get(), web.get(), platform.get(), nullptr, &ui});

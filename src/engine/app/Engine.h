@@ -3,6 +3,7 @@
 // and frees what was destroyed. Headless runs advance a fixed frame time, so a seed and an
 // input script always give the same run.
 #include "engine/input/InputScript.h"
+#include "engine/io/WebGet.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +33,8 @@ struct EngineOptions {
     // Headless runs (and a window with this set) step the clock by exactly this much per frame.
     std::optional<double> fixedFrameTime;
     float fixedDeltaTime = 0.02f;
+    // The web requests' time-out and size cap.
+    WebOptions web;
 };
 
 // How a replay is shown in a window.

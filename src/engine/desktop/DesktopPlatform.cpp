@@ -272,4 +272,9 @@ std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std
     return platform;
 }
 
+bool CopyToClipboard(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 }  // namespace brv

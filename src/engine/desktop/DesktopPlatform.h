@@ -34,4 +34,7 @@ struct DesktopOptions {
 std::unique_ptr<Platform> MakeDesktopPlatform(const DesktopOptions& options, std::string* error,
                                               bool* noDisplay = nullptr);
 
+// Puts text on the system clipboard; false without a window's video system or when refused.
+bool CopyToClipboard(const std::string& text);
+
 }  // namespace brv
