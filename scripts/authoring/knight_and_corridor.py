@@ -413,7 +413,7 @@ def game_scene():
          "MainMenuCamera": "MenuCamera", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause",
          "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
-        {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
+        {"type": "SwipeVisualization"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
               "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
                              {"type": "GameCamera"}]}
@@ -446,8 +446,11 @@ def game_scene():
     hud = {"template": "UI/HUD", "name": "HUD"}  # written by hud.py
     menus = {"template": "UI/Menus", "name": "Menus"}  # written by menus.py
     menu_camera = {"template": "UI/MenuCamera", "name": "MenuCamera"}
+    # Written by tutorial.py; before the path, which asks the lessons for its first tiles.
+    tutorial_ui = {"template": "UI/Tutorial", "name": "TutorialUI"}
+    tutorial = {"template": "Prefabs/Tutorial/Tutorial", "name": "Tutorial"}
     return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
-                                         audio, dialogs, options, hud, menus, master, sun,
+                                         audio, dialogs, options, hud, tutorial_ui, menus, master, tutorial, sun,
                                          look, start, path, knight_object(), shadow, camera, menu_camera]}
 
 
