@@ -107,7 +107,8 @@ def lane_marker():
 def swipe_arrow():
     # Drawn pointing along its -x, flat in its x-z plane; the tutorial turns it to the swipe.
     # Its own up is the tile's forward, along which the jump and slide arrows move back.
-    shaft = mesh("Box", [3.2, 0.2, 1.2], TEAL + [1.0], unlit=True, castsShadow=False, offset=[1.1, 0, 0])
+    # Short enough that the slide's arrow, high under the ceiling, still shows most of itself.
+    shaft = mesh("Box", [2.4, 0.2, 1.2], TEAL + [1.0], unlit=True, castsShadow=False, offset=[0.7, 0, 0])
     head = mesh("Wedge", [2.8, 2.0, 0.2], TEAL + [1.0], unlit=True, castsShadow=False, rot=[90, -90, 0],
                 offset=[-1.5, 0, 0])
     rim = mesh("Wedge", [3.4, 2.4, 0.1], [1, 1, 1, 1], unlit=True, castsShadow=False, rot=[90, -90, 0],
@@ -147,7 +148,7 @@ LESSON_PANELS = [
     ("ChangeLanes", "arrow", "changeLanes", 6.0),
     ("Loot", "coin", "loot", 5.5),
     ("Jump", "arrow_up", "jump", 5.0),
-    ("Slide", "arrow_down", "slide", 5.0),
+    ("Slide", "arrow_down", "slide", 4.0),
     ("Sword", "sword", "sword", 5.5),
     ("Shield", "shield", "shield", 6.0),
     ("Luck", "star", "luck", 6.0),
@@ -180,19 +181,20 @@ HINTS = [
     # name, finger's direction, track size, arrow sprite and where it stands, label key
     ("SwipeLeft", "Left", [420, 10], "arrow_left", [-250, 0]),
     ("SwipeRight", "Right", [420, 10], "arrow", [250, 0]),
-    ("SwipeUp", "Up", [10, 320], "arrow_up", [0, 195]),
-    ("SwipeDown", "Down", [10, 320], "arrow_down", [0, -195]),
+    ("SwipeUp", "Up", [10, 240], "arrow_up", [0, 150]),
+    ("SwipeDown", "Down", [10, 240], "arrow_down", [0, -150]),
 ]
 
 
 def swipe_hint(name, direction, track, arrow, arrow_at):
     key = "tutorial." + name[0].lower() + name[1:]
-    return node(name, {"type": "UiPanel", "anchor": "center", "position": [0, -40], "size": [600, 440]}, children=[
+    # Below the knight, so the hint does not hide what lies ahead.
+    return node(name, {"type": "UiPanel", "anchor": "center", "position": [0, -150], "size": [600, 300]}, children=[
         node("Track", sprite("bar", anchor="center", size=track, color=TEAL[:3] + [0.35])),
         node("Arrow", sprite(arrow, anchor="center", position=arrow_at, size=[70, 70], color=TEAL_UI)),
         node("Finger", sprite("finger", anchor="center", size=[120, 120]),
              {"type": "SwipeSprite", "Direction": direction, "StaticDistanceToMove": 400}),
-        node("Label", text_label(key, anchor="bottom", position=[0, -34], size=[500, 50], fontSize=40,
+        node("Label", text_label(key, anchor="bottom", position=[0, -6], size=[500, 50], fontSize=40,
                                  color=TEAL_UI)),
     ], active=False)
 

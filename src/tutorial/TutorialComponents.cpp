@@ -171,6 +171,7 @@ bool SwipeArrow::Configure(const nlohmann::json& f, std::string* error) {
     r.Float("FadeInStartDistance", FadeInStartDistance);
     r.Float("MaxOpacity", MaxOpacity);
     r.Color("basecol", basecol);
+    r.Float("HiddenOncePassedBy", HiddenOncePassedBy);
     return r.Ok();
 }
 
@@ -183,13 +184,20 @@ float SwipeArrow::OpacityAt(float distance) const {
     return std::clamp(MaxOpacity * (FadeDist - d) / FadeDist, 0.0f, MaxOpacity);
 }
 
+float SwipeArrow::OpacityFor(glm::vec3 knight, glm::vec3 forward) const {
+    const glm::vec3 ahead = GetTransform().Position() - knight;
+    const float along = ahead.x * forward.x + ahead.z * forward.z;
+    if (HiddenOncePassedBy >= 0.0f && along < -HiddenOncePassedBy) return 0.0f;
+    return OpacityAt(glm::length(ahead));
+}
+
 void SwipeArrow::Update() {
     const Character* knight = Character::SharedInstance;
     const GameObject* viz = knight ? knight->CharacterVisualization.Get() : nullptr;
     const glm::vec3 from = viz ? viz->transform.Position() : knight ? knight->GetTransform().Position() : glm::vec3(1e6f);
     mydist = glm::length(GetTransform().Position() - from);
     glm::vec4 c = basecol;
-    c.a = OpacityAt(mydist);
+    c.a = knight ? OpacityFor(from, knight->GetTransform().Forward()) : 0.0f;
     for (MeshRenderer* m : Object().GetComponentsInChildren<MeshRenderer>(true)) m->material.color = c;
 }
 

@@ -98,12 +98,17 @@ public:
     float FadeDist = 52.0f;
     float mydist = 0.0f;
     glm::vec4 basecol{0.0f, 1.0f, 0.71f, 1.0f};
+    // Once the knight is this far past it, it is drawn no more: a corner's arrow would otherwise
+    // fill the view as the camera swings round the corner through it. Below 0: always drawn.
+    float HiddenOncePassedBy = 1.0f;
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;
     void Update() override;
     // The opacity at `distance` from the knight.
     float OpacityAt(float distance) const;
+    // The same, with the knight at `knight` running along `forward`.
+    float OpacityFor(glm::vec3 knight, glm::vec3 forward) const;
 };
 
 // Where the knight passes it, the 3D arrows go.

@@ -275,6 +275,18 @@ TEST_F(TutorialRunTest, AnArrowFadesInAsTheKnightComesNear) {
     EXPECT_FLOAT_EQ(arrowModel.OpacityAt(2.0f), 0.9f);
 }
 
+// A corner's arrow goes once the knight has turned past it, before the camera swings through it.
+TEST_F(TutorialRunTest, AnArrowTheKnightHasPassedIsDrawnNoMore) {
+    Tutorial().Show3DSwipe(&ScratchViz().Object(), SwipeHintType::SwipeRight);
+    GameObject* arrow = Tutorial().SwipeArrows().back().Get();
+    ASSERT_NE(arrow, nullptr);
+    const SwipeArrow* a = arrow->GetComponent<SwipeArrow>();
+    const glm::vec3 at = arrow->transform.Position();
+    EXPECT_GT(a->OpacityFor(at - glm::vec3(0, 0, 20), {0, 0, 1}), 0.5f);  // coming up to the corner
+    EXPECT_GT(a->OpacityFor(at, {1, 0, 0}), 0.5f);                        // turning at it
+    EXPECT_EQ(a->OpacityFor(at + glm::vec3(8, 0, 0), {1, 0, 0}), 0.0f);    // turned and gone on
+}
+
 TEST_F(TutorialRunTest, AShieldPromptWaitsSilentlyForTheShield) {
     GameObject* tile = &ScratchViz().Object();
     Tutorial().SpawnTutorialPhraseTrigger(tile, {"Tutorial_Shield1", "Tutorial_Shield2"}, false, true, {0, 2, 5},
