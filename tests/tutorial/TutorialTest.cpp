@@ -275,6 +275,38 @@ TEST_F(TutorialRunTest, AnArrowFadesInAsTheKnightComesNear) {
     EXPECT_FLOAT_EQ(arrowModel.OpacityAt(2.0f), 0.9f);
 }
 
+// The 2D hint's fingertip presses, slides the way to swipe while it fades, pauses and starts over.
+TEST_F(TutorialRunTest, TheSwipeHintsFingertipPressesSlidesAndStartsOver) {
+    using D = SwipeSprite::SwipeDirection;
+    struct Case {
+        D direction;
+        glm::vec3 start, way;
+    };
+    for (const Case& c : {Case{D::Left, {200, 0, 0}, {-1, 0, 0}}, Case{D::Right, {-200, 0, 0}, {1, 0, 0}},
+                          Case{D::Up, {0, -150, 0}, {0, 1, 0}}, Case{D::Down, {0, 150, 0}, {0, -1, 0}}}) {
+        SwipeSprite* hint = GetScene().CreateObject("HintStandIn")->AddComponent<SwipeSprite>();
+        hint->Direction = c.direction;
+        hint->Reset();
+        EXPECT_EQ(hint->StartPos, c.start);
+        EXPECT_EQ(hint->alpha, 0.0f);
+        int moved = 0, frames = 0;
+        bool pressed = false;
+        while (hint->State != 4 && frames++ < 600) {
+            hint->Step(1.0f / 60.0f);
+            if (hint->State == 3) {
+                pressed = true;
+                ++moved;
+            }
+        }
+        ASSERT_EQ(hint->State, 4) << int(c.direction);
+        EXPECT_TRUE(pressed);
+        EXPECT_GT(moved, 5);
+        EXPECT_GT(glm::dot(hint->MoveVector, c.way), 0.0f);
+        for (int i = 0; i < 60 && hint->State == 4; ++i) hint->Step(1.0f / 60.0f);
+        EXPECT_EQ(hint->State, 1);  // paused 0.65 s, then over again
+    }
+}
+
 // A corner's arrow goes once the knight has turned past it, before the camera swings through it.
 TEST_F(TutorialRunTest, AnArrowTheKnightHasPassedIsDrawnNoMore) {
     Tutorial().Show3DSwipe(&ScratchViz().Object(), SwipeHintType::SwipeRight);
