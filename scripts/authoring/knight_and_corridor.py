@@ -419,7 +419,7 @@ def game_scene():
          "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume",
          "StoreGUI": "StoreGUI", "EquipGUI": "EquipGUI"},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
-        {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
+        {"type": "SwipeVisualization"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
               "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
                              {"type": "GameCamera", "StartRunDelay": 0.6, "LerpAccel": 0.08}, {"type": "AudioListener"}]}
@@ -454,8 +454,12 @@ def game_scene():
     menu_camera = {"template": "UI/MenuCamera", "name": "MenuCamera"}
     equip = {"template": "UI/Equip", "name": "Equip"}  # written by store.py
     outside = {"template": "Prefabs/Services/Outside", "name": "Outside"}  # written by services.py
+    # Written by tutorial.py; before the path, which asks the lessons for its first tiles.
+    tutorial_ui = {"template": "UI/Tutorial", "name": "TutorialUI"}
+    tutorial = {"template": "Prefabs/Tutorial/Tutorial", "name": "Tutorial"}
     return {"name": "Game", "children": [text, physics_settings(), progress, skins, feats, store, potions, trinkets,
-                                         audio, dialogs, options, hud, menus, equip, outside, master, sun,
+                                         audio, dialogs, options, hud, tutorial_ui, menus, equip, outside, master,
+                                         tutorial, sun,
                                          look, start, path, knight_object(), shadow, camera, menu_camera]}
 
 

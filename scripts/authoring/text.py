@@ -434,6 +434,28 @@ FEATS = {
 }
 
 TUTORIAL = {
+    "tutorial.changeLanes.title": "Change lanes",
+    "tutorial.changeLanes.text": "Swipe left or right (or press the arrow keys) to move into the glowing lane.",
+    "tutorial.avoidTraps.title": "Watch out for traps",
+    "tutorial.avoidTraps.text": "The walls ahead slam shut on the outer lanes. Keep to the middle!",
+    "tutorial.turn.title": "Turn the corners",
+    "tutorial.turn.text": "At a corner, swipe the way the arrow points to turn.",
+    "tutorial.jump.title": "Jump",
+    "tutorial.jump.text": "Swipe up (or press Up) to jump over the crates.",
+    "tutorial.slide.title": "Slide",
+    "tutorial.slide.text": "Swipe down (or press Down) to slide under the fallen beam.",
+    "tutorial.shield.title": "Shield",
+    "tutorial.shield.text": "Run into the shield to pick it up: it smashes through one trap or obstacle.",
+    "tutorial.sword.title": "Sword",
+    "tutorial.sword.text": "Grab the sword: with it you cut down the gork ahead instead of dying.",
+    "tutorial.loot.title": "Loot",
+    "tutorial.loot.text": "Run through coins and gems to collect them. Spend your loot in the store.",
+    "tutorial.luck.title": "Good luck!",
+    "tutorial.luck.text": "That was the last lesson. From here on, run as far as you can!",
+    "tutorial.swipeLeft": "Swipe left",
+    "tutorial.swipeRight": "Swipe right",
+    "tutorial.swipeUp": "Swipe up",
+    "tutorial.swipeDown": "Swipe down",
 }
 
 SECTIONS = (GENERAL, HUD, MENUS, CREDITS, STORE, OUTSIDE, FEATS, TUTORIAL)

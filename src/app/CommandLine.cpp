@@ -46,6 +46,9 @@ std::string UsageText() {
            "                      (default $XDG_DATA_HOME/brevarion, else ~/.local/share/brevarion)\n"
            "  --no-save           play without a data folder: nothing is kept (when the default folder\n"
            "                      cannot be made)\n"
+           "  --tutorial          play the tutorial (as the options' switch does); without a data folder\n"
+           "                      (--no-save) runs are ordinary unless this is given\n"
+           "  --no-tutorial       ordinary runs, even on a record that has not finished the tutorial\n"
            "  --scene-data DIR    read the scene data (templates, animations, sounds) from DIR\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
            "  --record-sound FILE with --headless: mix the session's sound as it would be heard and\n"
@@ -126,6 +129,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--ui-demo") cl.uiDemo = true;
         else if (a == "--ui-dump") cl.uiDump = true;
         else if (a == "--no-save") cl.noSave = true;
+        else if (a == "--tutorial" || a == "--no-tutorial") {
+            if (cl.tutorial && *cl.tutorial != (a == "--tutorial")) return fail("--tutorial and --no-tutorial; choose one");
+            cl.tutorial = a == "--tutorial";
+        }
         else if (a == "--quality") {
             const std::optional<RenderQuality> level = value(v) ? QualityFromName(v) : std::nullopt;
             if (!level) return fail("--quality needs low, medium or high");
@@ -231,6 +238,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (cl.screenSize) return fail("--screen-size comes from the replay");
         if (cl.uiDemo) return fail("--ui-demo comes from the replay");
         if (!cl.storeActions.empty()) return fail("--" + cl.storeActions.front().first + " comes from the replay");
+        if (cl.tutorial) return fail(*cl.tutorial ? "--tutorial comes from the replay" : "--no-tutorial comes from the replay");
         if (cl.recordPath && IsSameFile(*cl.recordPath, *cl.replayPath)) return fail("--record would overwrite the replay");
     }
     if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");

@@ -32,6 +32,8 @@ struct CommandLine {
     std::optional<std::string> scriptPath;
     std::optional<std::string> dataDir;
     bool noSave = false;  // no data folder: nothing is kept
+    // --tutorial plays the tutorial whatever the record says; --no-tutorial plays ordinary runs.
+    std::optional<bool> tutorial;
     std::optional<std::string> sceneData;  // the authored scene data in place of the built-in folder
     std::optional<std::string> screenshotPath;
     std::optional<std::string> soundPath;  // headless: the session's mixed sound as a WAV file

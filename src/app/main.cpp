@@ -20,6 +20,7 @@
 #include "dungeon/PathMaster.h"
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
+#include "tutorial/TutorialManager.h"
 #include "core/EnumNames.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -109,7 +110,7 @@ double Now() {
 // The starting facts of a recording: how this session was set up and the files it found.
 Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 screen,
                       const std::vector<std::string>& picks, const std::vector<StoreAction>& storeActions, bool testScene,
-                      bool devKeys, bool uiDemo) {
+                      bool devKeys, bool uiDemo, TutorialManager::SessionStart tutorial) {
     Replay start;
     start.game = BRV_VERSION;
     start.seed = seed;
@@ -121,6 +122,11 @@ Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 sc
     if (testScene) start.options.emplace_back("test-scene", "");
     if (devKeys) start.options.emplace_back("dev-keys", "");
     if (uiDemo) start.options.emplace_back("ui-demo", "");
+    // The replay plays on a copy of the files, which is a data folder even when this session had none.
+    if (tutorial == TutorialManager::SessionStart::Play) start.options.emplace_back("tutorial", "");
+    if (tutorial == TutorialManager::SessionStart::Skip || (tutorial == TutorialManager::SessionStart::FollowRecord &&
+                                                            options.dataDir.empty()))
+        start.options.emplace_back("no-tutorial", "");
     if (!options.dataDir.empty()) {
         DataFolder folder(options.dataDir);
         start.files = SessionFiles(folder);
@@ -159,6 +165,14 @@ int Run(const CommandLine& cl, double processStart) {
     const bool testScene = recorded ? recorded->HasOption("test-scene") : cl.testScene;
     const bool devKeys = recorded ? recorded->HasOption("dev-keys") : cl.devKeys;
     const bool uiDemo = recorded ? recorded->HasOption("ui-demo") : cl.uiDemo;
+    using TutorialStart = TutorialManager::SessionStart;
+    const TutorialStart tutorial = recorded ? (recorded->HasOption("tutorial")      ? TutorialStart::Play
+                                               : recorded->HasOption("no-tutorial") ? TutorialStart::Skip
+                                                                                    : TutorialStart::FollowRecord)
+                                   : cl.tutorial ? (*cl.tutorial ? TutorialStart::Play : TutorialStart::Skip)
+                                   // A dump has no knight to reach the tutorial's end: the rules' own path.
+                                   : cl.dumpPath ? TutorialStart::Skip
+                                                 : TutorialStart::FollowRecord;
     const glm::ivec2 screenSize = recorded       ? recorded->screen
                                   : cl.screenSize ? glm::ivec2(cl.screenSize->first, cl.screenSize->second)
                                                   : glm::ivec2(1280, 720);
@@ -259,7 +273,8 @@ int Run(const CommandLine& cl, double processStart) {
     std::unique_ptr<SessionRecording> recording;
     if (cl.recordPath || keepLastRun) {
         recording = std::make_unique<SessionRecording>(
-            RecordingStart(seed, engineOptions, platform->ScreenSize(), picks, storeActions, testScene, devKeys, uiDemo));
+            RecordingStart(seed, engineOptions, platform->ScreenSize(), picks, storeActions, testScene, devKeys, uiDemo,
+                           tutorial));
         if (cl.recordPath) recording->WriteTo(*cl.recordPath);
     }
 
@@ -321,6 +336,7 @@ int Run(const CommandLine& cl, double processStart) {
     }
 
     PathMaster::DebugPickNames = picks;
+    TutorialManager::SessionRule = tutorial;
     Character::DeveloperKeys = devKeys;
     std::unique_ptr<GameModule> module;
     bool built = false;

@@ -262,8 +262,10 @@ void PathMaster::AddVisualizationToTile(PathTile* tile, const VisualizationTempl
     TileVisualization* visualization = instance->GetComponent<TileVisualization>();
     TintForLevel(*instance, tile->TileAltitude);
     if (visualization && KnightLinks::TutorialMode())
-        if (TutorialManager* tutorial = TutorialManager::SharedInstance)
+        if (TutorialManager* tutorial = TutorialManager::SharedInstance) {
             tutorial->UpdateVisualizationTutorialID(visualization);
+            tutorial->PlacePromptsFor(visualization);
+        }
     if (!visualization) {
         Log::Info("No TileVisualization component on " + instance->Name());
         tile->VisualizationPrefab = viz->name;

@@ -19,7 +19,9 @@ void TutorialApproachingTile(PathTile* tile) {
 void TutorialHideSwipeHint() {
     if (TutorialManager* t = TutorialManager::SharedInstance) t->HideSwipeHint();
 }
-void TutorialStopLaneHighlight() {}
+void TutorialStopLaneHighlight() {
+    if (TutorialManager* t = TutorialManager::SharedInstance) t->StopLaneHighlight();
+}
 void TutorialResetRun() {
     if (TutorialManager* t = TutorialManager::SharedInstance) t->Reset();
 }

@@ -1,6 +1,7 @@
 #include "run/AttractMode.h"
 
 #include "knight/Character.h"
+#include "knight/KnightLinks.h"
 #include "run/GameMaster.h"
 #include "ui/RunDisplayLinks.h"
 
@@ -41,8 +42,10 @@ void AttractMode::Feed(double now, std::vector<InputEvent>& events) {
     }
     // The player's own run counts again from its start.
     if (master && knight && knight->Mode == CharacterMode::Run) master->DemoRun = false;
+    // Not on a record still in the tutorial: a demonstration would take its lessons, its
+    // checkpoints and its completion for the player's own.
     const bool waiting = master && knight && !master->Paused && master->CurrentGameMode == GameMode::Staging &&
-                         knight->Mode == CharacterMode::Hold;
+                         knight->Mode == CharacterMode::Hold && !KnightLinks::TutorialMode();
     if (pressed || !waiting || idleSince < 0.0) {
         idleSince = now;
         return;

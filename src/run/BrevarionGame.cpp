@@ -129,7 +129,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<LevelMaterials>("LevelMaterials");
     RegisterPathRuleComponents(registry);
     registry.Register<AudioManager>("AudioManager");
-    registry.Register<TutorialManager>("TutorialManager");
+    RegisterTutorialComponents(registry);
     registry.Register<PlayTriggerSound>("PlayTriggerSound");
     registry.Register<SoundTrigger>("SoundTrigger");
     registry.Register<SlideSoundTrigger>("SlideSoundTrigger");
@@ -293,6 +293,9 @@ nlohmann::json BrevarionGame::Status() const {
         s["music_volume"] = pm->GetMusicVolume();
         s["tutorial_complete"] = pm->TutorialComplete();
     }
+    if (const TutorialManager* t = TutorialManager::SharedInstance)
+        s["tutorial"] = {{"active", t->TutorialMode}, {"lesson", t->currentTutorialSequenceNum},
+                         {"checkpoint", t->TutorialProgress}, {"last_id", t->CurrentTutorialID}};
     if (const GameMaster* gm = GameMaster::SharedInstance) {
         s["game_mode"] = EnumName(gm->CurrentGameMode);
         s["runs_ended"] = gm->RunsEnded;

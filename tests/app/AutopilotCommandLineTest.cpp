@@ -48,7 +48,7 @@ TEST(AutopilotCommandLine, BadSettingsExitWithTwo) {
 }
 
 TEST(AutopilotCommandLine, TheSameSeedGivesTheSameStatus) {
-    const std::string args = "--headless --autopilot-skill good --seed 3 --seconds 40 --status";
+    const std::string args = "--headless --autopilot-skill good --seed 3 --seconds 40 --status --no-tutorial";
     const Result a = RunGame(args), b = RunGame(args);
     ASSERT_EQ(a.code, 0);
     ASSERT_EQ(b.code, 0);

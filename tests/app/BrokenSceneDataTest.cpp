@@ -80,7 +80,7 @@ protected:
 
 TEST_F(BrokenSceneDataTest, ARefusedTemplateIsReportedAndTheGamePlaysOn) {
     Break("treasure.json", "Prefabs/Treasure/Coin", "Loot", "lootValue", "one");
-    const Result r = Run("--autopilot --seconds 20 --status");
+    const Result r = Run("--autopilot --seconds 20 --status --no-tutorial");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("Prefabs/Treasure/Coin: Coin: Loot: lootValue must be a whole number"), std::string::npos)
         << r.err;

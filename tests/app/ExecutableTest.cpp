@@ -158,7 +158,8 @@ TEST(Executable, TheSameSeedAndScriptEnterTheSameTiles) {
 namespace {
 
 TEST(Executable, ARunThatNeverSteersDiesAtTheFirstTurnAndSaysHow) {
-    Result r = RunGame(std::string("--headless --seed 1 --seconds 40 --script ") + BRV_TEST_DIR + "/scripts/tap.txt --status");
+    Result r = RunGame(std::string("--headless --no-tutorial --seed 1 --seconds 40 --script ") + BRV_TEST_DIR +
+                       "/scripts/tap.txt --status");
     ASSERT_EQ(r.code, 0);
     const nlohmann::json s = nlohmann::json::parse(r.out);
     ASSERT_TRUE(s.contains("last_death")) << r.out;

@@ -16,7 +16,9 @@ std::string RunInFreshFolder(const std::string& args) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("brv-loot-run-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    const std::string command = std::string(BRV_GAME_EXE) + " --data-dir " + dir.string() + " " + args + " 2>/dev/null";
+    // An ordinary run: a fresh record would otherwise start with the tutorial.
+    const std::string command =
+        std::string(BRV_GAME_EXE) + " --no-tutorial --data-dir " + dir.string() + " " + args + " 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};

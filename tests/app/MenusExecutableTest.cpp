@@ -30,7 +30,8 @@ MenusSession RunMenusSession(const std::string& script, double seconds) {
     std::filesystem::create_directories(dir);
     const std::filesystem::path scriptPath = dir / "script.txt";
     std::ofstream(scriptPath) << script;
-    const std::string command = std::string(BRV_GAME_EXE) + " --headless --status --ui-dump --data-dir " +
+    // The screens around ordinary runs: a fresh record would otherwise start with the tutorial.
+    const std::string command = std::string(BRV_GAME_EXE) + " --headless --no-tutorial --status --ui-dump --data-dir " +
                                 (dir / "data").string() + " --seconds " + std::to_string(seconds) + " --script " +
                                 scriptPath.string() + " 2>/dev/null";
     MenusSession session;

@@ -47,7 +47,8 @@ protected:
         const fs::path dir = root / ("session-" + std::to_string(++session));
         fs::create_directories(dir);
         std::ofstream(dir / "script.txt") << script;
-        const std::string command = std::string(BRV_GAME_EXE) + " --headless --ui-dump --scene-data " +
+        // Ordinary runs' screens: a fresh record would otherwise start with the tutorial.
+        const std::string command = std::string(BRV_GAME_EXE) + " --headless --no-tutorial --ui-dump --scene-data " +
                                     (root / "data").string() + " --data-dir " + (dir / "save").string() +
                                     " --seconds " + std::to_string(seconds) + " --script " +
                                     (dir / "script.txt").string() + " 2>/dev/null";

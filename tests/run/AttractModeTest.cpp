@@ -3,6 +3,7 @@
 #include "progression/ProgressManager.h"
 #include "run/AttractMode.h"
 #include "support/GameFixture.h"
+#include "tutorial/TutorialManager.h"
 
 namespace brv::testing {
 namespace {
@@ -54,6 +55,18 @@ TEST_F(AttractModeTest, DemonstratesAfterTwentyIdleSecondsCreditsNothingAndAPres
     EXPECT_EQ(attract.DemonstrationsStarted(), 1);
     // Left alone once more, it demonstrates again.
     ASSERT_TRUE(RunUntil([&] { return attract.Demonstrating(); }, 21.0));
+    engine->inputHook = nullptr;
+}
+
+TEST_F(AttractModeTest, ARecordStillInTheTutorialWaitsForThePlayer) {
+    TutorialManager::SharedInstance->FullReset();  // as the options' switch turns it on
+    ASSERT_TRUE(TutorialManager::SharedInstance->TutorialMode);
+    AttractMode attract(GetScene(), Fumbler());
+    Install([&](double now, std::vector<InputEvent>& events) { attract.Feed(now, events); });
+    Seconds(45.0);
+    EXPECT_FALSE(attract.Demonstrating());
+    EXPECT_TRUE(InStaging());
+    EXPECT_EQ(TutorialManager::SharedInstance->TutorialProgress, -1);
     engine->inputHook = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "services/Analytics.h"
 #include "services/Social.h"
 #include "support/GameFixture.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
 
@@ -94,9 +95,12 @@ protected:
     }
     void TearDown() override {
         testing::GameFixture::TearDown();
+        TutorialManager::SessionRule = TutorialManager::SessionStart::FollowRecord;
         std::filesystem::remove_all(folder);
     }
     std::string DataDir() override { return folder.string(); }
+    // A fresh folder would start in the tutorial; these runs are ordinary ones.
+    void BeforeBuild() override { TutorialManager::SessionRule = TutorialManager::SessionStart::Skip; }
     void Restart() {
         testing::GameFixture::TearDown();
         testing::GameFixture::SetUp();

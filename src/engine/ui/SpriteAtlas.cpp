@@ -110,6 +110,20 @@ SpriteAtlas::SpriteAtlas() {
         return solid(std::min(Segment(p, {-14, -14}, {14, 14}, 7.0f), Segment(p, {-14, 14}, {14, -14}, 7.0f)));
     });
     add("arrow", {48, 48}, {}, [&](glm::vec2 p) { return solid(Polygon(p, {{-12, -18}, {18, 0}, {-12, 18}})); });
+    add("arrow_left", {48, 48}, {}, [&](glm::vec2 p) { return solid(Polygon(p, {{12, 18}, {-18, 0}, {12, -18}})); });
+    add("arrow_up", {48, 48}, {}, [&](glm::vec2 p) { return solid(Polygon(p, {{-18, -12}, {18, -12}, {0, 18}})); });
+    add("arrow_down", {48, 48}, {}, [&](glm::vec2 p) { return solid(Polygon(p, {{18, 12}, {-18, 12}, {0, -18}})); });
+    // A hand pointing up, for swipe hints: the index finger, the palm with the folded fingers
+    // a shade darker, the thumb at its side.
+    add("finger", {64, 64}, {}, [&](glm::vec2 p) {
+        const float index = Segment(p, {-4, -4}, {-4, 22}, 11.0f);
+        const float palm = RoundedBox(p - glm::vec2(3, -15), {14.0f, 13.0f}, 6.0f);
+        const float knuckles = std::min({glm::length(p - glm::vec2(5, 0)) - 5.5f, glm::length(p - glm::vec2(13, -2)) - 5.0f});
+        const float thumb = Segment(p, {-12, -14}, {-20, -2}, 9.0f);
+        const float d = std::min({index, palm, knuckles, thumb});
+        const float shade = index <= 0.0f ? 1.0f : (knuckles <= 0.0f || palm <= -3.0f ? 0.9f : 0.8f);
+        return glm::vec2(Coverage(d), d > -2.0f ? 0.55f : shade);
+    });
     add("star", {48, 48}, {}, [&](glm::vec2 p) {
         std::vector<glm::vec2> v;
         for (int i = 0; i < 10; ++i) {

@@ -21,7 +21,7 @@ struct SpriteInfo {
 class SpriteAtlas {
 public:
     // "white", "frame", "frame_outline", "bar", "disc", "ring", "knob", "check", "cross",
-    // "arrow", "star", "gem", "bubble", and the run display's "sword", "shield", "mana_collected",
+    // "arrow" (and "arrow_left", "arrow_up", "arrow_down"), "finger", "star", "gem", "bubble", and the run display's "sword", "shield", "mana_collected",
     // "mana_empty", "pause", "coin".
     static const SpriteAtlas& Default();
 
