@@ -412,6 +412,7 @@ def game_scene():
          "mainMenuGUI": "MainMenuGUI", "GameOverGUI": "GameOverGUI", "TitleGUI": "TitleGUI",
          "MainMenuCamera": "MenuCamera", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause",
          "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume"},
+        {"type": "SaveGameState", "EnableSaveState": True},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}, {"type": "TutorialManager"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],

@@ -14,6 +14,7 @@
 #include "knight/GameCamera.h"
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
+#include "progression/SaveGameState.h"
 #include "run/Loader.h"
 #include "services/AudioManager.h"
 #include "services/SceneEffects.h"
@@ -87,6 +88,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameMaster>("GameMaster");
+    registry.Register<SaveGameState>("SaveGameState");
     registry.Register<Character>("Character");
     registry.Register<CharacterCollision>("CharacterCollision");
     registry.Register<GameCamera>("GameCamera");
