@@ -3,6 +3,7 @@
 // re-linked by id.
 #include "dungeon/PathMaster.h"
 #include "dungeon/PathRuleManager.h"
+#include "dungeon/PathSequence.h"
 #include "dungeon/PathStorage.h"
 #include "dungeon/Scenery.h"
 #include "dungeon/TileVisualization.h"
@@ -14,7 +15,9 @@
 #include "hazards/critters/JellyCube.h"
 #include "hazards/critters/Mimic.h"
 #include "hazards/traps/TrapSnapshot.h"
+#include "treasure/Loot.h"
 #include "treasure/LootRuleManager.h"
+#include "engine/pool/PoolManager.h"
 #include "treasure/TreasureTrail.h"
 #include "treasure/pickups/Collectible.h"
 #include "treasure/pickups/PickUpRuleManager.h"
@@ -69,7 +72,14 @@ PathTileStorage PathMaster::SaveTileState(const PathTile& tile) const {
         s.TilesSincePickUpTypeKeys.push_back(key);
         s.TilesSincePickUpTypeValues.push_back(value);
     }
-    if (const TreasureTrail* trail = TrailOf(&tile)) s.LastLoot = trail->LastLoot;
+    if (const TreasureTrail* trail = TrailOf(&tile)) {
+        s.LastLoot = trail->LastLoot;
+        s.TrailLaid = trail->Laid();
+        if (const SpawnPool* pool = GetScene().Pools().Get(Loot::Pool))
+            for (const GameObject* child : trail->Object().Children())
+                if (const std::string* templ = pool->TemplateOf(child); templ && child->ActiveSelf() && child->GetComponent<Loot>())
+                    s.TrailLoot.push_back({*templ, child->transform.Position(), child->transform.Rotation()});
+    }
     if (const GameObject* p = tile.pickup.Get(); p && p->ActiveSelf()) {
         // The last match wins, as the kinds were tested in this order.
         if (p->GetComponent<Rampage>()) s.pickupType = PickUpType::Rampage;
@@ -89,6 +99,20 @@ PathTileStorage PathMaster::SaveTileState(const PathTile& tile) const {
         else if (jelly) s.jellyStore = jelly->SaveState();
     });
     if (const TileVisualization* viz = tile.Visualization.Get()) s.tileVizStore.TrapStateList = SaveTrapStates(*viz);
+    if (const GameObject* o = tile.SequenceTracker.Get())
+        if (const auto* tracker = o->GetComponent<PathSequenceTracker>(); tracker && tracker->trackedSequence)
+            if (const PathRuleManager* rules = RuleManager.Get())
+                for (size_t i = 0; i < rules->PathSequences.size(); ++i)
+                    if (&rules->PathSequences[i] == tracker->trackedSequence) {
+                        const GameObject* holder = o->Parent();
+                        const PathTile* owner = holder ? holder->GetComponent<PathTile>() : nullptr;
+                        if (!owner) break;
+                        s.SequenceIndex = int32_t(i);
+                        s.SequencePosition = tracker->currentSequencePosition;
+                        s.SequenceCompleted = tracker->completed;
+                        s.SequenceTrackerTile = owner->Spec.UniqueID;
+                        break;
+                    }
     return s;
 }
 
@@ -146,6 +170,10 @@ void PathMaster::LoadTileState(PathTile& tile, const PathTileStorage& s) {
                 tile.TreasureTrail = &trail->Object();
                 tile.TreasureTrailPrefabName = s.TreasureTrailPrefabName;
                 trail->LastLoot = s.LastLoot;
+                if (s.TrailLaid) {
+                    trail->MarkLaid();
+                    for (const TrailLootStorage& loot : s.TrailLoot) trail->RestoreLootAt(loot.Template, loot.position, loot.rotation);
+                }
             }
     AllTiles.push_back(&tile);
     cells.AddTile(&tile);
@@ -229,6 +257,26 @@ void PathMaster::ApplyPathMasterData(const PathMasterStorage& store) {
                 ApplyTileState(*tile, record);
             }
     }
+    // Path sequences under way: one tracker on the tile that holds it, shared by its tiles.
+    if (const PathRuleManager* rules = RuleManager.Get())
+        for (const PathTileStorage& record : store.ptStore) {
+            PathTile* tile = GetTileByID(record.UniqueID);
+            PathTile* owner = GetTileByID(record.SequenceTrackerTile);
+            if (!tile || !owner || record.SequenceIndex < 0 || size_t(record.SequenceIndex) >= rules->PathSequences.size())
+                continue;
+            if (!owner->SequenceTracker) {
+                GameObject* object = GetScene().CreateObject("SequenceTracker", &owner->Object());
+                auto* tracker = object->AddComponent<PathSequenceTracker>();
+                tracker->trackedSequence = &rules->PathSequences[size_t(record.SequenceIndex)];
+                const PathTileStorage* own = &record;
+                for (const PathTileStorage& r : store.ptStore)
+                    if (r.UniqueID == record.SequenceTrackerTile) own = &r;
+                tracker->currentSequencePosition = own->SequencePosition;
+                tracker->completed = own->SequenceCompleted;
+                owner->SequenceTracker = object;
+            }
+            tile->SequenceTracker = owner->SequenceTracker;
+        }
     if (StartingArea* area = StartingAreaLink.Get(); area && area->Object().ActiveSelf()) area->Object().SetActive(false);
 }
 

@@ -28,6 +28,20 @@ struct TileVizStorage {
     }
 };
 
+// One piece of loot still lying on a tile's trail.
+struct TrailLootStorage {
+    static constexpr std::string_view RecordName = "TrailLootStorage";
+    std::string Template;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    template <class Self, class V>
+    static void VisitFields(Self& s, V& v) {
+        v("Template", s.Template);
+        v("position", s.position);
+        v("rotation", s.rotation);
+    }
+};
+
 struct PathTileStorage {
     static constexpr std::string_view RecordName = "PathTileStorage";
     // A side without a neighbour.
@@ -62,6 +76,16 @@ struct PathTileStorage {
     std::optional<MimicStorage> mimicStore;
     std::optional<JellyCubeStorage> jellyStore;
     TileVizStorage tileVizStore;
+    // The authored path sequence the tile belongs to: its index in the rules, where it stands
+    // in it, and the tile that holds its tracker; -1 when none.
+    int32_t SequenceIndex = NoTile;
+    int32_t SequencePosition = -1;
+    bool SequenceCompleted = false;
+    int32_t SequenceTrackerTile = NoTile;
+    // The trail's loot as it lay when the run was left (taken loot is gone), so it is not laid
+    // afresh.
+    bool TrailLaid = false;
+    std::vector<TrailLootStorage> TrailLoot;
 
     template <class Self, class V>
     static void VisitFields(Self& s, V& v) {
@@ -94,6 +118,12 @@ struct PathTileStorage {
         v("mimicStore", s.mimicStore);
         v("jellyStore", s.jellyStore);
         v("tileVizStore", s.tileVizStore);
+        v("SequenceIndex", s.SequenceIndex);
+        v("SequencePosition", s.SequencePosition);
+        v("SequenceCompleted", s.SequenceCompleted);
+        v("SequenceTrackerTile", s.SequenceTrackerTile);
+        v("TrailLaid", s.TrailLaid);
+        v("TrailLoot", s.TrailLoot);
     }
 };
 

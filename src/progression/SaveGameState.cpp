@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "dungeon/PathMaster.h"
+#include "dungeon/PathRuleManager.h"
 #include "engine/io/DataFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/FieldReader.h"
@@ -188,6 +189,15 @@ SnapshotNames SaveGameState::GameNames() {
         const std::string templ = LootRuleManager::TrailTemplatePath(name);
         return library && library->Has(templ) && library->ComponentFields(templ, "TreasureTrail") != nullptr;
     };
+    names.loot = [](const std::string& name) {
+        const LootRuleManager* loot = LootRuleManager::SharedInstance;
+        if (!loot) return false;
+        for (const std::string& t : loot->LootPrefabs)
+            if (t == name) return true;
+        return name == loot->ChestPrefab || name == loot->MimicPrefab;
+    };
+    if (const PathMaster* path = PathMaster::SharedInstance)
+        if (const PathRuleManager* rules = path->RuleManager.Get()) names.sequences = int32_t(rules->PathSequences.size());
     return names;
 }
 
@@ -223,6 +233,14 @@ bool SaveGameState::Check(const SaveGameStorage& s, const SnapshotNames& names, 
             if (side != PathTileStorage::NoTile && !IdInRange(side)) return Fail(why, at + ": neighbour id out of range");
         if (t.TotalTiles < 0 || t.TotalTiles >= MaxTileID) return Fail(why, at + ": tile count out of range");
         if (t.tileVizStore.TrapStateList.size() > 64) return Fail(why, at + ": too many trap states");
+        if (t.TrailLoot.size() > 256) return Fail(why, at + ": too much loot");
+        for (const TrailLootStorage& loot : t.TrailLoot)
+            if (!names.loot || !names.loot(loot.Template) || loot.Template.find("..") != std::string::npos)
+                return Fail(why, at + ": no loot template named \"" + snapshotxml::Shown(loot.Template.c_str()) + "\"");
+        if (t.SequenceIndex != PathTileStorage::NoTile &&
+            (t.SequenceIndex < 0 || t.SequenceIndex >= names.sequences || !IdInRange(t.SequenceTrackerTile) ||
+             t.SequencePosition < -1 || t.SequencePosition > 1000))
+            return Fail(why, at + ": path sequence out of range");
     }
     if (!ids.count(pms.RootPathTile)) return Fail(why, "the root tile " + std::to_string(pms.RootPathTile) + " is not in the snapshot");
     for (int32_t leaf : pms.PathTileLeaves)

@@ -65,6 +65,8 @@ struct SaveGameStorage {
 struct SnapshotNames {
     std::function<bool(const std::string&)> visualization;
     std::function<bool(const std::string&)> trail;
+    std::function<bool(const std::string&)> loot;  // loot templates of trails
+    int32_t sequences = 0;                        // authored path sequences
 };
 
 class SaveGameState : public Component {

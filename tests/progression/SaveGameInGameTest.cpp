@@ -2,6 +2,7 @@
 // one brings back, and what becomes of snapshots that are out of date or broken.
 #include "dungeon/PathMaster.h"
 #include "dungeon/PathRuleManager.h"
+#include "engine/io/DataFolder.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/scene/Scene.h"
 #include "knight/CharacterStorage.h"
@@ -128,6 +129,56 @@ TEST_F(SaveGameInGameTest, TheRunComesBackPausedAndTheFileIsGone) {
     EXPECT_GT(Knight().distanceTraveled, before.distanceTraveled + 20.0f);
     std::set<int32_t> ids;
     for (const TileHandle& t : Path().AllTiles) EXPECT_TRUE(ids.insert(t->Spec.UniqueID).second) << t->Spec.UniqueID;
+}
+
+// What a run is after some seconds: the knight, its tiles and the game's random stream.
+struct SnapRunFacts {
+    float distance = 0.0f;
+    int score = 0, loot = 0, tilesEntered = 0;
+    CharacterMode mode = CharacterMode::Hold;
+    std::vector<std::string> tiles;
+    uint32_t stream[4] = {};
+    bool operator==(const SnapRunFacts& o) const {
+        return distance == o.distance && score == o.score && loot == o.loot && tilesEntered == o.tilesEntered &&
+               mode == o.mode && tiles == o.tiles && std::equal(stream, stream + 4, o.stream);
+    }
+};
+
+TEST_F(SaveGameInGameTest, AResumedRunGoesOnAsTheRunThatWasLeft) {
+    RunTo(60.0f);
+    Master().OnApplicationPause(true);
+    ASSERT_TRUE(SnapshotOnDisk());
+    const std::string snapshot = *DataFolder(snapFolder.string()).ReadAll(SaveGameState::FileName);
+    auto facts = [this] {
+        SnapRunFacts f;
+        f.distance = Knight().distanceTraveled;
+        f.score = Knight().Score;
+        f.loot = Knight().lootCollected;
+        f.tilesEntered = Knight().TilesEntered;
+        f.mode = Knight().Mode;
+        for (const TileHandle& t : Path().AllTiles)
+            f.tiles.push_back(std::to_string(t->Spec.UniqueID) + " " + t->VisualizationPrefab + " " + t->TreasureTrailPrefabName);
+        const RandomGenerator::State state = GameRandom().GetState();
+        std::copy(state.s, state.s + 4, f.stream);
+        return f;
+    };
+    // The run never left: play goes on from the pause.
+    Master().ResumeFromPause();
+    Seconds(4.0);
+    const SnapRunFacts never = facts();
+
+    RestartGame();
+    std::ofstream(snapFolder / SaveGameState::FileName, std::ios::binary) << snapshot;
+    RestartGame();
+    Seconds(0.3);
+    ASSERT_TRUE(Master().Paused);
+    Master().ResumeFromPause();
+    Seconds(4.0);
+    const SnapRunFacts resumed = facts();
+    EXPECT_EQ(resumed.distance, never.distance);
+    EXPECT_EQ(resumed.score, never.score);
+    EXPECT_EQ(resumed.tiles, never.tiles);
+    EXPECT_TRUE(resumed == never);
 }
 
 TEST_F(SaveGameInGameTest, GoingOnEndingOrStartingARunClearsTheSnapshot) {

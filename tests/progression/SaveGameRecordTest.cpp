@@ -17,6 +17,8 @@ SnapshotNames SnapTestNames() {
     SnapshotNames names;
     names.visualization = [](const std::string& n) { return n == "dungeon_straight_01_prefab" || n == "CONST_dungeon_straight_pendulum_01"; };
     names.trail = [](const std::string& n) { return n == "Trail_Straight_Mid"; };
+    names.loot = [](const std::string& n) { return n == "Prefabs/Treasure/Coin"; };
+    names.sequences = 2;
     return names;
 }
 
@@ -50,6 +52,12 @@ SaveGameStorage SnapTestStorage() {
         t.pickupPosition = {3.2f, 1.0f, -5.5f};
         t.collectibleType = CollectibleType::HolyGrail;
         t.collectiblePosition = {0.1f, 0.2f, 0.3f};
+        t.SequenceIndex = 1;
+        t.SequencePosition = i;
+        t.SequenceCompleted = i == 2;
+        t.SequenceTrackerTile = 7;
+        t.TrailLaid = i == 0;
+        if (i == 0) t.TrailLoot = {{"Prefabs/Treasure/Coin", {1.0f, 0.5f, 2.0f}, glm::quat(0.6f, 0.0f, 0.8f, 0.0f)}};
         if (i == 0) {
             GorkStorage g;
             g.CurrentState = CritterState::Attacking;
@@ -95,6 +103,7 @@ SaveGameStorage SnapTestStorage() {
     s.pms.RootPathTile = 7;
     s.pms.PathTileLeaves = {9, 12};
     s.pms.rules = PathRuleStorage{10, 2, true, 40, true, 30, 31, true, 1};
+    s.pms.pendingRemovals = {{7, 0.5}};
     CharacterStorage& c = s.cs;
     c.position = {1, 2, 3};
     c.rotation = {0, 90, 0};
@@ -218,6 +227,8 @@ TEST(SaveGameRecord, FilesThatAreNotOurSnapshotAreRefused) {
         {"path in a visualization name", SnapTestReplaced(">dungeon_straight_01_prefab<", ">../../etc/passwd<")},
         {"separator in a trail name", SnapTestReplaced(">Trail_Straight_Mid<", ">Treasure/Trail_Straight_Mid<")},
         {"unknown trail", SnapTestReplaced(">Trail_Straight_Mid<", ">Trail_Nowhere<")},
+        {"loot from elsewhere", SnapTestReplaced(">Prefabs/Treasure/Coin<", ">Prefabs/Treasure/../../Coin<")},
+        {"path sequence out of range", SnapTestReplaced("<SequenceIndex>1</SequenceIndex>", "<SequenceIndex>9</SequenceIndex>")},
         {"huge tile id", SnapTestReplaced("<UniqueID>7</UniqueID>", "<UniqueID>99999999999999999999</UniqueID>")},
         {"tile id out of range", SnapTestReplaced("<UniqueID>7</UniqueID>", "<UniqueID>2000000000</UniqueID>")},
         {"negative tile id", SnapTestReplaced("<UniqueID>7</UniqueID>", "<UniqueID>-5</UniqueID>")},
