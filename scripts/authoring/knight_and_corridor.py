@@ -418,6 +418,7 @@ def game_scene():
          "MainMenuCamera": "MenuCamera", "GameGUI": "HUD/Run", "PauseGUI": "HUD/Pause",
          "PauseButton": "HUD/Run/PauseHolder/Button", "CountPlate": "HUD/Resume",
          "StoreGUI": "StoreGUI", "EquipGUI": "EquipGUI"},
+        {"type": "SaveGameState", "EnableSaveState": True},
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],

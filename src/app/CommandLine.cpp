@@ -34,6 +34,8 @@ std::string UsageText() {
            "  --frames N          stop after N frames (not with --seconds)\n"
            "  --seconds S         stop after S seconds on the frame clock (which scripts use; it runs on\n"
            "                      while the game is paused)\n"
+           "  --suspend-at S      at S seconds of game time, leave the game as a phone would (the run is\n"
+           "                      paused and its snapshot saved) and exit\n"
            "  --script FILE       play scripted input (see the README for the format)\n"
            "  --random-swipes     play random taps and swipes drawn from the seed (soak runs)\n"
            "  --record FILE       write a replay of the session to FILE (after every run and at exit)\n"
@@ -164,6 +166,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
                 return fail("--seconds needs a positive number of seconds");
             cl.seconds = s;
+        } else if (a == "--suspend-at") {
+            double s;
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
+                return fail("--suspend-at needs a positive number of seconds");
+            cl.suspendAt = s;
         } else if (a == "--script") {
             if (!value(v)) return fail("--script needs a file");
             cl.scriptPath = v;

@@ -29,6 +29,7 @@ struct CommandLine {
     std::optional<int64_t> frames;
     std::optional<int64_t> dumpPath;
     std::optional<double> seconds;
+    std::optional<double> suspendAt;  // game time at which the application is paused and left
     std::optional<std::string> scriptPath;
     std::optional<std::string> dataDir;
     bool noSave = false;  // no data folder: nothing is kept

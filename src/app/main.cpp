@@ -423,6 +423,10 @@ int Run(const CommandLine& cl, double processStart) {
         // The frame clock, as scripts are timed (game time stands still while the game is
         // paused); the tolerance covers the rounding of hours of summed 1/60 s frames.
         if (cl.seconds && time.RealtimeSinceStartup() >= *cl.seconds - 1e-6) break;
+        if (cl.suspendAt && time.PreciseTime() >= *cl.suspendAt - 1e-6) {
+            module->OnApplicationPause(true);
+            break;
+        }
     }
     module->OnApplicationQuit();
 

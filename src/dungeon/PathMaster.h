@@ -14,6 +14,8 @@
 namespace brv {
 
 class PathRuleManager;
+struct PathMasterStorage;
+struct PathTileStorage;
 class StartingArea;
 class TileVisualization;
 
@@ -87,7 +89,16 @@ public:
     void DestroyObsoletePathsFromTile(PathTile* root);
     void CleanTile(PathTile* root);
 
+    // The run snapshot, in the order: save; load, then apply. Loading takes down the current
+    // path through DestroyAllTiles, so what lay on it goes back to its pools.
+    PathMasterStorage SavePathMasterData() const;
+    void LoadPathMasterData(const PathMasterStorage& store);
+    void ApplyPathMasterData(const PathMasterStorage& store);
+
 private:
+    PathTileStorage SaveTileState(const PathTile& tile) const;
+    void LoadTileState(PathTile& tile, const PathTileStorage& store);
+    void ApplyTileState(PathTile& tile, const PathTileStorage& store);
     // An old root and what hangs from it, due to go once its delay has passed in physics steps.
     struct PendingRemoval {
         TileHandle root;

@@ -22,6 +22,7 @@ class RagdollAfterEffects;
 class ParticleEmitter;
 class PathNetwork;
 class RandomGenerator;
+struct CharacterStorage;
 
 class Character : public Component {
 public:
@@ -249,6 +250,11 @@ public:
     void CreateTriggers();
     void CreateSwordSwing();
     void MeatSoundSetup();
+    // The run snapshot: written at any moment of a run; loaded before the path is rebuilt and
+    // applied after it.
+    CharacterStorage SaveCharacterData() const;
+    void LoadSavedCharacter(const CharacterStorage& store);
+    void ApplySaveData(const CharacterStorage& store);
     ObjectHandle SwordBone, ShieldBone, CenterPoint, Spine1Transform, RClavicleTransform, LClavicleTransform,
         HeadTransform, Spine0Transform;
     std::string CharacterTrigger, RagdollTrigger, SwordSwingEffect;  // templates

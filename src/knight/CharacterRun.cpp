@@ -19,6 +19,7 @@
 #include "progression/Loadout.h"
 #include "progression/PotionManager.h"
 #include "run/GameMaster.h"
+#include "progression/SaveGameState.h"
 #include "services/AudioManager.h"
 #include "ui/RunDisplayLinks.h"
 
@@ -101,6 +102,8 @@ void Character::StartClicked() {
     Loadout::Current().CheckPotionPouchActive();
     if (PotionManager* potions = PotionManager::SharedInstance) potions->ConsumeEquippedPotions();
     if (GameMaster* gm = GameMaster::SharedInstance) gm->CurrentGameMode = GameMode::Running;
+    // A new run: whatever snapshot is left belongs to a run that is gone.
+    SaveGameState::ClearSaveGame();
     if (KnightLinks::RecordTutorialComplete()) Loadout::Current().ReportEquippedTrinkets();
 }
 

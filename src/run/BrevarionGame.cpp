@@ -15,6 +15,7 @@
 #include "knight/GameCamera.h"
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
+#include "progression/SaveGameState.h"
 #include "run/Loader.h"
 #include "run/OutsideServices.h"
 #include "services/AudioManager.h"
@@ -92,6 +93,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameMaster>("GameMaster");
+    registry.Register<SaveGameState>("SaveGameState");
     registry.Register<Character>("Character");
     registry.Register<Footsteps>("Footsteps");
     registry.Register<CharacterCollision>("CharacterCollision");

@@ -16,6 +16,7 @@
 #include "knight/KnightLinks.h"
 #include "progression/PotionManager.h"
 #include "progression/ProgressManager.h"
+#include "progression/SaveGameState.h"
 #include "progression/StoreManager.h"
 #include "services/Analytics.h"
 #include "services/AudioManager.h"
@@ -34,6 +35,8 @@ namespace brv {
 namespace {
 constexpr float kResetGuardSeconds = 5.0f;
 constexpr double kResumeCountDownSeconds = 2.99;
+// A run shorter than this is not worth resuming.
+constexpr float kSaveableDistance = 50.0f;
 }  // namespace
 
 bool GameMaster::Configure(const nlohmann::json& f, std::string* error) {
@@ -250,6 +253,8 @@ void GameMaster::Pause() {
 void GameMaster::ResumeFromPause() {
     if (!Paused) return;
     Paused = false;
+    // Play goes on: the snapshot of the moment the game was left is out of date now.
+    SaveGameState::ClearSaveGame();
     GetScene().Time().SetTimeScale(1.0f);
     if (AudioManager* audio = AudioManager::Instance) audio->UnPauseVoice();
 }
@@ -261,7 +266,6 @@ void GameMaster::OnApplicationPause(bool pause) {
         if (!Paused) {
             Log::Info("Application Paused.");
             Pause();
-            SaveCurrentGameState();
         } else {
             Log::Info("Tried to pause already paused game.");
             if (GameObject* plate = CountPlate.Get()) plate->SendMessage("ResetPlate");
@@ -269,19 +273,25 @@ void GameMaster::OnApplicationPause(bool pause) {
             if (GameObject* g = GoalsPanel.Get()) g->SetActive(false);
             if (GameObject* m = MidRunAchievementPanel.Get()) m->SetActive(false);
         }
+        // A game paused by the player is left just the same: it is saved too.
+        SaveCurrentGameState();
     } else {
         Log::Info(Paused ? "Application Resumed." : "Tried to unpause an unpaused game.");
     }
 }
 
 bool GameMaster::SaveCurrentGameState() {
-    // The run snapshot joins with the mid-run save; until then nothing is written.
-    return false;
+    const Character* knight = TheCharacter.Get();
+    if (CurrentGameMode != GameMode::Running || KnightLinks::TutorialMode() || !knight ||
+        knight->distanceTraveled <= kSaveableDistance)
+        return false;
+    return SaveGameState::SaveGame();
 }
 
 void GameMaster::OnApplicationQuit() {
     Log::Info("Application Quit!");
-    SaveCurrentGameState();
+    // Outside a run worth keeping, an older snapshot must not bring back a run that is over.
+    if (!SaveCurrentGameState()) SaveGameState::ClearSaveGame();
 }
 
 void GameMaster::AskToExit() {
@@ -341,6 +351,8 @@ void GameMaster::EndTutorialImmediately() {
 void GameMaster::EndGame() {
     AnalyticsManager::logEvent("Run Finished", false);
     ++RunsEnded;
+    // A run that is over is never offered again (and credited twice).
+    SaveGameState::ClearSaveGame();
     CurrentGameMode = GameMode::GameOver;
     RestartAllowedCountDown = TimeBeforeRestartAllowed;
 }

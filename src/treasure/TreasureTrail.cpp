@@ -96,6 +96,12 @@ GameObject* TreasureTrail::SpawnBeneath(const char* poolName, const std::string&
     return o;
 }
 
+GameObject* TreasureTrail::RestoreLootAt(const std::string& templatePath, glm::vec3 world, glm::quat worldRotation) {
+    GameObject* o = SpawnBeneath(Loot::Pool, templatePath, world, false);
+    if (o) o->transform.SetRotation(worldRotation);
+    return o;
+}
+
 void TreasureTrail::AddTreasure() {
     if (laid) return;
     laid = true;

@@ -50,6 +50,9 @@ public:
 
     // Lays the loot, once per use of the trail.
     void AddTreasure();
+    // A restored trail: the loot it still had, each where it lay, and no laying again.
+    GameObject* RestoreLootAt(const std::string& templatePath, glm::vec3 world, glm::quat worldRotation);
+    void MarkLaid() { laid = true; }
     GameObject* PlaceNormalLootAt(glm::vec3 v, int32_t totalTiles);
     GameObject* PlaceChestAt(glm::vec3 v);
     GameObject* PlaceMimicAt(glm::vec3 v);

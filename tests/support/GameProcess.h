@@ -42,9 +42,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // The progress file the next session on this folder loads.
+    // The progress file the next session on this folder loads. A session that ended during a
+    // run left its snapshot, which belongs to the record it replaces: it goes too.
     void KeepRecord(const Progress& record) const {
-        ASSERT_TRUE(DataFolder(dir.string()).Write("newprogress.txt", progressfile::Encode(record).bytes));
+        DataFolder folder(dir.string());
+        ASSERT_TRUE(folder.Write("newprogress.txt", progressfile::Encode(record).bytes));
+        ASSERT_TRUE(folder.Delete("savegame.txt"));
     }
 
     // A headless session on this folder; the status it printed (null when none). Without `code`
@@ -54,6 +57,14 @@ protected:
                                                 dir.string() + " " + args + " 2>/dev/null");
         if (code) *code = r.code;
         else EXPECT_EQ(r.code, 0) << args;
+        return r.out.empty() ? nlohmann::json() : nlohmann::json::parse(r.out, nullptr, false);
+    }
+
+    // The same in another folder.
+    static nlohmann::json RunShellCommandStatus(const std::string& args, const std::filesystem::path& folder) {
+        const ProcessOutput r = RunShellCommand(std::string(BRV_GAME_EXE) + " --headless --status --data-dir " +
+                                                folder.string() + " " + args + " 2>/dev/null");
+        EXPECT_EQ(r.code, 0) << args;
         return r.out.empty() ? nlohmann::json() : nlohmann::json::parse(r.out, nullptr, false);
     }
 

@@ -84,6 +84,11 @@ bool SpawnPool::IsSpawned(const GameObject* object) const {
     return it != spawned.end() && it->second.object.Get() == object;
 }
 
+const std::string* SpawnPool::TemplateOf(const GameObject* object) const {
+    if (!IsSpawned(object)) return nullptr;
+    return &spawned.find(object->SlotIndex())->second.templatePath;
+}
+
 bool SpawnPool::Despawn(GameObject* object) {
     if (!IsSpawned(object)) {
         if (object) Log::Warning("pool " + name + ": despawn of an object it did not spawn: " + object->Name());

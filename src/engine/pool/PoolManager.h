@@ -39,6 +39,8 @@ public:
     // False when the object is not a spawned instance of this pool.
     bool Despawn(GameObject* object);
     bool IsSpawned(const GameObject* object) const;
+    // The template a spawned instance was made from; nullptr when it is not one of this pool's.
+    const std::string* TemplateOf(const GameObject* object) const;
     void DespawnAll();
 
     size_t SpawnedCount() const { return spawned.size(); }

@@ -60,6 +60,10 @@ public:
     }
     const std::vector<GameObject*>& Roots() const { return roots; }
     size_t ObjectCount() const { return objects.size(); }
+    size_t ComponentCount() const { return components.size(); }
+    // Starts the components made since the last pass now instead of at the next step (a
+    // restored run's objects, whose start-up must come before the run goes on).
+    void RunStarts();
 
     // Hooks of the frame, in the order the frame loop calls them.
     void FixedStep();      // FixedUpdate of every live component, then physics and triggers
@@ -117,7 +121,6 @@ private:
     static bool EarlierThan(const Component* component, uint64_t order);
 
     void Register(Component* component);
-    void RunStarts();
     void Activate(Component* component);    // Awake, then OnEnable when live
     void UpdateLiveness(Component* component);
     void MarkDestroyed(GameObject* object);

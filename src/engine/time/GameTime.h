@@ -20,11 +20,19 @@ public:
     float MaximumDeltaTime() const { return maximumDeltaTime; }
     int TargetFrameRate() const { return targetFrameRate; }
     bool InFixedStep() const { return inFixedStep; }
+    // Game time not yet taken by a fixed step.
+    float FixedAccumulator() const { return accumulator; }
 
     void SetTimeScale(float value) { timeScale = value < 0 ? 0 : value; }
     void SetFixedDeltaTime(float value) { fixedDeltaTime = value > 0.0001f ? value : 0.0001f; }
     void SetMaximumDeltaTime(float value) { maximumDeltaTime = value; }
     void SetTargetFrameRate(int value) { targetFrameRate = value; }
+    // A resumed run goes on on the clock it left: its game time and the part of a fixed step
+    // it had waited, so its steps fall on the same frames.
+    void RestoreClock(double gameSeconds, float fixedAccumulator) {
+        gameTime = gameSeconds;
+        accumulator = fixedAccumulator < 0 ? 0 : fixedAccumulator;
+    }
 
     // Frame loop only: begin a frame that took `realSeconds`; returns the number of fixed
     // steps due in it.

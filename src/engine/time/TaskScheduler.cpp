@@ -76,6 +76,12 @@ TaskId TaskScheduler::Invoke(Entity* owner, double seconds, std::function<void()
     return id;
 }
 
+void TaskScheduler::ShiftGameTime(double delta) {
+    for (auto* list : {&entries, &incoming})
+        for (Entry& e : *list)
+            if (e.kind == WaitKind::GameSeconds) e.remaining += delta;
+}
+
 void TaskScheduler::Stop(TaskId id) {
     for (auto* list : {&entries, &incoming})
         for (Entry& e : *list)

@@ -31,6 +31,8 @@ public:
     void Clear();  // ends every task at once
     bool IsRunning(TaskId id) const;
     size_t Count() const;
+    // The game clock was set forward (or back) by `delta`: game-time waits keep what they had left.
+    void ShiftGameTime(double delta);
 
     // Frame loop: after Update, resume what is due; at the end of the frame, the
     // end-of-frame waits.
