@@ -4,6 +4,7 @@
 #include "app/DataRoot.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "dungeon/PathMaster.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/BankSoundLibrary.h"
 #include "engine/audio/synth/SoundBank.h"
@@ -18,7 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <set>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,39 +181,35 @@ ProbeResult ProbeDeath(uint64_t seed, double deathTime, const CommandLine& cl, c
         if (!knight || knight->Mode != CharacterMode::Run) continue;
         const std::vector<ProbePattern> tries = Candidates(lead, int(knight->NewLane));
         std::fflush(nullptr);
-        std::set<pid_t> running;
-        std::vector<std::pair<pid_t, size_t>> which;
-        size_t next = 0;
-        bool found = false;
-        while ((next < tries.size() && !found) || !running.empty()) {
-            while (!found && next < tries.size() && int(running.size()) < std::max(1, options.jobs)) {
+        // Up to `jobs` at once; the first-listed pattern that passes is the answer, whatever
+        // order the copies finish in: once one passes, those listed after it are stopped and
+        // those before it are waited for.
+        std::map<pid_t, size_t> running;
+        size_t next = 0, best = tries.size();
+        while (!running.empty() || (next < tries.size() && next < best)) {
+            while (next < tries.size() && next < best && int(running.size()) < std::max(1, options.jobs)) {
                 const pid_t pid = fork();
                 if (pid < 0) break;
-                if (pid == 0) {
-                    const bool passed = game.Passes(tries[next], until);
-                    _exit(passed ? 0 : 1);
-                }
-                running.insert(pid);
-                which.push_back({pid, next});
-                ++next;
+                if (pid == 0) _exit(game.Passes(tries[next], until) ? 0 : 1);
+                running[pid] = next++;
                 ++result.tried;
             }
             if (running.empty()) break;
             int status = 0;
             const pid_t done = waitpid(-1, &status, 0);
             if (done < 0) break;
-            if (!running.erase(done)) continue;
-            if (!found && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-                for (const auto& [pid, index] : which)
-                    if (pid == done) {
-                        // The earliest-listed pass is the simplest; others still running go.
-                        result.pattern = tries[index];
-                        break;
-                    }
-                found = true;
-                for (pid_t p : running) kill(p, SIGKILL);
+            const auto it = running.find(done);
+            if (it == running.end()) continue;
+            const size_t index = it->second;
+            running.erase(it);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && index < best) {
+                best = index;
+                for (const auto& [pid, i] : running)
+                    if (i > best) kill(pid, SIGKILL);
             }
         }
+        const bool found = best < tries.size();
+        if (found) result.pattern = tries[best];
         if (found) {
             result.passable = true;
             result.from = from;
@@ -236,6 +233,7 @@ bool PatternPasses(uint64_t seed, double from, const ProbePattern& pattern, doub
 int RunDeathProbe(const CommandLine& cl) {
     const auto [seed, time] = *cl.probeDeath;
     Log::SetStderrLevel(LogLevel::Error);
+    PathMaster::DebugPickNames = cl.picks;
     SoundBank bank;
     std::string error;
     if (!bank.Load(SceneDataRoot(), "", &error)) {

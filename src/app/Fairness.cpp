@@ -21,6 +21,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sched.h>
 #include <sys/wait.h>
 #include <random>
 #include <thread>
@@ -103,7 +104,10 @@ int RunFairness(const CommandLine& cl) {
     }
     bank.RenderAll(SoundBank::DefaultRenderThreads());  // before the children fork: they share it
     // Seeds are shared out among child processes; each sends its tally back as one JSON text.
-    const int jobs = int(std::clamp<int64_t>(std::min<int64_t>(seeds, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
+    // As many as the cores it may run on (taskset narrows them), at most eight.
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (cpu_set_t allowed; sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = unsigned(std::max(1, CPU_COUNT(&allowed)));
+    const int jobs = int(std::clamp<int64_t>(std::min<int64_t>(seeds, cores), 1, 8));
     struct Child {
         pid_t pid;
         int fd;
