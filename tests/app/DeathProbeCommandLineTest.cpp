@@ -35,7 +35,7 @@ std::string RunProbeGame(const std::string& args, int* code = nullptr) {
 }
 
 // One death of each kind (a gork's charge, a pendulum, a ram), each passable from a moment before
-// it: the search finds the same way through again.
+// it, and the perfect autopilot's own: the search finds the same way through again.
 TEST(DeathProbeCommandLine, FindsTheKnownPassForEachKeptDeath) {
     const std::vector<KnownPass> cases = ReadKnownPasses();
     ASSERT_GE(cases.size(), 3u);
