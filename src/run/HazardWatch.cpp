@@ -348,8 +348,9 @@ void HazardWatch::Step(Play& play, float t, const KnightAt& k, FloorProbe& floor
 bool HazardWatch::TouchesBody(const Shape& s, const glm::mat4& world, const KnightAt& k, float margin) {
     const glm::mat4 toLocal = Inverse(world);
     const float reach = kBodyRadius + margin;
+    // Its check looks ahead along the way the body moves: sideways too, while it shifts lanes.
     for (const float ahead : {0.0f, kLookAhead / 2, kLookAhead}) {
-        const glm::vec3 feet = k.stage + k.heading * ahead;
+        const glm::vec3 feet = k.stage + k.motion * ahead;
         for (const float y : {k.bodyLow, (k.bodyLow + k.bodyHigh) / 2, k.bodyHigh}) {
             const glm::vec3 q = glm::vec3(toLocal * glm::vec4(feet + glm::vec3(0.0f, y, 0.0f), 1.0f)) - s.centre;
             float d;

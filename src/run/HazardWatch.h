@@ -23,6 +23,7 @@ struct KnightAt {
     glm::vec3 root{0.0f};     // its object, on the path's centre line
     glm::vec3 stage{0.0f};    // its body's feet
     glm::vec3 heading{0.0f, 0.0f, 1.0f};
+    glm::vec3 motion{0.0f, 0.0f, 1.0f};  // the way its body moved this step (sideways while shifting lanes)
     float bodyLow = 1.0f, bodyHigh = 1.25f;  // centres of its capsule's end spheres above the feet
 };
 

@@ -378,7 +378,11 @@ Forecast KnightForecast::Run(const ForecastPlan& plan, float horizon, float marg
         }
         if (!hazards.Empty()) {
             const Body body = k.sliding ? kSliding : kStanding;
-            const KnightAt at{k.root, s.Stage(), k.heading, body.low, body.high};
+            glm::vec3 moved = s.Stage() - before;
+            moved.y = std::max(0.0f, moved.y);
+            const float length = glm::length(moved);
+            const KnightAt at{k.root, s.Stage(), k.heading, length > 1e-4f ? moved / length : k.heading, body.low,
+                              body.high};
             hazards.Step(play, s.t, at, floors);
             if (GameObject* hit = hazards.Meets(play, s.t, at, margin)) {
                 out.end = Forecast::End::Collision;
