@@ -10,6 +10,7 @@
 #include "hazards/critters/JellyCube.h"
 #include "hazards/traps/AutoPlay.h"
 #include "hazards/traps/Pendulum.h"
+#include "hazards/traps/Portcullis.h"
 #include "hazards/traps/TrapTrigger.h"
 #include "hazards/traps/TweenStarters.h"
 #include "run/FloorProbe.h"
@@ -54,7 +55,7 @@ void TurnToward(glm::quat& rotation, glm::vec3 from, glm::vec3 point, float fact
 float LaneX(int lane) { return JellyCube::LanePosition(Lane(lane)).x; }
 }  // namespace
 
-bool HazardWatch::Empty() const { return swings.empty() && tweens.empty() && gorks.empty() && cubes.empty(); }
+bool HazardWatch::Empty() const { return swings.empty() && tweens.empty() && gorks.empty() && cubes.empty() && gates.empty(); }
 
 bool HazardWatch::Moves(const GameObject* object) const {
     return std::find(moving.begin(), moving.end(), object) != moving.end();
@@ -70,6 +71,7 @@ void HazardWatch::Watch(const std::vector<RouteStep>& route, float speed, float 
     autoStarts.clear();
     gorks.clear();
     cubes.clear();
+    gates.clear();
     moving.clear();
     for (const RouteStep& r : route)
         if (r.tile) WatchTile(*r.tile, route);
@@ -167,6 +169,30 @@ void HazardWatch::WatchTile(const PathTile& tile, const std::vector<RouteStep>& 
         if (!m.parts.empty()) tweens.push_back(std::move(m));
     }
 
+    for (PortcullisTrigger* v : root.GetComponentsInChildren<PortcullisTrigger>()) {
+        GameObject* gateObject = v->PortcullisGate.Get();
+        PortcullisMove* gate = gateObject ? gateObject->GetComponent<PortcullisMove>() : nullptr;
+        if (!gate || !gateObject->ActiveInHierarchy()) continue;
+        Gate g;
+        g.parent = ParentOf(*gateObject);
+        g.local = gate->GetTransform().LocalPosition();
+        g.localRotation = gate->GetTransform().LocalRotation();
+        g.lowest = PortcullisMove::LowestLocalHeight;
+        g.falling = gate->falling;
+        g.velocity = gate->velocity;
+        g.fallLeft = std::max(0.0f, gate->MoveTime - gate->moveTimer);
+        const Collider* box = v->Object().GetComponent<Collider>();
+        if (!v->disabled && box) {
+            g.volume = v;
+            g.fallLeft = gate->MoveTime;
+            triggers.push_back({Inverse(WorldOf(v->Object())), box->center, box->size / 2.0f});
+            g.trigger = int(triggers.size()) - 1;
+        }
+        if (!g.falling && !g.volume) continue;  // down already, or never to fall: it stands
+        g.parts = partsOf(*gateObject, underTween(*gateObject));
+        if (!g.parts.empty()) gates.push_back(std::move(g));
+    }
+
     for (Gork* g : root.GetComponentsInChildren<Gork>()) {
         const Spline* spline = g->Patrol();
         const Collider* box = g->Object().GetComponent<Collider>();
@@ -245,6 +271,7 @@ HazardWatch::Play HazardWatch::Begin() const {
     p.startAt.reserve(tweens.size());
     for (const Moved& m : tweens) p.startAt.push_back(m.trigger < 0 && m.autoStart < 0 ? m.startIn : -1.0f);
     p.autoDelayAt.assign(autoStarts.size(), -1.0f);
+    for (const Gate& g : gates) p.gateFall.push_back(g.falling ? glm::vec2(0.0f, g.velocity) : glm::vec2(-1.0f, 0.0f));
     for (const GorkView& v : gorks) {
         Play::GorkState g;
         g.position = v.gork->GetTransform().Position();
@@ -277,6 +304,15 @@ void HazardWatch::Step(Play& play, float t, const KnightAt& k, FloorProbe& floor
             }
             if (due >= 0.0f && t >= due) play.startAt[i] = due;
         }
+    }
+    for (size_t i = 0; i < gates.size(); ++i) {
+        const Gate& g = gates[i];
+        if (play.gateFall[i].x >= 0.0f || !g.volume) continue;
+        const Trigger& v = triggers[size_t(g.trigger)];
+        const glm::vec3 centre = k.stage + kTriggerCentre;
+        const glm::vec3 q = glm::vec3(v.toLocal * glm::vec4(centre, 1.0f)) - v.centre;
+        if (glm::all(glm::lessThanEqual(glm::abs(q), v.half + kTriggerHalf)))
+            play.gateFall[i] = {t, g.volume->DropSpeed(centre, k.heading)};
     }
     // The gorks, step by step as their own physics step moves them.
     for (size_t i = 0; i < gorks.size(); ++i) {
@@ -381,6 +417,16 @@ GameObject* HazardWatch::Meets(const Play& play, float t, const KnightAt& k, flo
         const glm::vec3 local = v ? glm::vec3(*v) : m.tween->GetTransform().LocalPosition();
         const glm::mat4 mover = m.parent * Pose(local, m.localRotation);
         for (const Shape& part : m.parts)
+            if (TouchesBody(part, mover * part.fromMover, k, margin)) return part.object;
+    }
+    for (size_t i = 0; i < gates.size(); ++i) {
+        const Gate& g = gates[i];
+        const glm::vec2 fall = play.gateFall[i];
+        glm::vec3 local = g.local;
+        if (fall.x >= 0.0f && t > fall.x)
+            local.y = std::max(std::min(g.lowest, g.local.y), g.local.y - fall.y * std::min(t - fall.x, g.fallLeft));
+        const glm::mat4 mover = g.parent * Pose(local, g.localRotation);
+        for (const Shape& part : g.parts)
             if (TouchesBody(part, mover * part.fromMover, k, margin)) return part.object;
     }
     for (size_t i = 0; i < gorks.size(); ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the autopilot knows of the hazards that move: the pendulums' swing, the tweened
 // machinery (rams, the blade drums' carriage, wall presses, wall blades) with the moment its
-// start signal will come, the gorks' patrol, alert and charge, and where a jelly cube may have
+// start signal will come, a portcullis that drops as the knight runs into its volume, the gorks' patrol, alert and charge, and where a jelly cube may have
 // rolled by then. Each is read off its own state and timing when the forecast begins, then
 // played forward step by step along with the knight of each plan, so a plan is judged against
 // where each part will be rather than where it stands now. A jelly cube's rolls are drawn at
@@ -40,6 +40,7 @@ public:
         std::vector<GorkState> gorks;
         std::vector<float> startAt;  // per tweened mover: forecast time it runs from (-1 not yet)
         std::vector<float> autoDelayAt;  // per auto start not yet counting: its delay's end (-1)
+        std::vector<glm::vec2> gateFall;  // per gate: (forecast time its fall began, speed); x < 0 not yet
     };
 
     // Reads the hazards on the route's tiles as they stand now. `speedFactor` is the knight's
@@ -57,7 +58,7 @@ public:
     GameObject* Meets(const Play& play, float t, const KnightAt& k, float margin) const;
 
     // Counts of what is watched, for tests.
-    size_t Movers() const { return swings.size() + tweens.size() + gorks.size() + cubes.size(); }
+    size_t Movers() const { return swings.size() + tweens.size() + gorks.size() + cubes.size() + gates.size(); }
 
 private:
     struct Shape {
@@ -111,6 +112,17 @@ private:
         Shape part;
     };
 
+    struct Gate {  // a portcullis: drops when the volume before it is entered
+        glm::mat4 parent{1.0f};
+        glm::vec3 local{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fallLeft = 0.0f;  // seconds of the fall still to come
+        float velocity = 0.0f, lowest = 3.0f;
+        bool falling = false;
+        const class PortcullisTrigger* volume = nullptr;  // not yet entered
+        int trigger = -1;
+        std::vector<Shape> parts;
+    };
     void WatchTile(const PathTile& tile, const std::vector<RouteStep>& route);
     static bool TouchesBody(const Shape& s, const glm::mat4& world, const KnightAt& k, float margin);
 
@@ -121,6 +133,7 @@ private:
     std::vector<AutoStart> autoStarts;
     std::vector<GorkView> gorks;
     std::vector<Cube> cubes;
+    std::vector<Gate> gates;
     std::vector<const GameObject*> moving;
 };
 
