@@ -95,7 +95,12 @@ std::string UsageText() {
            "  --autopilot-touch   the autopilot swipes and taps instead of pressing keys\n"
            "  --fairness N        the perfect autopilot (or the skill asked for) plays N seeds from --seed\n"
            "                      (default 1) headless, each for --seconds (default 300), and reports\n"
-           "                      its deaths per thousand tiles\n";
+           "                      its deaths per thousand tiles\n"
+           "  --seed-base N|random  the first fairness seed; random draws one afresh and prints it\n"
+           "  --classify          with --fairness: each death is probed for inputs that pass it,\n"
+           "                      and called the autopilot's limit (with the input) or unfair\n"
+           "  --probe-death SEED:T  plays SEED with the autopilot to just before its death at game\n"
+           "                      time T and searches lane, jump and slide timings that pass it\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
@@ -228,6 +233,22 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 100000)
                 return fail("--fairness needs a number of seeds from 1 to 100000");
             cl.fairness = n;
+        } else if (a == "--seed-base") {
+            uint64_t n;
+            if (!value(v)) return fail("--seed-base needs a whole number or random");
+            if (v == "random") cl.seedBaseRandom = true;
+            else if (ParseNumber(v, n)) cl.seed = n;
+            else return fail("--seed-base needs a whole number or random");
+        } else if (a == "--classify") {
+            cl.classify = true;
+        } else if (a == "--probe-death") {
+            const size_t colon = value(v) ? v.find(':') : std::string::npos;
+            uint64_t seed;
+            double t;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), seed) ||
+                !ParseNumber(v.substr(colon + 1), t) || !std::isfinite(t) || t <= 0.0)
+                return fail("--probe-death needs SEED:TIME, e.g. --probe-death 1234:87.5");
+            cl.probeDeath = std::make_pair(seed, t);
         } else {
             return fail("unknown argument '" + a + "' (try --help)");
         }
@@ -249,6 +270,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (cl.recordPath && IsSameFile(*cl.recordPath, *cl.replayPath)) return fail("--record would overwrite the replay");
     }
     if (cl.fromRun && !cl.replayPath) return fail("--from-run goes with --replay");
+    if ((cl.seedBaseRandom || cl.classify) && !cl.fairness) return fail("--seed-base and --classify go with --fairness");
+    if (cl.seedBaseRandom && cl.seed) return fail("--seed-base random and --seed both give the first seed; choose one");
     return cl;
 }
 

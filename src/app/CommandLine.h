@@ -51,6 +51,9 @@ struct CommandLine {
     std::optional<double> autopilotReaction, autopilotError;
     bool autopilotTouch = false;    // swipes and taps instead of keys
     std::optional<int64_t> fairness;  // seeds the perfect autopilot plays through
+    bool seedBaseRandom = false;      // the fairness seeds start at a base drawn afresh
+    bool classify = false;            // each death of the fairness report is probed for a way through
+    std::optional<std::pair<uint64_t, double>> probeDeath;  // seed and game time of a death to probe
 };
 
 // nullopt with a message for arguments that make no sense.

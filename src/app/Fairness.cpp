@@ -2,6 +2,7 @@
 #include "app/DataRoot.h"
 
 #include "app/AutopilotSetup.h"
+#include "app/DeathProbe.h"
 
 #include "core/Log.h"
 #include "core/Random.h"
@@ -12,6 +13,7 @@
 #include "engine/time/GameTime.h"
 #include "run/Autopilot.h"
 #include "run/BrevarionGame.h"
+#include "run/GameMaster.h"
 #include "run/FairnessTally.h"
 
 #include <algorithm>
@@ -19,7 +21,9 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sched.h>
 #include <sys/wait.h>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
@@ -42,6 +46,8 @@ bool PlaySeed(uint64_t seed, double seconds, const CommandLine& cl, const SoundB
     engine.SetSoundLibrary(&sounds);
     BrevarionGame game;
     if (!game.Build(engine, error)) return false;
+    // A driven session: no gift or store box waits for a press after a death.
+    if (GameMaster* master = GameMaster::SharedInstance) master->OfferDailyGift = master->OfferStoreNag = false;
     // Perfect unless a skill was asked for.
     Autopilot pilot(engine.GetScene(), AutopilotOptionsFrom(cl, seed));
     engine.inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
@@ -81,7 +87,13 @@ bool WriteAll(int fd, const std::string& text) {
 int RunFairness(const CommandLine& cl) {
     const int64_t seeds = *cl.fairness;
     const double seconds = cl.seconds ? *cl.seconds : kDefaultSeconds;
-    const uint64_t first = cl.seed ? *cl.seed : 1;
+    // A base drawn afresh keeps the report off the seeds anything was tuned on; it is printed
+    // so that every death can be played again.
+    uint64_t first = cl.seed ? *cl.seed : 1;
+    if (cl.seedBaseRandom) {
+        std::random_device entropy;
+        first = std::uniform_int_distribution<uint64_t>(1000000, 999999999)(entropy);
+    }
     Log::SetStderrLevel(LogLevel::Error);
     PathMaster::DebugPickNames = cl.picks;
     SoundBank bank;
@@ -92,7 +104,10 @@ int RunFairness(const CommandLine& cl) {
     }
     bank.RenderAll(SoundBank::DefaultRenderThreads());  // before the children fork: they share it
     // Seeds are shared out among child processes; each sends its tally back as one JSON text.
-    const int jobs = int(std::clamp<int64_t>(std::min<int64_t>(seeds, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
+    // As many as the cores it may run on (taskset narrows them), at most eight.
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (cpu_set_t allowed; sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = unsigned(std::max(1, CPU_COUNT(&allowed)));
+    const int jobs = int(std::clamp<int64_t>(std::min<int64_t>(seeds, cores), 1, 8));
     struct Child {
         pid_t pid;
         int fd;
@@ -151,7 +166,31 @@ int RunFairness(const CommandLine& cl) {
     const AutopilotSkill skill = AutopilotOptionsFrom(cl, first).skill;
     std::printf("fairness: the autopilot (%s), seeds %llu..%llu, %.0f s each\n", skill.Describe().c_str(),
                 static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + seeds - 1), seconds);
+    if (cl.seedBaseRandom)
+        std::printf("fairness: the seeds start at a random base: --seed-base %llu plays them again\n",
+                    static_cast<unsigned long long>(first));
     std::fputs(total.Report().c_str(), stdout);
+    if (cl.classify && !total.deaths.empty()) {
+        int limits = 0, unfair = 0;
+        std::printf("each death probed for a way through:\n");
+        for (const DeathRecord& d : total.deaths) {
+            std::fflush(stdout);
+            const ProbeResult r = ProbeDeath(d.seed, d.time, cl, bank);
+            std::printf("  seed %llu at %.2f s (%s): ", static_cast<unsigned long long>(d.seed), d.time,
+                        d.visualization.c_str());
+            if (!r.error.empty()) {
+                std::printf("not probed: %s\n", r.error.c_str());
+                rc = 1;
+            } else if (r.passable) {
+                ++limits;
+                std::printf("the autopilot's limit: from %.4f s, %s\n", r.from, r.pattern.Text().c_str());
+            } else {
+                ++unfair;
+                std::printf("unfair: none of %d patterns passes\n", r.tried);
+            }
+        }
+        std::printf("%d the autopilot's limits, %d unfair\n", limits, unfair);
+    }
     if (cl.status) std::cout << total.ToJson().dump() << std::endl;
     return rc;
 }

@@ -2,6 +2,7 @@
 #include "app/AutopilotSetup.h"
 #include "app/CommandLine.h"
 #include "app/DataRoot.h"
+#include "app/DeathProbe.h"
 #include "app/Fairness.h"
 #include "engine/input/RandomInput.h"
 #include "app/RunWatch.h"
@@ -484,5 +485,6 @@ int main(int argc, char** argv) {
     }
     if (cl->listClips) return ListClips();
     if (cl->fairness) return RunFairness(*cl);
+    if (cl->probeDeath) return RunDeathProbe(*cl);
     return Run(*cl, processStart);
 }

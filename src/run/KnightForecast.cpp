@@ -109,6 +109,7 @@ void KnightForecast::Begin(const KnightSnapshot& knight, const std::vector<Route
     turnReady = std::move(ready);
     turnReady.resize(route.size(), -1.0f);
     mimics = WatchMimics(route);
+    hazards.Watch(route, knight.runSpeed, knight.speedFactor, knight.dt);
 }
 
 bool KnightForecast::IsMimic(const GameObject* object) const {
@@ -207,12 +208,13 @@ bool KnightForecast::Sweep(Sim& s, float margin, Forecast& out) const {
     const uint32_t solid = LayerMask({Layers::Wall, Layers::Hazard});
     if (auto hit = physics.World().CapsuleCast(p1, p2, kBodyRadius + margin, dir, length, solid)) {
         Collider* c = PhysicsScene::ColliderOf(hit->userData);
-        // A mimic's box is played out on its own: it rises when the chest snaps open.
-        if (c && IsMimic(&c->Object())) {
+        // What moves is played out on its own: a mimic's box rises when the chest snaps open,
+        // a blade swings, a ram thrusts, a gork charges.
+        if (c && PlayedOut(&c->Object())) {
             c = nullptr;
             for (const Hit& h : physics.World().CapsuleCastAll(p1, p2, kBodyRadius + margin, dir, length, solid)) {
                 Collider* other = PhysicsScene::ColliderOf(h.userData);
-                if (other && !IsMimic(&other->Object())) {
+                if (other && !PlayedOut(&other->Object())) {
                     c = other;
                     break;
                 }
@@ -264,6 +266,7 @@ Forecast KnightForecast::Run(const ForecastPlan& plan, float horizon, float marg
         }
     KnightSnapshot& k = s.k;
     const float dt = k.dt;
+    HazardWatch::Play play = hazards.Begin();
     // The knight on the first tile it has not entered yet counts from the root.
     const bool onRoute = FlatDistance(k.root, route[0].tile->Position()) <= kHalfTile + 0.5f;
 
@@ -371,6 +374,22 @@ Forecast KnightForecast::Run(const ForecastPlan& plan, float horizon, float marg
             if (k.slideLeft <= 0.0f) {
                 k.sliding = false;
                 if (s.moveStarted && !s.moveEndsOnLanding && s.moveEnd < 0.0f) s.moveEnd = s.t;
+            }
+        }
+        if (!hazards.Empty()) {
+            const Body body = k.sliding ? kSliding : kStanding;
+            glm::vec3 moved = s.Stage() - before;
+            moved.y = std::max(0.0f, moved.y);
+            const float length = glm::length(moved);
+            const KnightAt at{k.root, s.Stage(), k.heading, length > 1e-4f ? moved / length : k.heading, body.low,
+                              body.high};
+            hazards.Step(play, s.t, at, floors);
+            if (GameObject* hit = hazards.Meets(play, s.t, at, margin)) {
+                out.end = Forecast::End::Collision;
+                out.object = hit;
+                out.time = s.t;
+                out.turnsBefore = s.turns;
+                return out;
             }
         }
         if (!mimics.empty() && MeetsMimic(s, margin, out)) {

@@ -3,6 +3,7 @@
 // lane shifts, turns at the corners, jumps, slides and falls, stepped the way the knight steps
 // them, with its body swept along the way against walls and hazards the way its own collision
 // check sweeps it. What it meets there is what would meet the knight.
+#include "run/HazardWatch.h"
 #include "run/MimicWatch.h"
 #include "run/RouteAhead.h"
 
@@ -68,12 +69,14 @@ public:
     Forecast Run(const ForecastPlan& plan, float horizon, float margin, float commitAfterMove = -1.0f) const;
 
     int SweepCount() const { return sweeps; }
+    const HazardWatch& Hazards() const { return hazards; }
 
 private:
     struct Sim;
     bool Sweep(Sim& s, float margin, Forecast& out) const;
     bool MeetsMimic(Sim& s, float margin, Forecast& out) const;
     bool IsMimic(const GameObject* object) const;
+    bool PlayedOut(const GameObject* object) const { return IsMimic(object) || hazards.Moves(object); }
     bool TryTurn(Sim& s, size_t index, glm::vec3 fromStage) const;
     const PathTile* TileUnder(const Sim& s, glm::vec3 point) const;
 
@@ -83,6 +86,7 @@ private:
     std::vector<RouteStep> route;
     std::vector<float> turnReady;
     std::vector<MimicView> mimics;
+    HazardWatch hazards;
     float turnLag = 0.0f;
     mutable int sweeps = 0;
 };

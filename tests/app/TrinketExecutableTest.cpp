@@ -73,10 +73,12 @@ TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItW
     record.EquippedTrinkets.assign(7, false);
     record.UnlockedTrinkets[3] = record.EquippedTrinkets[3] = true;  // the Monkey Paw
     // Until a death past 3000 both runs are the same: wearing the paw draws nothing.
-    // Seed 33 is one such run today; the others are there for when the path's or the physics'
-    // tuning changes.
-    for (int seed : {33, 6, 9, 1, 2, 3, 4, 5, 7, 8, 10}) {
-        const std::string play = "--autopilot --autopilot-skill good --seconds 400 --seed " + std::to_string(seed);
+    // A good autopilot now plays 400 s without a death, so this one is slower and fumbles more.
+    // Seed 2 is one such run today; the others are there for when the path's, the physics' or
+    // the autopilot's tuning changes.
+    for (int seed : {2, 9, 19, 29, 1, 3, 4, 5, 6, 7, 8}) {
+        const std::string play =
+            "--autopilot-reaction 0.3 --autopilot-error 0.06 --seconds 400 --seed " + std::to_string(seed);
         KeepRecord(record);
         const nlohmann::json worn = RunForStatus(play);
         if (worn["trinkets"]["monkey_paw_lives"].get<int>() == 2) continue;

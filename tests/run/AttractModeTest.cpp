@@ -8,11 +8,12 @@
 namespace brv::testing {
 namespace {
 
-// Fumbles every action, so it dies soon and often; its taps to start and restart never fail.
+// Slow, and fumbles every action, so it dies soon and often (foreseeing what moves, a quick
+// fumbler gets a long way); its taps to start and restart never fail.
 Autopilot::Options Fumbler() {
     Autopilot::Options o;
     o.seed = 4;
-    o.skill = {0.0f, 1.0f};
+    o.skill = {0.4f, 1.0f};
     return o;
 }
 

@@ -195,6 +195,41 @@ void Tween::Advance(float seconds) {
     ApplyNow();
 }
 
+std::optional<glm::vec4> Tween::ValueAfter(float seconds) const {
+    if (!hasBase || points.empty()) return std::nullopt;
+    float e = elapsed;
+    int done = loopsDone;
+    bool fwd = forward;
+    const float span = Span(duration);
+    if (playing && seconds > 0.0f) {
+        seconds = std::max(0.0f, seconds - delayLeft);
+        e += seconds;
+        for (int cycles = 0; e + span * 1e-5f >= span; ++cycles) {
+            ++done;
+            if (loops >= 0 && done > loops) {
+                e = span;
+                break;
+            }
+            e = std::max(0.0f, e - span);
+            if (loopType == TweenLoop::PingPong) fwd = !fwd;
+            if (cycles + 1 >= kMaxCyclesPerStep) {
+                e = std::fmod(e, span);
+                break;
+            }
+        }
+    }
+    const float f = std::clamp(e / span, 0.0f, 1.0f);
+    const glm::vec4 v = ValueAt(ApplyEase(ease, fwd ? f : 1.0f - f, &curve));
+    if (!relative) return v;
+    switch (property) {
+        case TweenProperty::Position: return glm::vec4(glm::vec3(baseValue) + glm::vec3(v), 0.0f);
+        case TweenProperty::Scale: return glm::vec4(glm::vec3(baseValue) * glm::vec3(v), 0.0f);
+        case TweenProperty::Color: return baseValue * v;
+        case TweenProperty::Rotation: break;
+    }
+    return v;  // a relative turn: about the object's own axes, from where it started
+}
+
 void Tween::Start() {
     if (playOnStart && !touched) Play();
 }

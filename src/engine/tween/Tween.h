@@ -81,6 +81,10 @@ public:
 
     // Moves the tween on by `seconds`, as Update does with the frame's step.
     void Advance(float seconds);
+    // The value it would write after running `seconds` more (a paused one as if resumed now),
+    // without moving it or calling back: what is about to happen, for those who look ahead.
+    // A tween that never played has nothing to say.
+    std::optional<glm::vec4> ValueAfter(float seconds) const;
 
     // Fields of the scene data; refuses unknown fields and bad values, leaving the tween as it was.
     bool Configure(const nlohmann::json& fields, std::string* error) override;
