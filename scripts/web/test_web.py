@@ -2,7 +2,8 @@
 """Plays the web build in headless Chromium as a 360x640 phone with touch, through the DevTools
 protocol, and checks what a player would see. Prints "N passed, N failed".
 usage: test_web.py BUILD_DIR NATIVE_GAME OUT_DIR"""
-import base64, functools, http.server, json, os, shutil, socketserver, struct, subprocess, sys, tempfile
+import base64
+import json, functools, http.server, json, os, shutil, socketserver, struct, subprocess, sys, tempfile
 import threading, time, urllib.request, zlib
 
 import websocket  # Debian's python3-websocket
@@ -175,8 +176,9 @@ try:
     send('Runtime.enable')
     send('Emulation.setDeviceMetricsOverride', width=360, height=640, deviceScaleFactor=3, mobile=True)
     send('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
-    # A fresh browser profile: no progress kept yet.
-    load = open_page()
+    # A fresh browser profile: no progress kept yet. Its first runs would be the tutorial, whose
+    # deaths restart the lesson; the game-over and reload checks want an ordinary run.
+    load = open_page('?no-tutorial')
     check('the page loads and the game starts', load is not None, f'{load:.1f} s to the first frame' if load else '')
     if load is None:
         raise SystemExit
@@ -215,12 +217,15 @@ try:
     if s:
         time.sleep(1.0)
         screenshot('gameover.png')
+    if s is None:
+        last = status()
+        print('test-web: after the death: ' + json.dumps({k: last.get(k) for k in ('game_mode', 'screen', 'knight_mode', 'paused', 'frames', 'game_time')}), flush=True)
     check('the game-over screen follows', s is not None, s and f"screen {s['screen']}, loot {s['current_loot']}")
     before = wait_for('saved', lambda s: s['web']['storage_syncs'] > 0, 20) if s else None
     if before:
         time.sleep(1.0)
         before = status()
-    reload = open_page()
+    reload = open_page('?no-tutorial')
     after = wait_for('staging', lambda s: s['frames'] > 10, 60) if reload else None
     kept = before and after and all(after.get(k) == before.get(k)
                                      for k in ('current_loot', 'high_score', 'lifetime_distance', 'tutorial_complete'))

@@ -30,10 +30,10 @@ constexpr glm::vec3 kTriggerCentre{0.0f, 0.9f, 0.0f}, kTriggerHalf{0.35f, 0.85f,
 // How far ahead a cube's rolls are played out.
 constexpr float kCubeHorizon = 3.6f;
 
-glm::mat4 Pose(glm::vec3 position, glm::quat rotation) {
+glm::mat4 PlacedAt(glm::vec3 position, glm::quat rotation) {
     return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
 }
-glm::mat4 WorldOf(const GameObject& o) { return Pose(o.transform.Position(), o.transform.Rotation()); }
+glm::mat4 WorldOf(const GameObject& o) { return PlacedAt(o.transform.Position(), o.transform.Rotation()); }
 glm::mat4 ParentOf(const GameObject& o) { return o.Parent() ? WorldOf(*o.Parent()) : glm::mat4(1.0f); }
 // Frames here are turns and moves only, so the inverse is the transpose's.
 glm::mat4 Inverse(const glm::mat4& m) {
@@ -405,7 +405,7 @@ bool HazardWatch::TouchesBody(const Shape& s, const glm::mat4& world, const Knig
 GameObject* HazardWatch::Meets(const Play& play, float t, const KnightAt& k, float margin) const {
     for (const Swing& s : swings) {
         const float angle = s.maxAngle * std::cos(s.angularVelocity * (s.elapsed + t) + s.phase);
-        const glm::mat4 mover = s.parent * Pose(s.local, QuatFromEuler(0.0f, 0.0f, angle));
+        const glm::mat4 mover = s.parent * PlacedAt(s.local, QuatFromEuler(0.0f, 0.0f, angle));
         for (const Shape& part : s.parts)
             if (TouchesBody(part, mover * part.fromMover, k, margin)) return part.object;
     }
@@ -415,7 +415,7 @@ GameObject* HazardWatch::Meets(const Play& play, float t, const KnightAt& k, flo
         const float run = start >= 0.0f && t > start ? t - start : 0.0f;
         const std::optional<glm::vec4> v = m.tween->ValueAfter(run);
         const glm::vec3 local = v ? glm::vec3(*v) : m.tween->GetTransform().LocalPosition();
-        const glm::mat4 mover = m.parent * Pose(local, m.localRotation);
+        const glm::mat4 mover = m.parent * PlacedAt(local, m.localRotation);
         for (const Shape& part : m.parts)
             if (TouchesBody(part, mover * part.fromMover, k, margin)) return part.object;
     }
@@ -425,7 +425,7 @@ GameObject* HazardWatch::Meets(const Play& play, float t, const KnightAt& k, flo
         glm::vec3 local = g.local;
         if (fall.x >= 0.0f && t > fall.x)
             local.y = std::max(std::min(g.lowest, g.local.y), g.local.y - fall.y * std::min(t - fall.x, g.fallLeft));
-        const glm::mat4 mover = g.parent * Pose(local, g.localRotation);
+        const glm::mat4 mover = g.parent * PlacedAt(local, g.localRotation);
         for (const Shape& part : g.parts)
             if (TouchesBody(part, mover * part.fromMover, k, margin)) return part.object;
     }
@@ -434,7 +434,7 @@ GameObject* HazardWatch::Meets(const Play& play, float t, const KnightAt& k, flo
         Shape box;
         box.centre = v.boxCentre;
         box.half = v.boxHalf;
-        if (TouchesBody(box, Pose(play.gorks[i].position, play.gorks[i].rotation), k, margin)) return v.object;
+        if (TouchesBody(box, PlacedAt(play.gorks[i].position, play.gorks[i].rotation), k, margin)) return v.object;
     }
     for (const Cube& c : cubes) {
         for (const CubePath& p : c.paths) {
@@ -445,7 +445,7 @@ GameObject* HazardWatch::Meets(const Play& play, float t, const KnightAt& k, flo
                     x = b.x > a.x ? glm::mix(a.y, b.y, glm::clamp((t - a.x) / (b.x - a.x), 0.0f, 1.0f)) : b.y;
                     break;
                 }
-            const glm::mat4 world = c.parent * Pose({x, c.local.y, c.local.z}, c.localRotation);
+            const glm::mat4 world = c.parent * PlacedAt({x, c.local.y, c.local.z}, c.localRotation);
             if (TouchesBody(c.part, world, k, margin)) return c.part.object;
         }
     }

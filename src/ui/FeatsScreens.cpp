@@ -81,7 +81,7 @@ template <class W>
 W* WidgetOf(const ObjectHandle& h) {
     return h.Get() ? h.Get()->GetComponent<W>() : nullptr;
 }
-void Write(const ObjectHandle& h, const std::string& text) {
+void WriteFeatLabel(const ObjectHandle& h, const std::string& text) {
     if (UiLabel* label = WidgetOf<UiLabel>(h); label && label->text != text) label->SetText(text);
 }
 void SetSprite(const ObjectHandle& h, const std::string& sprite) {
@@ -166,14 +166,14 @@ void AchievementPanel::Setup(const std::string& id, const std::string& name, con
                              const std::string& sprite) {
     Resolve();
     achievementID = id;
-    Write(NameLabel, name);
-    Write(DescriptionLabel, description);
+    WriteFeatLabel(NameLabel, name);
+    WriteFeatLabel(DescriptionLabel, description);
     SetSprite(AchievementIcon, sprite);
 }
 
 void AchievementPanel::SetName(const std::string& name) {
     Resolve();
-    Write(NameLabel, name);
+    WriteFeatLabel(NameLabel, name);
 }
 
 void AchievementPanel::SetEarned(bool earned) {
@@ -214,8 +214,8 @@ void CollectablePanel::Awake() {
 
 void CollectablePanel::Setup(CollectibleType type) {
     if (!NameLabel) Awake();
-    Write(NameLabel, FeatsText::CollectableName(type));
-    Write(DescriptionLabel, FeatsText::CollectableDescription(type));
+    WriteFeatLabel(NameLabel, FeatsText::CollectableName(type));
+    WriteFeatLabel(DescriptionLabel, FeatsText::CollectableDescription(type));
     SetSprite(CollectableIcon, FeatsText::CollectableSpriteName(type));
 }
 
@@ -323,12 +323,12 @@ void FeatsGUI::SetScore() {
     ProgressManager* pm = ProgressManager::SharedInstance;
     if (!pm) return;
     const Progress& p = pm->GetProgressStore();
-    Write(BestScore, FormatCount(p.HighScore));
-    Write(BestLoot, FormatCount(p.HighestLoot));
-    Write(TotalLoot, FormatCount(p.LifetimeLoot));
+    WriteFeatLabel(BestScore, FormatCount(p.HighScore));
+    WriteFeatLabel(BestLoot, FormatCount(p.HighestLoot));
+    WriteFeatLabel(TotalLoot, FormatCount(p.LifetimeLoot));
     const std::string m = GameText::Get("feats.distanceSuffix");
-    Write(BestDistance, FormatCount(p.HighestDistance) + m);
-    Write(TotalDistance, FormatCount(p.LifetimeDistance) + m);
+    WriteFeatLabel(BestDistance, FormatCount(p.HighestDistance) + m);
+    WriteFeatLabel(TotalDistance, FormatCount(p.LifetimeDistance) + m);
 }
 
 // --- the post-run feats screen ---
@@ -431,7 +431,7 @@ void VaultIcon::Awake() {
     EmptyIcon = Object().FindChild(emptyPath);
     SetSprite(Icon, FeatsText::CollectableSpriteName(MyType));
     SetSprite(EmptyIcon, FeatsText::CollectableSpriteName(MyType));
-    Write(Label, FeatsText::CollectableName(MyType));
+    WriteFeatLabel(Label, FeatsText::CollectableName(MyType));
 }
 
 void VaultIcon::OnMessage(std::string_view name, const MessageArg&) {
