@@ -19,6 +19,7 @@
 #include "run/BrevarionGame.h"
 #include "run/GameMaster.h"
 #include "run/LoadSteps.h"
+#include "tutorial/TutorialManager.h"
 
 #include <emscripten.h>
 
@@ -125,6 +126,10 @@ int Start(const CommandLine& cl) {
         }
         engine.SetInputScript(std::move(*script));
     }
+    // The page's ?tutorial / ?no-tutorial, as on the desktop; otherwise the record decides.
+    using TutorialStart = TutorialManager::SessionStart;
+    TutorialManager::SessionRule = cl.tutorial ? (*cl.tutorial ? TutorialStart::Play : TutorialStart::Skip)
+                                               : TutorialStart::FollowRecord;
     s->game = std::make_unique<BrevarionGame>();
     if (!s->game->BuildWithLoader(engine, {{"sounds", 3.0f, renderSounds}}, &error)) {
         std::fprintf(stderr, "brevarion: %s\n", error.c_str());
