@@ -1,8 +1,10 @@
 // The pattern search over deaths, and fairness reports on seeds drawn afresh, as a user runs them.
 #include "support/GameProcess.h"
+#include "support/SanitizedScale.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -39,7 +41,10 @@ std::string RunProbeGame(const std::string& args, int* code = nullptr) {
 TEST(DeathProbeCommandLine, FindsTheKnownPassForEachKeptDeath) {
     const std::vector<KnownPass> cases = ReadKnownPasses();
     ASSERT_GE(cases.size(), 3u);
-    for (const KnownPass& c : cases) {
+    // The sanitized build probes the first three, one of each kind of hazard.
+    const size_t probed = std::min(cases.size(), size_t(brv::testing::ScanCount(int(cases.size()), 3)));
+    for (size_t i = 0; i < probed; ++i) {
+        const KnownPass& c = cases[i];
         int code = -1;
         const std::string out = RunProbeGame("--probe-death " + c.death + " " + c.options, &code);
         EXPECT_EQ(code, 0) << c.death;

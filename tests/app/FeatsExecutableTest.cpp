@@ -7,7 +7,7 @@ namespace {
 class FeatsExecutable : public GameProcessTest {};
 
 TEST_F(FeatsExecutable, AnAutopilotSessionEarnsFeatsThatTheNextStartKeeps) {
-    const nlohmann::json first = RunForStatus("--autopilot --seed 4 --seconds 300");
+    const nlohmann::json first = RunForStatus("--no-tutorial --autopilot --seed 4 --seconds 75");
     ASSERT_TRUE(first.contains("achievements_completed"));
     const auto earned = first["achievements_completed"];
     EXPECT_FALSE(earned.empty());

@@ -74,11 +74,18 @@ TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItW
     record.UnlockedTrinkets[3] = record.EquippedTrinkets[3] = true;  // the Monkey Paw
     // Until a death past 3000 both runs are the same: wearing the paw draws nothing.
     // A good autopilot now plays 400 s without a death, so this one is slower and fumbles more.
-    // Seed 2 is one such run today; the others are there for when the path's, the physics' or
-    // the autopilot's tuning changes.
-    for (int seed : {2, 9, 19, 29, 1, 3, 4, 5, 6, 7, 8}) {
-        const std::string play =
-            "--autopilot-reaction 0.3 --autopilot-error 0.06 --seconds 400 --seed " + std::to_string(seed);
+    // The first seeds die soon after 3000 today (some 170 s in); the long list, played for 400 s,
+    // is there for when the path's, the physics' or the autopilot's tuning changes.
+    struct Play {
+        int seed;
+        int seconds;
+    };
+    std::vector<Play> plays;
+    for (int seed : {4, 22, 51, 101}) plays.push_back({seed, 190});
+    for (int seed : {29, 2, 9, 19, 1, 3, 5}) plays.push_back({seed, 400});
+    for (const Play& p : plays) {
+        const std::string play = "--autopilot-reaction 0.3 --autopilot-error 0.06 --seconds " +
+                                 std::to_string(p.seconds) + " --seed " + std::to_string(p.seed);
         KeepRecord(record);
         const nlohmann::json worn = RunForStatus(play);
         if (worn["trinkets"]["monkey_paw_lives"].get<int>() == 2) continue;
@@ -87,7 +94,7 @@ TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItW
         KeepRecord(bare);
         const nlohmann::json without = RunForStatus(play);
         EXPECT_EQ(without["trinkets"]["monkey_paw_lives"], 2);
-        EXPECT_GE(without["runs_ended"].get<int>(), 1) << "seed " << seed;
+        EXPECT_GE(without["runs_ended"].get<int>(), 1) << "seed " << p.seed;
         return;
     }
     FAIL() << "no autopilot run of the seeds tried died past 3000 with the paw worn";

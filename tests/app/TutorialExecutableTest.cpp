@@ -9,7 +9,8 @@ namespace {
 class TutorialExecutableTest : public GameProcessTest {};
 
 TEST_F(TutorialExecutableTest, TheAutopilotFinishesTheTutorialOfAFreshRecordAndRunsOn) {
-    const nlohmann::json s = RunForStatus("--autopilot --seed 2 --seconds 240");
+    // The lessons take some 93 s of this seed; the rest is ordinary running.
+    const nlohmann::json s = RunForStatus("--autopilot --seed 2 --seconds 110");
     ASSERT_TRUE(s.contains("tutorial")) << s.dump();
     EXPECT_EQ(s["tutorial"]["active"], false);
     EXPECT_EQ(s["tutorial"]["last_id"], 999);

@@ -2,6 +2,8 @@
 // since saves, replays and the web build all read each other's numbers.
 #include "core/FloatText.h"
 
+#include "support/SanitizedScale.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -47,7 +49,7 @@ TEST(FloatText, ChosenValuesPrintAsTheLibraryDoes) {
 
 TEST(FloatText, RandomValuesPrintAsTheLibraryDoes) {
     std::mt19937_64 draw(20270104);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < brv::testing::ScanCount(200000, 20000); ++i) {
         FloatTextExpectLikeLibrary<float>(uint32_t(draw()));
         FloatTextExpectLikeLibrary<double>(uint64_t(draw()));
         // Values with few digits, as the game's own numbers mostly are.
