@@ -31,7 +31,7 @@ std::string RunInFreshFolder(const std::string& args) {
 
 TEST(LootRun, AWeavingRunReportsItsLootAndScoreTheSameEveryTime) {
     // The weave steers through turns and sweeps the lanes, starting a new run after each death.
-    const std::string args = std::string("--headless --seed 3 --seconds 58 --script ") + BRV_TEST_DIR +
+    const std::string args = std::string("--headless --seed 8 --seconds 58 --script ") + BRV_TEST_DIR +
                              "/scripts/weave.txt --status";
     const std::string first = RunInFreshFolder(args);
     const std::string second = RunInFreshFolder(args);

@@ -9,7 +9,9 @@
 #include "progression/PotionManager.h"
 #include "progression/ProgressFiles.h"
 #include "progression/SaveGameState.h"
+#include "run/Autopilot.h"
 #include "support/GameFixture.h"
+#include "support/SanitizedScale.h"
 #include "tutorial/TutorialManager.h"
 
 #include <filesystem>
@@ -182,6 +184,53 @@ TEST_F(SaveGameInGameTest, AResumedRunGoesOnAsTheRunThatWasLeft) {
     EXPECT_EQ(resumed.score, never.score);
     EXPECT_EQ(resumed.tiles, never.tiles);
     EXPECT_TRUE(resumed == never);
+}
+
+// Played on for long, with a player steering it: the tiles laid from then on, their hazards and
+// pick-ups, and the game's draws must be the same as if the run had never left. The same player
+// takes over in both, starting fresh at the moment of the snapshot.
+TEST_F(SaveGameInGameTest, AResumedRunPlaysOnForLongAsTheRunThatWasLeft) {
+    auto steer = [&](uint64_t seed, double seconds) {
+        Autopilot::Options options;
+        options.skill = {0.2f, 0.05f};
+        options.seed = seed;
+        Autopilot pilot(GetScene(), options);
+        engine->inputHook = [&](double now, std::vector<InputEvent>& events) { pilot.Feed(now, events); };
+        Seconds(seconds);
+        engine->inputHook = nullptr;
+    };
+    // Far enough that pick-ups and hazards have gone back to their pools and come out again.
+    Knight().StartClicked();
+    steer(5, 30.0);
+    ASSERT_EQ(Master().RunsEnded, 0);
+    ASSERT_FALSE(Knight().IsDead());
+    Master().OnApplicationPause(true);
+    ASSERT_TRUE(SnapshotOnDisk());
+    const std::string snapshot = *DataFolder(snapFolder.string()).ReadAll(SaveGameState::FileName);
+    const double seconds = ScanCount(30, 12);
+    auto playOn = [&] {
+        Master().ResumeFromPause();
+        steer(11, seconds);
+        std::vector<std::string> facts = {std::to_string(Knight().distanceTraveled), std::to_string(Knight().Score),
+                                          std::to_string(Knight().lootCollected), std::to_string(Knight().TilesEntered),
+                                          std::to_string(int(Knight().Mode)), std::to_string(Master().RunsEnded)};
+        for (const TileHandle& t : Path().AllTiles)
+            facts.push_back(std::to_string(t->Spec.UniqueID) + " " + t->VisualizationPrefab + " " +
+                            t->TreasureTrailPrefabName);
+        const RandomGenerator::State state = GameRandom().GetState();
+        for (uint32_t word : state.s) facts.push_back(std::to_string(word));
+        return facts;
+    };
+    const std::vector<std::string> never = playOn();
+
+    RestartGame();
+    std::ofstream(snapFolder / SaveGameState::FileName, std::ios::binary) << snapshot;
+    RestartGame();
+    Seconds(0.3);
+    ASSERT_TRUE(Master().Paused);
+    const std::vector<std::string> resumed = playOn();
+    EXPECT_EQ(resumed, never);
+    EXPECT_EQ(never[5], "0");  // it ran on all the while
 }
 
 TEST_F(SaveGameInGameTest, GoingOnEndingOrStartingARunClearsTheSnapshot) {

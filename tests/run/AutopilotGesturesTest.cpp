@@ -54,7 +54,7 @@ protected:
     // A clumsy player, so the run holds deaths and restarts too.
     static Autopilot::Options Clumsy() {
         Autopilot::Options o;
-        o.seed = 3;
+        o.seed = 4;
         o.skill = {0.3f, 0.25f};
         return o;
     }
@@ -89,6 +89,7 @@ TEST_F(AutopilotGestures, TheSameSeedPlaysTheSameAndOnlyItsGesturesMatter) {
 
 TEST_F(AutopilotGestures, ItsEventsAreKeysAndTouchesOnly) {
     Autopilot::Options o = Clumsy();
+    o.seed = 3;  // a session with no dialog to confirm, which takes the Return key on any device
     o.style = GestureEmitter::Style::Touch;
     Autopilot pilot(GetScene(), o);
     int touches = 0;

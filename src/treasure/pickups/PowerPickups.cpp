@@ -34,7 +34,9 @@ void Sword::HandleBeingPickedUp(Character& character) { character.GetSword(Sword
 bool ManaCrystal::OkayForPosition(int32_t position) { return PickUp::IsFloorPosition(position); }
 
 void ManaCrystal::Start() {
-    const float yaw = GetTransform().LocalEulerAngles().y + GameRandom().Range(-YawJitter, YawJitter);
+    // A cosmetic turn from the cosmetic stream: drawn from the game's own it made the run's later
+    // draws depend on whether the pool had a crystal resting, which a resumed run cannot know.
+    const float yaw = GetTransform().LocalEulerAngles().y + CosmeticRandom().Range(-YawJitter, YawJitter);
     GetTransform().SetLocalRotation(QuatFromEuler(0.0f, yaw, 0.0f));
 }
 

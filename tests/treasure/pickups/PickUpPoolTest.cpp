@@ -1,6 +1,7 @@
 // The pool "PickUps" in the real game: built at start with the looks the store gives, rebuilt
 // after an upgrade without leaving any tile or trail holding an instance that dies, and given
 // back what lay on a tile when the tile goes.
+#include "core/Random.h"
 #include "dungeon/PathMaster.h"
 #include "progression/ProgressManager.h"
 #include "engine/pool/PoolManager.h"
@@ -53,6 +54,22 @@ TEST_F(PickUpPoolTest, TheStartBuildsThePoolWithTheStoresLooks) {
                                  rules->SwordPrefabs[0], rules->Collectibles[0], rules->Collectibles[11]})
         EXPECT_TRUE(Pool()->HasTemplate(t)) << t;
     EXPECT_FALSE(Pool()->HasTemplate(rules->ShieldPrefabs[1]));
+}
+
+// Whether a crystal comes out of the pool new or again must not move the run's draws: a resumed
+// run starts with an empty pool where the run that was left had crystals resting in it.
+TEST_F(PickUpPoolTest, ACrystalOutOfThePoolNewOrAgainDrawsNothingFromTheGame) {
+    PathTile* tile = Tiles().front();
+    for (int round = 0; round < 2; ++round) {  // made first, then taken from the resting ones
+        const RandomGenerator::State before = GameRandom().GetState();
+        GameObject* crystal = Pool()->Spawn(rules->ManaCrystalPrefab, &tile->Object(), At(PickUp::PickUpPosition(4)),
+                                            glm::quat(1, 0, 0, 0));
+        ASSERT_NE(crystal, nullptr);
+        Frames(2);  // its start
+        const RandomGenerator::State after = GameRandom().GetState();
+        EXPECT_TRUE(std::equal(before.s, before.s + 4, after.s)) << "round " << round;
+        ASSERT_TRUE(Pool()->Despawn(crystal));
+    }
 }
 
 TEST_F(PickUpPoolTest, ARebuildLeavesNoTileOrTrailHoldingADeadInstance) {
