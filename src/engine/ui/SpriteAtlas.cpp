@@ -37,10 +37,10 @@ float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
 float Coverage(float distance) { return glm::clamp(0.5f - distance, 0.0f, 1.0f); }
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() {
+SpriteAtlas::SpriteAtlas(bool paintPixels) {
     image.size = {kAtlas, kAtlas};
     image.channels = 4;
-    image.pixels.assign(size_t(kAtlas) * kAtlas * 4, 0);
+    if (paintPixels) image.pixels.assign(size_t(kAtlas) * kAtlas * 4, 0);
     image.version = 1;
     glm::ivec2 cursor{1, 1};
     int rowHeight = 0;
@@ -60,7 +60,7 @@ SpriteAtlas::SpriteAtlas() {
         s.uvMin = (glm::vec2(cursor) + 0.5f) / float(kAtlas);
         s.uvMax = (glm::vec2(cursor + size) - 0.5f) / float(kAtlas);
         const glm::vec2 centre = glm::vec2(size) * 0.5f;
-        for (int y = 0; y < size.y; ++y)
+        for (int y = 0; y < size.y && paintPixels; ++y)
             for (int x = 0; x < size.x; ++x) {
                 const glm::vec2 p(float(x) + 0.5f - centre.x, centre.y - (float(y) + 0.5f));
                 const glm::vec4 v = glm::clamp(paint(p), glm::vec4(0.0f), glm::vec4(1.0f));
@@ -202,8 +202,15 @@ SpriteAtlas::SpriteAtlas() {
 }
 
 const SpriteAtlas& SpriteAtlas::Default() {
-    static const SpriteAtlas atlas;
+    static const SpriteAtlas atlas(false);
     return atlas;
+}
+
+const UiImage& SpriteAtlas::Image() const {
+    // Painting the icons is most of a headless start-up, and only a window shows them: the
+    // pixels come from a second pass of the same layout, made the first time they are wanted.
+    static const SpriteAtlas painted(true);
+    return painted.image;
 }
 
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {

@@ -28,11 +28,11 @@ public:
     const SpriteInfo* Find(std::string_view name) const;
     // The plain white square, for sprites that are only colour.
     const SpriteInfo& White() const { return *Find("white"); }
-    const UiImage& Image() const { return image; }
+    const UiImage& Image() const;
     std::vector<std::string> Names() const;
 
 private:
-    SpriteAtlas();
+    explicit SpriteAtlas(bool paintPixels);
     std::map<std::string, SpriteInfo, std::less<>> sprites;
     UiImage image;
 };
