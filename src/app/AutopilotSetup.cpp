@@ -1,6 +1,8 @@
 #include "app/AutopilotSetup.h"
 
 #include "engine/app/Engine.h"
+#include "engine/io/DataFolder.h"
+#include "progression/SaveGameState.h"
 #include "run/AttractMode.h"
 
 #include <nlohmann/json.hpp>
@@ -34,5 +36,28 @@ AutopilotSetup::AutopilotSetup(Engine& e, const CommandLine& cl, uint64_t seed) 
 AutopilotSetup::~AutopilotSetup() { engine.inputHook = nullptr; }
 
 nlohmann::json AutopilotSetup::Status() const { return autopilot ? autopilot->Status() : nlohmann::json(); }
+
+void AutopilotSetup::KeepState(const std::string& dataDir, double now) const {
+    if (!autopilot || dataDir.empty()) return;
+    DataFolder folder(dataDir);
+    // Only beside a snapshot: without one the next session starts a run of its own.
+    if (!folder.Exists(SaveGameState::FileName)) return;
+    folder.Write(StateFileName, autopilot->SaveState(now).dump());
+}
+
+bool AutopilotSetup::TakeState(const std::string& dataDir, std::string* error) {
+    if (dataDir.empty()) return true;
+    DataFolder folder(dataDir);
+    if (!folder.Exists(StateFileName)) return true;
+    const std::optional<std::string> text = folder.ReadAll(StateFileName);
+    folder.Delete(StateFileName);
+    if (!autopilot || !text) return true;
+    const nlohmann::json saved = nlohmann::json::parse(*text, nullptr, false);
+    if (saved.is_discarded()) {
+        if (error) *error = std::string(StateFileName) + " is not JSON";
+        return false;
+    }
+    return autopilot->RestoreState(saved, error);
+}
 
 }  // namespace brv

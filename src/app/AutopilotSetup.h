@@ -4,6 +4,7 @@
 #include "run/Autopilot.h"
 
 #include <memory>
+#include <string>
 
 namespace brv {
 
@@ -19,6 +20,12 @@ public:
     ~AutopilotSetup();
     // The autopilot's figures for --status; null without one.
     nlohmann::json Status() const;
+    // Beside a run's snapshot, what the autopilot had in mind (kept when the session leaves
+    // during a run, taken back and removed by the next autopiloted session on the folder).
+    static constexpr const char* StateFileName = "autopilot-state.json";
+    void KeepState(const std::string& dataDir, double now) const;
+    // False (and why) when a kept state cannot be used; the file goes either way.
+    bool TakeState(const std::string& dataDir, std::string* error);
 
 private:
     Engine& engine;

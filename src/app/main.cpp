@@ -379,6 +379,8 @@ int Run(const CommandLine& cl, double processStart) {
     engine.overlayLines = [&] { return module->OverlayLines(); };
 
     AutopilotSetup pilot(engine, cl, seed);
+    const std::string pilotDir = replayData ? "" : dataDir;
+    if (!pilot.TakeState(pilotDir, &error)) Log::Warning("Autopilot: " + error + "; it starts afresh");
     if (cl.dumpPath) {
         engine.Frame();  // start-up lays the starting path
         const int rc = DumpPath(*cl.dumpPath);
@@ -426,6 +428,7 @@ int Run(const CommandLine& cl, double processStart) {
         if (cl.seconds && time.RealtimeSinceStartup() >= *cl.seconds - 1e-6) break;
         if (cl.suspendAt && time.PreciseTime() >= *cl.suspendAt - 1e-6) {
             module->OnApplicationPause(true);
+            pilot.KeepState(pilotDir, time.RealtimeSinceStartup());
             break;
         }
     }

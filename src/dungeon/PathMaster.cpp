@@ -274,13 +274,19 @@ void PathMaster::AddVisualizationToTile(PathTile* tile, const VisualizationTempl
     tile->Visualization = visualization;
     tile->VisualizationPrefab = viz->name;
     const TileVisualization* before = attachTo ? attachTo->Visualization.Get() : nullptr;
-    if (!visualization->SupressSupportBeam && attachTo && !(before && before->FillWithTreasure) &&
-        !SupportPrefabs.empty()) {
-        const std::string& beam = SupportPrefabs[LevelIndex(tile->TileAltitude, SupportPrefabs.size())];
-        if (GameObject* b = scene.Pools().Create(SupportBeamPool).Spawn(beam, instance, glm::vec3(0.0f),
+    if (!visualization->SupressSupportBeam && attachTo && !(before && before->FillWithTreasure))
+        AddSupportBeam(*tile, *visualization);
+}
+
+void PathMaster::AddSupportBeam(const PathTile& tile, TileVisualization& visualization) {
+    if (SupportPrefabs.empty()) return;
+    const std::string& beam = SupportPrefabs[LevelIndex(tile.TileAltitude, SupportPrefabs.size())];
+    std::string error;
+    if (GameObject* b = GetScene().Pools().Create(SupportBeamPool).Spawn(beam, &visualization.Object(), glm::vec3(0.0f),
                                                                          glm::quat(1, 0, 0, 0), &error))
-            visualization->SupportBeam = b;
-    }
+        visualization.SupportBeam = b;
+    else
+        Log::Error("path master: " + error);
 }
 
 void PathMaster::TintForLevel(GameObject& visualization, LevelAltitude altitude) const {

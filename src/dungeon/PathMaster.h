@@ -84,6 +84,8 @@ public:
     void AddVisualizationToTile(PathTile* tile, const VisualizationTemplate* viz, PathTile* attachTo);
     static float OffsetForAltitude(LevelAltitude altitude) { return PathTile::HeightForAltitude(altitude); }
     // Wall materials ("dungeon_co...") beneath the object take the level's texture.
+    // The beam beneath a tile's joint with the one before, in the tile's level.
+    void AddSupportBeam(const PathTile& tile, TileVisualization& visualization);
     void TintForLevel(GameObject& visualization, LevelAltitude altitude) const;
 
     void DestroyObsoletePathsFromTile(PathTile* root);

@@ -98,7 +98,10 @@ PathTileStorage PathMaster::SaveTileState(const PathTile& tile) const {
         else if (mimic) s.mimicStore = mimic->SaveState();
         else if (jelly) s.jellyStore = jelly->SaveState();
     });
-    if (const TileVisualization* viz = tile.Visualization.Get()) s.tileVizStore.TrapStateList = SaveTrapStates(*viz);
+    if (const TileVisualization* viz = tile.Visualization.Get()) {
+        s.tileVizStore.TrapStateList = SaveTrapStates(*viz);
+        s.tileVizStore.SupportBeam = viz->SupportBeam.Get() != nullptr;
+    }
     if (const GameObject* o = tile.SequenceTracker.Get())
         if (const auto* tracker = o->GetComponent<PathSequenceTracker>(); tracker && tracker->trackedSequence)
             if (const PathRuleManager* rules = RuleManager.Get())
@@ -182,7 +185,10 @@ void PathMaster::LoadTileState(PathTile& tile, const PathTileStorage& s) {
         else if (mimic && s.mimicStore) mimic->LoadState(*s.mimicStore);
         else if (jelly && s.jellyStore) jelly->LoadState(*s.jellyStore);
     });
-    if (TileVisualization* viz = tile.Visualization.Get()) LoadTrapStates(*viz, s.tileVizStore.TrapStateList);
+    if (TileVisualization* viz = tile.Visualization.Get()) {
+        LoadTrapStates(*viz, s.tileVizStore.TrapStateList);
+        if (s.tileVizStore.SupportBeam) AddSupportBeam(tile, *viz);
+    }
 }
 
 void PathMaster::LoadPathMasterData(const PathMasterStorage& store) {

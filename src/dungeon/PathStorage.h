@@ -22,9 +22,11 @@ namespace brv {
 struct TileVizStorage {
     static constexpr std::string_view RecordName = "TileVizStorage";
     std::vector<TrapRecord> TrapStateList;
+    bool SupportBeam = false;  // the beam beneath its joint with the tile before
     template <class Self, class V>
     static void VisitFields(Self& s, V& v) {
         v("TrapStateList", s.TrapStateList);
+        v("SupportBeam", s.SupportBeam);
     }
 };
 

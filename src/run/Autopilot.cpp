@@ -60,6 +60,8 @@ void Autopilot::SetPlaying(bool on) {
 
 void Autopilot::Feed(double now, std::vector<InputEvent>& events) {
     if (!playing) return;
+    if (restored) TakeUpRestored(now);
+    lastFeed = now;
     Think(now);
     const int before = emitter.EmittedCount();
     emitter.Emit(now, events);

@@ -13,7 +13,9 @@
 #include "run/KnightForecast.h"
 #include "run/RouteAhead.h"
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 namespace brv {
@@ -47,6 +49,12 @@ public:
     const Options& GetOptions() const { return options; }
     const Stats& GetStats() const { return stats; }
     nlohmann::json Status() const;
+    // All it has in mind, so that a run saved and resumed in another session goes on played the
+    // same: its stream, its plans and gestures due (counted from `now`), its choices at the
+    // junctions ahead and its counts. Restore holds the state until the game runs again and
+    // takes it up there, as the frame after the one it was saved on.
+    nlohmann::json SaveState(double now) const;
+    bool RestoreState(const nlohmann::json& saved, std::string* error);
     // Physics sweeps made so far (a measure of its cost).
     int SweepCount() const { return forecast.SweepCount(); }
 
@@ -65,6 +73,7 @@ private:
     };
 
     void Think(double now);
+    void TakeUpRestored(double now);
     void ThinkRun(double now, Character& knight, InputManager& input);
     void Observe(const Character& knight, double gameNow);
     bool Decide(double now, Character& knight, const std::vector<RouteStep>& route);
@@ -92,6 +101,8 @@ private:
     // Where a window was first seen to open, per move, for the hazard being approached.
     double windowOpen[3] = {-1.0, -1.0, -1.0};
     double windowSeenAt = -1.0;
+    double lastFeed = -1.0;
+    std::shared_ptr<const nlohmann::json> restored;  // waiting for the game to run
 };
 
 }  // namespace brv

@@ -5,6 +5,7 @@
 #include "engine/input/InputState.h"
 
 #include <deque>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 namespace brv {
@@ -35,6 +36,9 @@ public:
     int EmittedCount() const { return emitted; }
     Gesture LastGesture() const { return last; }
     void Clear();
+    // What is due and under way, its times counted from `now`; Restore counts them from `base`.
+    nlohmann::json Save(double now) const;
+    void Restore(const nlohmann::json& saved, double base);
 
     // A swipe's length in pixels: well past the longest threshold the gesture service asks for.
     static constexpr float kSwipeLength = 150.0f;

@@ -30,6 +30,9 @@ public:
     static PathTile* Next(const PathNetwork& path, const PathTile& tile, TurnChoice turn);
     // Forgets every choice (a new run).
     void Forget() { choices.clear(); }
+    // The choices made, by tile id; Adopt takes one back for a tile of the path.
+    std::vector<std::pair<int32_t, TurnChoice>> Choices() const;
+    void Adopt(const TileHandle& tile, TurnChoice turn);
 
 private:
     TurnChoice Choose(const PathNetwork& path, const PathTile& tile);

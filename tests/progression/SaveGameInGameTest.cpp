@@ -104,6 +104,12 @@ TEST_F(SaveGameInGameTest, TheRunComesBackPausedAndTheFileIsGone) {
     const CharacterStorage before = Knight().SaveCharacterData();
     std::vector<int32_t> tilesBefore;
     for (const TileHandle& t : Path().AllTiles) tilesBefore.push_back(t->Spec.UniqueID);
+    auto beams = [this] {
+        const SpawnPool* pool = GetScene().Pools().Get(PathMaster::SupportBeamPool);
+        return pool ? pool->SpawnedCount() : 0u;
+    };
+    const size_t beamsBefore = beams();
+    EXPECT_GT(beamsBefore, 0u);
     Master().OnApplicationPause(true);
     ASSERT_TRUE(SnapshotOnDisk());
 
@@ -122,6 +128,7 @@ TEST_F(SaveGameInGameTest, TheRunComesBackPausedAndTheFileIsGone) {
     std::vector<int32_t> tilesAfter;
     for (const TileHandle& t : Path().AllTiles) tilesAfter.push_back(t->Spec.UniqueID);
     EXPECT_EQ(tilesAfter, tilesBefore);
+    EXPECT_EQ(beams(), beamsBefore);  // the joints' beams come back with their tiles
     // The old path went back to its pools: only the restored tiles hold visualizations.
     EXPECT_EQ(GetScene().Pools().Get(PathMaster::VisualizationPool)->SpawnedCount(), tilesAfter.size());
     // Tiles laid from now on take ids of their own.
