@@ -376,8 +376,8 @@ def power_visuals():
                     color=[0.8, 0.6, 1.0, 1])]},
         # The trail: specks left hanging where the knight passed, drawn out by its speed.
         {"name": "Trail", "position": [0, 0.9, 0], "components": [
-            emitter(playOnAwake=True, rate=110, lifetime=0.9, speed=0.3, spread=1.0, gravity=0, size=0.22,
-                    color=[0.45, 0.6, 1.0, 0.8])]},
+            emitter(playOnAwake=True, rate=140, lifetime=0.9, speed=0.4, spread=1.0, gravity=0, size=0.32,
+                    color=[0.55, 0.75, 1.0, 1])]},
         {"name": "ManaGlow", "position": [0, 1.2, 0], "components": [
             {"type": "Light", "color": [0.55, 0.35, 1.0], "intensity": 2.2, "range": 7}]}]}
     # The sword coin burst is the pick-ups' effect ("Prefabs/Effects/SwordCoinBurst").

@@ -54,12 +54,11 @@ def brevarion():
     """Plate armour with weight to it: bevelled breastplate and faulds over a red tabard whose
     flaps ride on the thighs, round pauldrons, couters and poleyns, a great helm with a visor and
     eye slit, a short cape, and a red plume on the crest (it sways on the run's HeadTip bone)."""
-    mail, plume, slit = [0.42, 0.44, 0.5], [0.85, 0.12, 0.12], [0.02, 0.02, 0.03]
+    mail, plume, slit, cape = [0.42, 0.44, 0.5], [0.9, 0.14, 0.12], [0.02, 0.02, 0.03], [0.4, 0.05, 0.07]
     out = []
     for side, s in (("Left", -1), ("Right", 1)):
         out += [
             p(f"{side}Arm", "Sphere", [0.24, 0.19, 0.24], STEEL, (s * 0.02, 0.0, 0), "metal"),  # pauldron
-            p(f"{side}Arm", "Sphere", [0.25, 0.08, 0.25], DARK_STEEL, (s * 0.02, -0.06, 0), "metal"),  # its lame
             p(f"{side}Arm", "Capsule", [0.13, 0.13, 0.13], mail, (0, -0.15, 0), "metal"),
             p(f"{side}ForeArm", "Sphere", 0.12, STEEL, (0, 0.0, -0.01), "metal"),  # couter
             p(f"{side}ForeArm", "Capsule", [0.125, 0.12, 0.125], STEEL, (0, -0.14, 0), "metal"),  # vambrace
@@ -85,7 +84,8 @@ def brevarion():
         p("Spine1", "BevelBox", [0.16, 0.16, 0.03], TABARD, (0, 0.12, 0.17)),  # the arms on the chest
         p("Spine1", "BevelBox", [0.1, 0.1, 0.035], GOLD, (0, 0.12, 0.18), "metal", rotation=[0, 0, 45]),
         p("Spine1", "BevelBox", [0.44, 0.12, 0.28], DARK_STEEL, (0, 0.3, -0.01), "metal"),  # collar plate
-        p("Spine1", "BevelBox", [0.46, 0.62, 0.04], plume, (0, 0.02, -0.19), rotation=[12, 0, 0]),  # cape
+        p("Spine1", "BevelBox", [0.36, 0.2, 0.04], cape, (0, 0.22, -0.17), rotation=[6, 0, 0]),  # cape, at the
+        p("Spine1", "BevelBox", [0.44, 0.36, 0.035], cape, (0, -0.02, -0.2), rotation=[16, 0, 0]),  # shoulders, flaring
         p("Neck", "Cylinder", [0.19, 0.12, 0.19], DARK_STEEL, (0, 0.03, 0), "metal"),  # gorget
         p("Head", "BevelBox", [0.31, 0.34, 0.33], STEEL, (0, 0.1, 0), "metal"),  # great helm
         p("Head", "Sphere", [0.31, 0.2, 0.33], STEEL, (0, 0.26, 0), "metal"),  # its dome
@@ -93,10 +93,11 @@ def brevarion():
         p("Head", "Box", [0.23, 0.028, 0.03], slit, (0, 0.13, 0.18)),  # eye slit
         p("Head", "Box", [0.025, 0.12, 0.03], GOLD, (0, 0.02, 0.175)),  # nasal
         p("Head", "Cylinder", [0.07, 0.05, 0.07], GOLD, (0, 0.34, 0)),  # plume holder
-        p("HeadTip", "Sphere", [0.09, 0.12, 0.16], plume, (0, -0.16, -0.06)),
-        p("HeadTip", "Sphere", [0.1, 0.12, 0.2], plume, (0, -0.16, -0.18)),
-        p("HeadTip", "Sphere", [0.08, 0.1, 0.2], plume, (0, -0.2, -0.3)),
-        p("HeadTip", "Sphere", [0.06, 0.08, 0.16], plume, (0, -0.26, -0.4)),
+        # The plume rises off the crest and arcs back over the neck.
+        p("HeadTip", "Sphere", [0.08, 0.16, 0.12], plume, (0, 0.12, -0.01)),
+        p("HeadTip", "Sphere", [0.09, 0.13, 0.2], plume, (0, 0.18, -0.11)),
+        p("HeadTip", "Sphere", [0.08, 0.11, 0.2], plume, (0, 0.13, -0.24)),
+        p("HeadTip", "Sphere", [0.06, 0.09, 0.16], plume, (0, 0.04, -0.34)),
     ]
     return out
 

@@ -16,7 +16,9 @@ namespace brv {
 
 bool KnightWeight::Configure(const nlohmann::json& f, std::string* error) {
     FieldReader r(f, error);
-    r.Float("LeanPerAcceleration", LeanPerAcceleration);
+    r.Float("LeanPerShiftSpeed", LeanPerShiftSpeed);
+    r.Float("TurnLean", TurnLean);
+    r.Float("TurnLeanTime", TurnLeanTime);
     r.Float("MaxLean", MaxLean);
     r.Float("LeanSmoothTime", LeanSmoothTime);
     r.Float("LandSquash", LandSquash);
@@ -42,30 +44,32 @@ float KnightWeight::LandingCurve(float t, float length, float depth) {
 }
 
 // The push is measured on the physics step, where the knight moves, so frames with no step or
-// two do not jolt it.
+// two do not jolt it. A lane shift tips the body towards the new lane while it moves; a turn
+// tips it into the turn and fades.
 void KnightWeight::FixedUpdate() {
     Character* k = Knight();
     GameObject* stage = k ? k->CharacterStage.Get() : nullptr;
     const float dt = GetScene().Time().DeltaTime();
     if (!stage || dt <= 0.0f) return;
-    const glm::vec3 at = stage->transform.Position();
+    const Transform& root = k->GetTransform();
+    const glm::vec3 at = stage->transform.LocalPosition();
+    glm::vec3 forward = root.Forward();
+    forward.y = 0.0f;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
     if (!hasLast || k->Mode != CharacterMode::Run) {
-        lastPosition = at;
-        lastVelocity = glm::vec3(0.0f);
-        push = glm::vec3(0.0f);
+        lastStage = at;
+        lastForward = forward;
+        turnPush = push = glm::vec3(0.0f);
         hasLast = true;
         wasAirborne = false;
         return;
     }
-    glm::vec3 velocity = (at - lastPosition) / dt;
-    velocity.y = 0.0f;
-    // A step that jumps further than a sprint can (a turn's snap, a set-down) is not a push.
-    if (glm::length(velocity - lastVelocity) > 400.0f * dt) lastVelocity = velocity;
-    const glm::vec3 accel = (velocity - lastVelocity) / dt;
-    const float blend = 1.0f - std::exp(-dt / 0.06f);
-    push += (accel - push) * blend;
-    lastPosition = at;
-    lastVelocity = velocity;
+    glm::vec3 sideways = root.TransformDirection(at - lastStage) / dt;
+    sideways.y = 0.0f;
+    turnPush = turnPush * std::exp(-dt / std::max(TurnLeanTime, 1e-3f)) + (forward - lastForward) * (TurnLean / 1.4142f);
+    push = sideways * LeanPerShiftSpeed + turnPush;
+    lastStage = at;
+    lastForward = forward;
 
     const bool airborne = k->Jumping || k->Falling;
     if (wasAirborne && !airborne) {
@@ -96,11 +100,10 @@ void KnightWeight::LateUpdate() {
     }
     const float dt = GetScene().Time().DeltaTime();
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    // Lean towards the push: the top of the body goes the way the knight is being turned.
-    const glm::vec3 sideways = push - up * glm::dot(push, up);
-    const float strength = glm::length(sideways);
-    float target = std::min(strength * LeanPerAcceleration, MaxLean);
-    if (strength > 1e-3f) leanAxis = glm::normalize(glm::cross(up, sideways / strength));
+    // The top of the body goes the way of the push.
+    const float strength = glm::length(push);
+    float target = std::min(strength, MaxLean);
+    if (strength > 1e-2f) leanAxis = glm::normalize(glm::cross(up, push / strength));
     else target = 0.0f;
     lean = SmoothDamp(lean, target, leanVelocity, LeanSmoothTime, 1e4f, std::max(dt, 1e-4f));
 

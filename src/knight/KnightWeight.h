@@ -14,9 +14,11 @@ class Character;
 
 class KnightWeight : public Component {
 public:
-    float LeanPerAcceleration = 0.9f;  // degrees per unit/s² of sideways push
-    float MaxLean = 16.0f;             // degrees
-    float LeanSmoothTime = 0.08f;      // seconds
+    float LeanPerShiftSpeed = 0.4f;  // degrees per unit/s of sideways speed (a lane shift)
+    float TurnLean = 16.0f;          // degrees for a right-angle turn, fading over TurnLeanTime
+    float TurnLeanTime = 0.3f;
+    float MaxLean = 16.0f;           // degrees
+    float LeanSmoothTime = 0.1f;     // seconds
     float LandSquash = 0.2f;           // share of the height lost at the landing's deepest
     float LandTime = 0.26f;            // seconds the landing takes to spring back
     float JumpStretch = 0.07f;
@@ -30,6 +32,8 @@ public:
     float Lean() const { return lean; }
     glm::vec3 Squash() const { return squash; }
 
+    // The lean wanted now, in degrees along the way the body tips (horizontal).
+    glm::vec3 Push() const { return push; }
     // The squash for `t` seconds after a landing of `depth` (0 none): a damped spring that
     // starts at its deepest and settles back through a small rebound.
     static float LandingCurve(float t, float length, float depth);
@@ -38,7 +42,7 @@ private:
     Character* Knight() const;
     GameObject* Hips() const;
     mutable ObjectHandle hips;
-    glm::vec3 lastPosition{0.0f}, lastVelocity{0.0f}, push{0.0f};
+    glm::vec3 lastStage{0.0f}, lastForward{0.0f, 0.0f, 1.0f}, turnPush{0.0f}, push{0.0f};
     bool hasLast = false, wasAirborne = false;
     float landClock = 1e3f, landDepth = 0.0f;
     float lean = 0.0f, leanVelocity = 0.0f, stretch = 0.0f;

@@ -84,6 +84,33 @@ TEST_F(KnightFeelTest, ALandingSquashesTheBodyAndItSpringsBack) {
     EXPECT_NEAR(FeelHips()->transform.LocalScale().y, 1.0f, 0.01f);
 }
 
+// A lane shift tips the body over towards the new lane, the way a runner leans into a push, and
+// it stands up again once the shift is done.
+TEST_F(KnightFeelTest, ALaneShiftLeansTheBodyIntoItsPush) {
+    FeelRun();
+    Seconds(1.0);
+    auto* weight = Knight().CharacterVisualization->GetComponent<KnightWeight>();
+    ASSERT_NE(weight, nullptr);
+    const Lane from = Knight().CurrentLane;
+    ASSERT_TRUE(from == Lane::Right ? Knight().MoveLeft() : Knight().MoveRight());
+    const glm::vec3 headBefore = Knight().HeadTransform->transform.Position() - Knight().CharacterStage->transform.Position();
+    float most = 0.0f;
+    glm::vec3 headTipped{0.0f};
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        if (weight->Lean() > most) {
+            most = weight->Lean();
+            headTipped = Knight().HeadTransform->transform.Position() - Knight().CharacterStage->transform.Position();
+        }
+    }
+    EXPECT_NE(Knight().CurrentLane, from);
+    EXPECT_GT(most, 3.0f);
+    const glm::vec3 towards = Knight().GetTransform().Right() * (from == Lane::Right ? -1.0f : 1.0f);
+    EXPECT_GT(glm::dot(headTipped - headBefore, towards), 0.02f) << "the head goes the way of the shift";
+    Seconds(1.0);
+    EXPECT_LT(weight->Lean(), 1.0f);
+}
+
 // Reduced motion sets one knob to 0, and then no kick moves the view.
 TEST_F(KnightFeelTest, TheMotionKnobScalesEveryCameraKick) {
     FeelRun();

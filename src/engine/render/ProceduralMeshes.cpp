@@ -6,7 +6,8 @@
 namespace brv {
 namespace {
 
-constexpr int roundSegments = 32;
+// 24 round a sphere smoothly at the sizes things are seen at, for three fifths of 32's triangles.
+constexpr int roundSegments = 24;
 
 class MeshBuilder {
 public:
@@ -179,8 +180,8 @@ MeshData Wedge() {
 MeshData BevelBox() {
     constexpr float kBevel = 0.12f;
     const float inner = 0.5f - kBevel;
-    const std::vector<float> steps{-0.5f, -0.5f + kBevel * 0.3f, -0.5f + kBevel * 0.65f, -inner,
-                                   inner, 0.5f - kBevel * 0.65f, 0.5f - kBevel * 0.3f, 0.5f};
+    // Two rows in each fillet are enough at the knight's size and keep a plate at 300 triangles.
+    const std::vector<float> steps{-0.5f, -0.5f + kBevel * 0.45f, -inner, inner, 0.5f - kBevel * 0.45f, 0.5f};
     const int n = int(steps.size());
     MeshBuilder b;
     const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
