@@ -69,18 +69,29 @@ def channel(bone_name, prop, pairs):
 def clips():
     out = []
     L = 0.6
-    # Running: legs and arms swing in opposition, the body bobs twice a stride.
+    # Running: legs and arms swing in opposition; the body leans into the run, drops onto each
+    # contact and rises off it, the pelvis and chest twist against each other, and the plume on
+    # HeadTip lags the bob.
+    q = L / 4
     run = [
-        channel("LeftUpLeg", "rotation.x", [(0, -38), (L / 2, 32), (L, -38)]),
-        channel("RightUpLeg", "rotation.x", [(0, 32), (L / 2, -38), (L, 32)]),
-        channel("LeftLeg", "rotation.x", [(0, 15), (L * 0.25, 70), (L * 0.5, 20), (L * 0.75, 10), (L, 15)]),
-        channel("RightLeg", "rotation.x", [(0, 20), (L * 0.25, 10), (L * 0.5, 15), (L * 0.75, 70), (L, 20)]),
-        channel("LeftArm", "rotation.x", [(0, 30), (L / 2, -35), (L, 30)]),
-        channel("RightArm", "rotation.x", [(0, -35), (L / 2, 30), (L, -35)]),
-        channel("LeftForeArm", "rotation.x", [(0, -70), (L, -70)]),
-        channel("RightForeArm", "rotation.x", [(0, -70), (L, -70)]),
-        channel("Spine", "rotation.x", [(0, 12), (L, 12)]),
-        channel("Hips", "position.y", [(0, 0.95), (L * 0.25, 1.02), (L * 0.5, 0.95), (L * 0.75, 1.02), (L, 0.95)]),
+        channel("LeftUpLeg", "rotation.x", [(0, -40), (L / 2, 34), (L, -40)]),
+        channel("RightUpLeg", "rotation.x", [(0, 34), (L / 2, -40), (L, 34)]),
+        channel("LeftLeg", "rotation.x", [(0, 15), (q, 85), (L * 0.5, 22), (L * 0.75, 8), (L, 15)]),
+        channel("RightLeg", "rotation.x", [(0, 22), (q, 8), (L * 0.5, 15), (L * 0.75, 85), (L, 22)]),
+        channel("LeftFoot", "rotation.x", [(0, 0), (q, 25), (L * 0.5, -10), (L, 0)]),
+        channel("RightFoot", "rotation.x", [(0, -10), (L * 0.5, 0), (L * 0.75, 25), (L, -10)]),
+        channel("LeftArm", "rotation.x", [(0, 38), (L / 2, -42), (L, 38)]),
+        channel("RightArm", "rotation.x", [(0, -42), (L / 2, 38), (L, -42)]),
+        channel("LeftForeArm", "rotation.x", [(0, -60), (L / 2, -85), (L, -60)]),
+        channel("RightForeArm", "rotation.x", [(0, -85), (L / 2, -60), (L, -85)]),
+        channel("Hips", "rotation.y", [(0, 7), (L / 2, -7), (L, 7)]),
+        channel("Spine", "rotation.x", [(0, 17), (q, 12), (L / 2, 17), (3 * q, 12), (L, 17)]),
+        channel("Spine1", "rotation.y", [(0, -10), (L / 2, 10), (L, -10)]),
+        channel("Head", "rotation.x", [(0, -12), (q, -7), (L / 2, -12), (3 * q, -7), (L, -12)]),
+        channel("HeadTip", "rotation.x", [(0, -4), (q * 0.6, 14), (L / 2, -4), (q * 2.6, 14), (L, -4)]),
+        channel("HeadTip", "rotation.z", [(0, -7), (L / 2, 7), (L, -7)]),
+        channel("Hips", "position.y", [(0, 0.92), (q * 0.5, 0.97), (q, 1.03), (L * 0.5, 0.92), (q * 2.5, 0.97),
+                                       (3 * q, 1.03), (L, 0.92)]),
     ]
     # A foot comes down where the hips are lowest: at the start and halfway.
     steps = [{"time": 0.0, "function": "Footstep"}, {"time": L / 2, "function": "Footstep"}]
@@ -180,7 +191,7 @@ def knight_object():
     # The rig finds its bones by name when the game starts and goes limp at an impact death.
     viz = {"name": "CharacterVisualization", "components": [{"type": "Animation", "clips": [c["name"] for c in clips()]},
                                                          {"type": "Biped", "mass": 80, "automateSetup": "Custom"},
-                                                         {"type": "Footsteps"}],
+                                                         {"type": "Footsteps"}, {"type": "KnightWeight"}],
            "children": [knight_model(),
                         {"name": "Body", "components": [outfits.body_renderer("Brevarion")]},
                         {"name": "Feathers", "position": [0, 0.1, -0.3],
@@ -251,17 +262,19 @@ def part(name, m, position=(0, 0, 0)):
 
 def sword(level):
     """Swords by look level: longer, broader and brighter with every level."""
-    length = 0.75 + 0.08 * level
-    width = 0.07 + 0.015 * level
+    # Sized to read at running size: a blade about the knight's leg long and a hand broad.
+    length = 0.95 + 0.08 * level
+    width = 0.11 + 0.015 * level
     guard = GOLD if level >= 1 else DARK_STEEL
     blade = dict(color=[0.85, 0.87, 0.92] if level < 3 else [0.9, 0.85, 0.6])
     glow = {0: None, 1: None, 2: None, 3: [0.25, 0.35, 0.9], 4: [1.0, 0.45, 0.1]}[level]
-    blade_mesh = mesh("Box", [width, 0.02, length], blade["color"], (0, 0, 0.14 + length / 2), "metal")
+    blade_mesh = mesh("BevelBox", [width, 0.035, length], blade["color"], (0, 0, 0.14 + length / 2), "metal")
     if glow:
         blade_mesh["emissive"] = glow
     parts = [
         part("Grip", mesh("Cylinder", [0.045, 0.2, 0.045], LEATHER, (0, 0, 0), "", rotation=[90, 0, 0])),
-        part("Guard", mesh("Box", [0.26 + 0.04 * level, 0.05, 0.05], guard, (0, 0, 0.12))),
+        part("Guard", mesh("BevelBox", [0.32 + 0.04 * level, 0.07, 0.07], guard, (0, 0, 0.12))),
+        part("Fuller", mesh("Box", [width * 0.25, 0.04, length * 0.7], DARK_STEEL, (0, 0, 0.2 + length * 0.38), "metal")),
         part("Blade", blade_mesh),
         part("Tip", mesh("Box", [width * 0.7, 0.018, width * 0.7], blade["color"], (0, 0, 0.14 + length), "metal",
                          rotation=[0, 45, 0], **({"emissive": glow} if glow else {}))),
@@ -279,14 +292,14 @@ def shield(level):
             3: (TABARD, ""), 4: ([0.2, 0.25, 0.55], "metal")}[level]
     rim = DARK_STEEL if level < 3 else GOLD
     if level < 2:
-        body = [part("Face", mesh("Cylinder", [0.55, 0.05, 0.55], face[0], (0, 0, 0), face[1], rotation=[0, 0, 90]))]
+        body = [part("Face", mesh("Cylinder", [0.66, 0.06, 0.66], face[0], (0, 0, 0), face[1], rotation=[0, 0, 90]))]
         if level == 1:
-            body.append(part("Rim", mesh("Cylinder", [0.6, 0.04, 0.6], rim, (0.005, 0, 0), "metal",
+            body.append(part("Rim", mesh("Cylinder", [0.72, 0.045, 0.72], rim, (0.005, 0, 0), "metal",
                                          rotation=[0, 0, 90])))
     else:
-        body = [part("Face", mesh("Box", [0.05, 0.62, 0.5], face[0], (0, 0, 0), face[1])),
-                part("Point", mesh("Box", [0.05, 0.3, 0.3], face[0], (0, -0.33, 0), face[1], rotation=[45, 0, 0])),
-                part("Rim", mesh("Box", [0.04, 0.66, 0.54], rim, (0.006, 0, 0), "metal"))]
+        body = [part("Face", mesh("BevelBox", [0.07, 0.72, 0.58], face[0], (0, 0, 0), face[1])),
+                part("Point", mesh("BevelBox", [0.07, 0.36, 0.36], face[0], (0, -0.38, 0), face[1], rotation=[45, 0, 0])),
+                part("Rim", mesh("BevelBox", [0.05, 0.77, 0.63], rim, (0.008, 0, 0), "metal"))]
     crest = mesh("Sphere", 0.12 + 0.02 * level, rim if level else DARK_STEEL, (-0.04, 0, 0), "metal")
     if level == 4:
         crest["emissive"] = [0.4, 0.7, 1.0]
@@ -344,7 +357,14 @@ def power_visuals():
             emitter(looping=False, duration=0.25, rate=260, lifetime=0.6, speed=5, spread=1.0, gravity=2, size=0.2,
                     color=[1.0, 0.2, 0.05, 1])]},
         {"name": "RampageGlow", "components": [{"type": "Light", "color": [1.0, 0.35, 0.15], "intensity": 2.0,
-                                                "range": 6}]}]}
+                                                "range": 6}]},
+        # The aura: a hot shell about the body, with embers thrown off it.
+        {"name": "Aura", "position": [0, 0.95, 0], "components": [
+            mesh("Sphere", [1.25, 2.3, 1.25], [1.0, 0.42, 0.1, 0.2], (0, 0, 0), "", emissive=[1.0, 0.35, 0.05],
+                 unlit=True, castsShadow=False)]},
+        {"name": "Embers", "position": [0, 0.9, 0], "components": [
+            emitter(playOnAwake=True, rate=60, lifetime=0.7, speed=2.8, spread=1.0, gravity=-2, size=0.09,
+                    color=[1.0, 0.75, 0.2, 1])]}]}
     mana = {"name": "ManaMadVisual", "components": [
         {"type": "ManaVis", "MainVisualization": "MainVisualization", "EndingVisualization": "EndingVisualization"}],
             "children": [
@@ -354,6 +374,10 @@ def power_visuals():
         {"name": "EndingVisualization", "position": [0, 0.9, 0], "components": [
             emitter(looping=False, duration=0.3, rate=300, lifetime=0.5, speed=6, spread=1.0, gravity=0, size=0.18,
                     color=[0.8, 0.6, 1.0, 1])]},
+        # The trail: specks left hanging where the knight passed, drawn out by its speed.
+        {"name": "Trail", "position": [0, 0.9, 0], "components": [
+            emitter(playOnAwake=True, rate=140, lifetime=0.9, speed=0.4, spread=1.0, gravity=0, size=0.32,
+                    color=[0.55, 0.75, 1.0, 1])]},
         {"name": "ManaGlow", "position": [0, 1.2, 0], "components": [
             {"type": "Light", "color": [0.55, 0.35, 1.0], "intensity": 2.2, "range": 7}]}]}
     # The sword coin burst is the pick-ups' effect ("Prefabs/Effects/SwordCoinBurst").
@@ -373,9 +397,17 @@ def knight_parts():
     swing = {"name": "SwordSwing", "components": [
         mesh("Wedge", [0.05, 0.5, 1.8], [1.0, 0.9, 0.6, 0.45], (0, 0, 0), "", emissive=[1.0, 0.8, 0.4], unlit=True,
              castsShadow=False)]}
+    # Splinters fly, heavy chunks drop and a slow cloud of dust hangs where the thing stood.
     smash = {"name": "ObstacleSmash", "components": [
         {"type": "ParticleEmitter", "playOnAwake": True, "looping": False, "duration": 0.15, "rate": 400,
-         "lifetime": 0.9, "speed": 7, "spread": 1.0, "gravity": 12, "size": 0.22, "color": [0.75, 0.6, 0.4, 1]}]}
+         "lifetime": 0.9, "speed": 7, "spread": 1.0, "gravity": 12, "size": 0.22, "color": [0.75, 0.6, 0.4, 1]}],
+             "children": [
+        {"name": "Chunks", "components": [emitter(playOnAwake=True, looping=False, duration=0.08, rate=500,
+                                                  lifetime=1.1, speed=9, spread=0.8, gravity=22, size=0.3,
+                                                  color=[0.42, 0.3, 0.2, 1])]},
+        {"name": "Dust", "position": [0, -0.6, 0], "components": [
+            emitter(playOnAwake=True, looping=False, duration=0.2, rate=220, lifetime=1.4, speed=2.2, spread=1.0,
+                    gravity=-0.6, size=0.55, color=[0.55, 0.5, 0.44, 0.35])]}]}
     parts = {"Prefabs/Knight/CharacterTrigger": trigger, "Prefabs/Knight/RagdollTrigger": ragdoll,
              "Prefabs/Knight/SwordSwing": swing, "Prefabs/Effects/ObstacleSmash": smash}
     for level in range(SWORD_LOOKS):
@@ -423,7 +455,8 @@ def game_scene():
         {"type": "SwipeVisualization"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
               "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
-                             {"type": "GameCamera", "StartRunDelay": 0.6, "LerpAccel": 0.08}, {"type": "AudioListener"}]}
+                             {"type": "GameCamera", "StartRunDelay": 0.6, "LerpAccel": 0.08}, {"type": "AudioListener"},
+                             {"type": "RunJuice"}]}
     sun = {"name": "Sun", "rotation": [55, 25, 0], "components": [
         {"type": "Light", "kind": "Directional", "color": [0.5, 0.55, 0.72], "intensity": 0.3,
          "ambient": [0.13, 0.12, 0.15]}]}

@@ -51,16 +51,55 @@ def limbs(upper, fore, hand, thigh, shin, foot, shoulder=None, tex_arm="metal", 
 
 
 def brevarion():
-    return limbs(STEEL, STEEL, LEATHER, DARK_STEEL, STEEL, DARK_STEEL, shoulder=DARK_STEEL) + [
-        p("Hips", "Box", [0.36, 0.18, 0.24], LEATHER),
-        p("Spine", "Box", [0.38, 0.3, 0.27], TABARD, (0, 0.05, 0)),
-        p("Spine1", "Box", [0.42, 0.34, 0.26], STEEL, (0, 0.1, 0), "metal"),
-        p("Spine1", "Box", [0.1, 0.1, 0.02], GOLD, (0, 0.14, 0.135)),
-        p("Neck", "Cylinder", [0.12, 0.1, 0.12], DARK_STEEL, (0, 0.04, 0), "metal"),
-        p("Head", "Sphere", 0.3, STEEL, (0, 0.1, 0), "metal"),
-        p("Head", "Box", [0.22, 0.05, 0.05], [0.05, 0.05, 0.06], (0, 0.1, 0.14)),
-        p("Head", "Wedge", [0.06, 0.14, 0.32], TABARD, (0, 0.3, -0.04)),
+    """Plate armour with weight to it: bevelled breastplate and faulds over a red tabard whose
+    flaps ride on the thighs, round pauldrons, couters and poleyns, a great helm with a visor and
+    eye slit, a short cape, and a red plume on the crest (it sways on the run's HeadTip bone)."""
+    mail, plume, slit, cape = [0.42, 0.44, 0.5], [0.9, 0.14, 0.12], [0.02, 0.02, 0.03], [0.4, 0.05, 0.07]
+    out = []
+    for side, s in (("Left", -1), ("Right", 1)):
+        out += [
+            p(f"{side}Arm", "Sphere", [0.24, 0.19, 0.24], STEEL, (s * 0.02, 0.0, 0), "metal"),  # pauldron
+            p(f"{side}Arm", "Capsule", [0.13, 0.13, 0.13], mail, (0, -0.15, 0), "metal"),
+            p(f"{side}ForeArm", "Sphere", 0.12, STEEL, (0, 0.0, -0.01), "metal"),  # couter
+            p(f"{side}ForeArm", "Capsule", [0.125, 0.12, 0.125], STEEL, (0, -0.14, 0), "metal"),  # vambrace
+            p(f"{side}ForeArm", "Cylinder", [0.15, 0.06, 0.15], DARK_STEEL, (0, -0.25, 0), "metal"),  # cuff
+            p(f"{side}Hand", "BevelBox", [0.11, 0.13, 0.12], LEATHER, (0, -0.05, 0.01)),  # gauntlet
+            p(f"{side}UpLeg", "Capsule", [0.18, 0.2, 0.18], mail, (0, -0.22, 0), "metal"),
+            p(f"{side}UpLeg", "BevelBox", [0.17, 0.3, 0.07], STEEL, (0, -0.22, 0.06), "metal"),  # cuisse
+            p(f"{side}UpLeg", "BevelBox", [0.17, 0.3, 0.03], TABARD, (s * 0.01, -0.08, 0.12),
+              rotation=[-6, 0, 0]),  # tabard flap
+            p(f"{side}UpLeg", "BevelBox", [0.17, 0.28, 0.03], TABARD, (s * 0.01, -0.08, -0.12),
+              rotation=[6, 0, 0]),
+            p(f"{side}Leg", "Sphere", [0.14, 0.13, 0.15], STEEL, (0, 0.0, 0.04), "metal"),  # poleyn
+            p(f"{side}Leg", "Capsule", [0.145, 0.2, 0.15], STEEL, (0, -0.23, 0), "metal"),  # greave
+            p(f"{side}Foot", "BevelBox", [0.16, 0.11, 0.32], DARK_STEEL, (0, -0.02, 0.06), "metal"),  # sabaton
+        ]
+    out += [
+        p("Hips", "BevelBox", [0.4, 0.18, 0.28], DARK_STEEL, (0, 0.0, 0), "metal"),  # faulds
+        p("Hips", "BevelBox", [0.42, 0.06, 0.3], LEATHER, (0, 0.07, 0)),  # belt
+        p("Hips", "BevelBox", [0.08, 0.07, 0.03], GOLD, (0, 0.07, 0.15), "metal"),  # buckle
+        p("Spine", "BevelBox", [0.39, 0.3, 0.27], TABARD, (0, 0.06, 0)),
+        p("Spine1", "BevelBox", [0.46, 0.36, 0.3], STEEL, (0, 0.1, 0.0), "metal"),  # breastplate
+        p("Spine1", "Wedge", [0.3, 0.1, 0.3], STEEL, (0, 0.1, 0.13), "metal", rotation=[0, 90, 90]),  # its ridge
+        p("Spine1", "BevelBox", [0.16, 0.16, 0.03], TABARD, (0, 0.12, 0.17)),  # the arms on the chest
+        p("Spine1", "BevelBox", [0.1, 0.1, 0.035], GOLD, (0, 0.12, 0.18), "metal", rotation=[0, 0, 45]),
+        p("Spine1", "BevelBox", [0.44, 0.12, 0.28], DARK_STEEL, (0, 0.3, -0.01), "metal"),  # collar plate
+        p("Spine1", "BevelBox", [0.36, 0.2, 0.04], cape, (0, 0.22, -0.17), rotation=[6, 0, 0]),  # cape, at the
+        p("Spine1", "BevelBox", [0.44, 0.36, 0.035], cape, (0, -0.02, -0.2), rotation=[16, 0, 0]),  # shoulders, flaring
+        p("Neck", "Cylinder", [0.19, 0.12, 0.19], DARK_STEEL, (0, 0.03, 0), "metal"),  # gorget
+        p("Head", "BevelBox", [0.31, 0.34, 0.33], STEEL, (0, 0.1, 0), "metal"),  # great helm
+        p("Head", "Sphere", [0.31, 0.2, 0.33], STEEL, (0, 0.26, 0), "metal"),  # its dome
+        p("Head", "BevelBox", [0.29, 0.13, 0.06], DARK_STEEL, (0, 0.1, 0.155), "metal"),  # visor
+        p("Head", "Box", [0.23, 0.028, 0.03], slit, (0, 0.13, 0.18)),  # eye slit
+        p("Head", "Box", [0.025, 0.12, 0.03], GOLD, (0, 0.02, 0.175)),  # nasal
+        p("Head", "Cylinder", [0.07, 0.05, 0.07], GOLD, (0, 0.34, 0)),  # plume holder
+        # The plume rises off the crest and arcs back over the neck.
+        p("HeadTip", "Sphere", [0.08, 0.16, 0.12], plume, (0, 0.12, -0.01)),
+        p("HeadTip", "Sphere", [0.09, 0.13, 0.2], plume, (0, 0.18, -0.11)),
+        p("HeadTip", "Sphere", [0.08, 0.11, 0.2], plume, (0, 0.13, -0.24)),
+        p("HeadTip", "Sphere", [0.06, 0.09, 0.16], plume, (0, 0.04, -0.34)),
     ]
+    return out
 
 
 def mayor():

@@ -20,6 +20,7 @@
 #include "run/LoadSteps.h"
 #include "dungeon/PathMaster.h"
 #include "knight/Character.h"
+#include "knight/RunJuice.h"
 #include "progression/ProgressManager.h"
 #include "tutorial/TutorialManager.h"
 #include "core/EnumNames.h"
@@ -123,6 +124,7 @@ Replay RecordingStart(uint64_t seed, const EngineOptions& options, glm::ivec2 sc
     if (testScene) start.options.emplace_back("test-scene", "");
     if (devKeys) start.options.emplace_back("dev-keys", "");
     if (uiDemo) start.options.emplace_back("ui-demo", "");
+    if (RunJuice::DeathSlowMotion) start.options.emplace_back("death-slow-motion", "");
     // The replay plays on a copy of the files, which is a data folder even when this session had none.
     if (tutorial == TutorialManager::SessionStart::Play) start.options.emplace_back("tutorial", "");
     if (tutorial == TutorialManager::SessionStart::Skip || (tutorial == TutorialManager::SessionStart::FollowRecord &&
@@ -166,6 +168,9 @@ int Run(const CommandLine& cl, double processStart) {
     const bool testScene = recorded ? recorded->HasOption("test-scene") : cl.testScene;
     const bool devKeys = recorded ? recorded->HasOption("dev-keys") : cl.devKeys;
     const bool uiDemo = recorded ? recorded->HasOption("ui-demo") : cl.uiDemo;
+    // Slow motion changes how much game time a session holds: shown sessions have it, headless
+    // ones keep full speed, and a replay plays as it was recorded.
+    RunJuice::DeathSlowMotion = recorded ? recorded->HasOption("death-slow-motion") : !cl.headless;
     using TutorialStart = TutorialManager::SessionStart;
     const TutorialStart tutorial = recorded ? (recorded->HasOption("tutorial")      ? TutorialStart::Play
                                                : recorded->HasOption("no-tutorial") ? TutorialStart::Skip

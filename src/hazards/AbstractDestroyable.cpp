@@ -7,6 +7,7 @@
 #include "engine/templates/FieldReader.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
+#include "knight/RunJuice.h"
 #include "progression/Loadout.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
@@ -127,6 +128,7 @@ void AbstractDestroyable::DestroyObjects() {
         d->ProcessDestructionEffects();
         d->Object().SetActive(false);
     }
+    RunJuice::Kick(0.12f);
     Loadout::Current().IncrementEquipOMatic();
     Object().SetActive(false);
 }

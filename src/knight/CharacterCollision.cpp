@@ -1,4 +1,6 @@
 #include "knight/CharacterCollision.h"
+#include "knight/KnightWeight.h"
+#include "knight/RunJuice.h"
 
 #include "core/Layers.h"
 #include "core/Random.h"
@@ -97,8 +99,10 @@ void CharacterCollision::OnDeath() {
     Character* knight = Char.Get();
     if (!knight) return;
     if (GameObject* cameraObject = GameCamera.Get())
-        if (auto* camera = cameraObject->GetComponent<CameraComponent>()) camera->Shake(glm::vec3(0.2f), 0.25f);
+        if (auto* camera = cameraObject->GetComponent<CameraComponent>())
+            camera->Shake(glm::vec3(0.2f * RunJuice::MotionScale), 0.25f);
     GameObject* viz = knight->CharacterVisualization.Get();
+    if (KnightWeight* weight = viz ? viz->GetComponent<KnightWeight>() : nullptr) weight->Settle();
     switch (knight->deathType) {
         case DeathType::Wall: {
             if (AnimationComponent* anim = knight->Animation()) anim->Play("wall_death");

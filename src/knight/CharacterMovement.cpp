@@ -78,7 +78,10 @@ void Character::FixedUpdate() {
         RunSoundStop();
     } else {
         if (CurrentRunSpeed >= RunSpeed) PlayClipIfIdle("run");
-        if (AnimationComponent* anim = Animation()) anim->SetSpeed("run", CurrentRunSpeed / RunSpeed * 1.65f);
+        // The stride keeps pace with the ground the knight covers, powers' speed included.
+        const float speedFactor = ManaMad ? ManaSpeedFactor : (Rampaging ? RampageSpeedFactor : 1.0f);
+        if (AnimationComponent* anim = Animation())
+            anim->SetSpeed("run", CurrentRunSpeed * speedFactor / RunSpeed * 1.65f);
         RunSoundStart();
     }
     ChompStep();

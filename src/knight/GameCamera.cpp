@@ -22,6 +22,8 @@ bool GameCamera::Configure(const nlohmann::json& f, std::string* error) {
     r.Int("Mode", Mode);
     r.Float("SmoothTimeY", SmoothTimeY);
     r.Float("SmoothTimeP", SmoothTimeP);
+    r.Float("DeathViewDistance", DeathViewDistance);
+    r.Float("DeathViewHeight", DeathViewHeight);
     if (f.contains("StartPosition")) {
         glm::vec3 euler(0.0f);
         r.Vec3("StartPosition", CameraStartPosition);
@@ -57,6 +59,7 @@ void GameCamera::Reset() {
     yvel = 0.0f;
     vel = glm::vec3(0.0f);
     StartIn = StartRunDelay;
+    deathViewing = false;
 }
 
 void GameCamera::ResetForSaveGame() {
@@ -92,6 +95,27 @@ glm::vec3 GameCamera::LookTarget(const Character& knight) const {
     return glm::mix(at, InterpolatedFocusPoint, behind);
 }
 
+// Standing still where the knight died left a ragdoll thrown ahead as a speck on the floor and
+// a body on the wall half out of the frame: the camera closes in behind and above whatever it
+// looks at, but never drops far below where it stood, so a fall into a pit is watched from above.
+void GameCamera::DeathView(const Character& knight, float dt) {
+    const GameObject* focus = PointToFocus.Get();
+    if (!focus) return;
+    Transform& t = GetTransform();
+    if (!deathViewing) {
+        deathViewing = true;
+        deathViewFloor = t.Position().y - 2.5f;
+        vel = glm::vec3(0.0f);
+    }
+    glm::vec3 back = -knight.GetTransform().Forward();
+    back.y = 0.0f;
+    if (glm::dot(back, back) < 1e-6f) return;
+    back = glm::normalize(back);
+    glm::vec3 goal = focus->transform.Position() + back * DeathViewDistance + glm::vec3(0.0f, DeathViewHeight, 0.0f);
+    goal.y = std::max(goal.y, deathViewFloor);
+    t.SetPosition(SmoothDamp(t.Position(), goal, vel, 0.45f, 14.0f, dt));
+}
+
 void GameCamera::FixedUpdate() {
     Character* knight = Char.Get();
     if (!knight || knight->Mode == CharacterMode::Hold) return;
@@ -111,7 +135,11 @@ void GameCamera::FixedUpdate() {
         const glm::quat r1 = LookRotation(looking);
         t.SetRotation(glm::slerp(r0, r1, CurrentLerpFactor < LerpFactor ? SlerpFactor : 0.9f));
     }
-    if (!SeekFollowObject) return;
+    if (!SeekFollowObject) {
+        if (knight->Mode == CharacterMode::Dead) DeathView(*knight, dt);
+        return;
+    }
+    deathViewing = false;
     GameObject* follow = ObjectToFollow.Get();
     if (!follow) return;
     if (CurrentLerpFactor < LerpFactor) CurrentLerpFactor += dt * LerpAccel;

@@ -27,6 +27,9 @@ public:
     int Mode = 0;
     float SmoothTimeY = 0.5f;
     float SmoothTimeP = 0.1f;
+    // After a death the camera closes in on the body: this far back along the run and this high.
+    float DeathViewDistance = 3.4f;
+    float DeathViewHeight = 1.9f;
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Start() override;
@@ -40,12 +43,15 @@ public:
 private:
     glm::vec3 LookTarget(const Character& knight) const;
     glm::vec3 LaneOffset(const Character& knight) const;
+    void DeathView(const Character& knight, float dt);
     glm::vec3 InterpolatedFocusPoint{0.0f};
     float CurrentLerpFactor = 0.0f;
     float yvel = 0.0f;
     glm::vec3 vel{0.0f};
     float StartIn = 0.0f;
     bool startCaptured = false;
+    bool deathViewing = false;
+    float deathViewFloor = 0.0f;
 };
 
 // The menu's camera class: it has no behaviour of its own.

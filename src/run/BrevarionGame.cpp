@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsScene.h"
 #include "knight/Character.h"
 #include "knight/Footsteps.h"
+#include "knight/KnightWeight.h"
+#include "knight/RunJuice.h"
 #include "knight/GameCamera.h"
 #include "knight/InputManager.h"
 #include "run/GameMaster.h"
@@ -96,6 +98,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<SaveGameState>("SaveGameState");
     registry.Register<Character>("Character");
     registry.Register<Footsteps>("Footsteps");
+    registry.Register<KnightWeight>("KnightWeight");
+    registry.Register<RunJuice>("RunJuice");
     registry.Register<CharacterCollision>("CharacterCollision");
     registry.Register<GameCamera>("GameCamera");
     registry.Register<GUICamera>("GUICamera");

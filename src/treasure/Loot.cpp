@@ -7,6 +7,7 @@
 #include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
+#include "knight/RunJuice.h"
 #include "services/AudioManager.h"
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,7 @@ void Loot::PickUpLoot() {
                                                      glm::quat(1, 0, 0, 0), nullptr))
             GetScene().Destroy(shown, EffectLifetime);
     if (knight) knight->AddLoot(lootValue);
+    RunJuice::FlashValue(GetScene(), GetTransform().Position(), lootValue);
     GetScene().Pools().Get(Pool)->Despawn(&Object());
     if (!SoundEffect.empty()) AudioManager::PlayAt(SoundEffect, GetTransform().Position());
     if (PlayKnightLootCheer && CosmeticRandom().Range(0.0f, 1.0f) <= 0.2f)

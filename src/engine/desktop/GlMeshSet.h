@@ -45,7 +45,7 @@ private:
     static void Free(Mesh& mesh);
     const Mesh& ShapeMesh(MeshShape shape) const;
 
-    static constexpr int shapeCount = 7;
+    static constexpr int shapeCount = 8;  // every MeshShape
     std::array<Mesh, shapeCount> meshes{};
     std::unordered_map<const BuiltMesh*, Built> built;
 };

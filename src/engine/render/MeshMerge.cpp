@@ -11,8 +11,8 @@ namespace brv {
 namespace {
 
 const MeshData& UnitShape(MeshShape shape) {
-    static const std::array<MeshData, 7> shapes = [] {
-        std::array<MeshData, 7> built;
+    static const std::array<MeshData, 8> shapes = [] {  // every MeshShape
+        std::array<MeshData, 8> built;
         for (MeshShape s : AllMeshShapes())
             if (size_t(s) < built.size()) built[size_t(s)] = BuildProceduralMesh(s);
         return built;

@@ -6,7 +6,8 @@
 namespace brv {
 namespace {
 
-constexpr int roundSegments = 32;
+// 24 round a sphere smoothly at the sizes things are seen at, for three fifths of 32's triangles.
+constexpr int roundSegments = 24;
 
 class MeshBuilder {
 public:
@@ -174,6 +175,37 @@ MeshData Wedge() {
     return b.mesh;
 }
 
+// A box whose edges are rounded by a fillet of radius `kBevel`: each face is a grid pushed out
+// onto the rounded solid, with rows packed into the fillet so the edges catch the light.
+MeshData BevelBox() {
+    constexpr float kBevel = 0.12f;
+    const float inner = 0.5f - kBevel;
+    // Two rows in each fillet are enough at the knight's size and keep a plate at 300 triangles.
+    const std::vector<float> steps{-0.5f, -0.5f + kBevel * 0.45f, -inner, inner, 0.5f - kBevel * 0.45f, 0.5f};
+    const int n = int(steps.size());
+    MeshBuilder b;
+    const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {1.0f, -1.0f}) {
+            const glm::vec3 normal = axes[axis] * sign;
+            const glm::vec3 up = axes[(axis + 2) % 3], right = axes[(axis + 1) % 3];
+            std::vector<uint32_t> ids;
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    const glm::vec3 onCube = normal * 0.5f + right * steps[j] + up * steps[i];
+                    const glm::vec3 core = glm::clamp(onCube, glm::vec3(-inner), glm::vec3(inner));
+                    const glm::vec3 out = glm::normalize(onCube - core);
+                    ids.push_back(b.Vertex(core + out * kBevel, out, {steps[j] + 0.5f, steps[i] + 0.5f}));
+                }
+            }
+            for (int i = 0; i + 1 < n; ++i)
+                for (int j = 0; j + 1 < n; ++j)
+                    b.Quad(ids[i * n + j], ids[i * n + j + 1], ids[(i + 1) * n + j + 1], ids[(i + 1) * n + j]);
+        }
+    }
+    return b.mesh;
+}
+
 }  // namespace
 
 MeshData BuildProceduralMesh(MeshShape shape) {
@@ -185,6 +217,7 @@ MeshData BuildProceduralMesh(MeshShape shape) {
         case MeshShape::Plane: return Plane();
         case MeshShape::Ramp: return Ramp();
         case MeshShape::Wedge: return Wedge();
+        case MeshShape::BevelBox: return BevelBox();
     }
     return Box();
 }
@@ -192,7 +225,7 @@ MeshData BuildProceduralMesh(MeshShape shape) {
 const std::vector<MeshShape>& AllMeshShapes() {
     static const std::vector<MeshShape> shapes{MeshShape::Box,   MeshShape::Cylinder, MeshShape::Sphere,
                                                MeshShape::Capsule, MeshShape::Plane, MeshShape::Ramp,
-                                               MeshShape::Wedge};
+                                               MeshShape::Wedge, MeshShape::BevelBox};
     return shapes;
 }
 

@@ -20,7 +20,7 @@ void ReadShape(FieldReader& r, MeshShape& shape) {
     static const std::pair<const char*, MeshShape> names[] = {
         {"Box", MeshShape::Box},       {"Cylinder", MeshShape::Cylinder}, {"Sphere", MeshShape::Sphere},
         {"Capsule", MeshShape::Capsule}, {"Plane", MeshShape::Plane},     {"Ramp", MeshShape::Ramp},
-        {"Wedge", MeshShape::Wedge}};
+        {"Wedge", MeshShape::Wedge},     {"BevelBox", MeshShape::BevelBox}};
     std::string name;
     r.String("shape", name);
     if (name.empty()) return;
@@ -116,7 +116,7 @@ CameraView CameraComponent::View() const {
     CameraView v;
     v.position = GetTransform().Position() + shakeOffset;
     v.rotation = GetTransform().Rotation();
-    v.fieldOfView = fieldOfView;
+    v.fieldOfView = fieldOfView + fieldOfViewKick;
     v.nearClip = nearClip;
     v.farClip = farClip;
     v.clearColor = clearColor;

@@ -45,6 +45,7 @@ public:
     glm::vec4 clearColor{0.02f, 0.02f, 0.04f, 1.0f};
     int depth = 0;  // the live camera with the highest depth draws the frame
     RenderImage targetImage;  // when valid, the camera draws into it and not on the screen
+    float fieldOfViewKick = 0.0f;  // looks only: added to the drawn view, never to fieldOfView
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Update() override;

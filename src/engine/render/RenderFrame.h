@@ -22,6 +22,7 @@ enum class MeshShape : int32_t {
     Plane = 4,     // 1 x 1 in x/z, facing +y
     Ramp = 5,      // 1 x 1 x 1 box cut diagonally: floor at y=-0.5, rising towards +z
     Wedge = 6,     // triangular prism: base 1 x 1 in x/z, apex ridge along z at the top
+    BevelBox = 7,  // 1 x 1 x 1 with rounded edges and corners (armour plates)
 };
 
 // Procedural textures by name; an unknown name draws plain colour.

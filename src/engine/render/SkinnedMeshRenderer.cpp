@@ -13,7 +13,7 @@ bool ShapeFromName(const std::string& name, MeshShape& shape) {
     static const std::pair<const char*, MeshShape> names[] = {
         {"Box", MeshShape::Box},       {"Cylinder", MeshShape::Cylinder}, {"Sphere", MeshShape::Sphere},
         {"Capsule", MeshShape::Capsule}, {"Plane", MeshShape::Plane},     {"Ramp", MeshShape::Ramp},
-        {"Wedge", MeshShape::Wedge}};
+        {"Wedge", MeshShape::Wedge},     {"BevelBox", MeshShape::BevelBox}};
     for (const auto& [n, s] : names)
         if (name == n) {
             shape = s;

@@ -21,6 +21,7 @@ const ShapeCase shapeCases[] = {
     {MeshShape::Plane, "Plane", {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, {0, -1, 0}},
     {MeshShape::Ramp, "Ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, -0.2f, 0.2f}},
     {MeshShape::Wedge, "Wedge", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, -0.2f, 0}},
+    {MeshShape::BevelBox, "BevelBox", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}},
 };
 
 TEST(ProceduralMeshesTest, ShapesHaveTheDocumentedExtent) {
