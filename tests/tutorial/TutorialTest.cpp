@@ -85,8 +85,9 @@ TEST_F(TutorialRunTest, EachLessonsTilesCarryTheirIdsAndTheCheckpointOnTheLastTi
                 if (auto it = row->second.find(int32_t(p)); it != row->second.end()) want = it->second;
             EXPECT_EQ(ids[p], want) << "lesson " << lesson << " position " << p;
         }
-        if (row != expected.end())  // long enough for all of its ids
+        if (row != expected.end()) {  // long enough for all of its ids
             for (const auto& [position, id] : row->second) EXPECT_LT(size_t(position), ids.size() - 1) << lesson;
+        }
         EXPECT_EQ(ids.back(), lesson + 1 == Tutorial().LessonCount() ? TutorialManager::EndID : (lesson + 1) * 1000)
             << lesson;
     }

@@ -87,7 +87,9 @@ TEST_F(StoreScreensTest, WithoutTrinketsTheStoreHasNoTrinketRowsAndHidesTheirSec
     OpenStore();
     for (GameObject* o : Store().ItemTable.Get()->Children()) {
         EXPECT_FALSE(o->GetComponent<TrinketItem>()) << o->Name();
-        if (o->Name().rfind("bc", 0) == 0) EXPECT_FALSE(o->ActiveSelf()) << o->Name();
+        if (o->Name().rfind("bc", 0) == 0) {
+            EXPECT_FALSE(o->ActiveSelf()) << o->Name();
+        }
     }
     EXPECT_TRUE(StoreRowNamed("ccMayorKnight"));
 }
