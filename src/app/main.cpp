@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -316,6 +317,12 @@ int Run(const CommandLine& cl, double processStart) {
     if (!bank.Load(sceneData, soundCache, &error)) {
         std::fprintf(stderr, "brevarion: sound bank: %s\n", error.c_str());
         return 1;
+    }
+    // Sessions by the hundred (the tests, soak runs) render the clips once between them.
+    if (const char* shared = std::getenv("BRV_SOUND_CACHE"); shared && shared[0] == '/') {
+        std::error_code ignored;
+        std::filesystem::create_directories(shared, ignored);
+        bank.ShareCache(shared);
     }
     // Every clip is ready before the first frame, so no frame waits on synthesis (a path dump
     // plays none). The game renders them behind its loading screen, the test scene here.

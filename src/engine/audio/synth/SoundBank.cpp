@@ -128,6 +128,10 @@ bool SoundBank::Load(const std::string& dataDir, const std::string& cacheDir, st
     return true;
 }
 
+void SoundBank::ShareCache(const std::string& folder) {
+    shared = folder.empty() ? nullptr : std::make_unique<SoundCache>(folder);
+}
+
 const SoundBank::Clip* SoundBank::Get(std::string_view name) const {
     auto it = index.find(name);
     return it == index.end() ? nullptr : &clips[it->second];
@@ -147,6 +151,10 @@ void SoundBank::Prepare(const Clip& clip, bool wait) const {
     }
     State result = State::Ready;
     std::optional<SoundBuffer> cached = cache ? cache->Read(clip.name, clip.key) : std::nullopt;
+    if (!cached && shared) {
+        cached = shared->Read(clip.name, clip.key);
+        if (cached && cache) cache->Write(clip.name, clip.key, *cached);
+    }
     if (cached) {
         clip.buffer = std::make_unique<SoundBuffer>(std::move(*cached));
         clip.fromCache = true;
@@ -156,6 +164,7 @@ void SoundBank::Prepare(const Clip& clip, bool wait) const {
         if (SoundSynth::Render(clip.recipe, *buffer, &problem)) {
             buffer->name = clip.name;
             if (cache) cache->Write(clip.name, clip.key, *buffer);
+            if (shared) shared->Write(clip.name, clip.key, *buffer);
             clip.buffer = std::move(buffer);
         } else {
             Log::Error("SoundBank: clip " + clip.name + ": " + problem);

@@ -42,6 +42,10 @@ public:
     // dataDir holds "sounds/"; cacheDir may be empty (no cache). On failure the bank is
     // left empty and *error says which file and field are wrong.
     bool Load(const std::string& dataDir, const std::string& cacheDir, std::string* error);
+    // A second cache shared by many data folders (the tests' sessions, soak runs): a clip missing
+    // from the folder's own cache is looked for there before it is rendered, and a rendered clip
+    // is kept in both. Call after Load.
+    void ShareCache(const std::string& folder);
 
     // nullptr for an unknown name (or a recipe that renders silence, which is logged).
     // Readies the clip on the calling thread when needed (tools and tests).
@@ -98,6 +102,7 @@ private:
     std::vector<std::string> families;
     std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index;
     std::unique_ptr<SoundCache> cache;
+    std::unique_ptr<SoundCache> shared;
     mutable std::mutex settledMutex;
     mutable std::condition_variable settledChanged;
     mutable size_t settledCount = 0;  // under settledMutex
