@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "services/AccessOptions.h"
 #include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
@@ -97,7 +98,8 @@ void CharacterCollision::OnDeath() {
     Character* knight = Char.Get();
     if (!knight) return;
     if (GameObject* cameraObject = GameCamera.Get())
-        if (auto* camera = cameraObject->GetComponent<CameraComponent>()) camera->Shake(glm::vec3(0.2f), 0.25f);
+        if (auto* camera = cameraObject->GetComponent<CameraComponent>(); camera && !AccessOptions::Current().ReducedMotion)
+            camera->Shake(glm::vec3(0.2f), 0.25f);
     GameObject* viz = knight->CharacterVisualization.Get();
     switch (knight->deathType) {
         case DeathType::Wall: {

@@ -76,6 +76,11 @@ public:
     virtual void FocusChanged(bool /*focused*/) {}
     // Reads (and consumes) the keys it types with; false when it lets the focus go.
     virtual bool TakeKeys(Input& /*input*/) { return false; }
+    // Keyboard and pad navigation: whether the focus frame may rest on it, what confirm does
+    // there, and what left and right do (a slider steps; false when it has no use for them).
+    virtual bool Navigable() const { return false; }
+    virtual void NavigateConfirm() {}
+    virtual bool NavigateSideways(int /*direction*/) { return false; }
     // A key this widget answers to (a button's shortcut), empty for none.
     virtual std::string_view Shortcut() const { return {}; }
     virtual void ShortcutPressed() {}
