@@ -169,7 +169,7 @@ def options():
                {"type": "GameOptions"})
     secret = node("SecretButton", {"type": "UiButton", "anchor": "topRight", "size": [90, 90], **HIDDEN},
                   {"type": "GameOptions"})
-    user_id = node("UserID", label("", anchor="top", position=[0, -470], fontSize=22, color=[0.7, 0.75, 0.85]),
+    user_id = node("UserID", label("", anchor="top", position=[0, -494], fontSize=22, color=[0.7, 0.75, 0.85]),
                    children=[node("userIdButton", {"type": "UiButton", "anchor": "stretch", "size": [20, 16], **HIDDEN},
                                   {"type": "GameOptions"})])
     # Two columns: sound and play on the left, accessibility on the right.
@@ -199,10 +199,10 @@ def options():
                                             "size": [48, 48]}),
                      row_label("TutorialLabel", "options.tutorial", -280),
                      node("TutorialHint", text_label("options.tutorialHint", anchor="topLeft",
-                                                position=[48, -330], fontSize=22, align="left",
+                                                position=[48, -322], fontSize=22, align="left",
                                                 color=[0.7, 0.75, 0.85])),
-                     row_label("SensitivityLabel", "access.sensitivity", -380),
-                     node("SensitivitySlider", {"type": "UiSlider", "anchor": "topLeft", "position": [300, -376],
+                     row_label("SensitivityLabel", "access.sensitivity", -432),
+                     node("SensitivitySlider", {"type": "UiSlider", "anchor": "topLeft", "position": [300, -428],
                                                 "size": [170, 44], "minValue": 0, "maxValue": 0.9, "steps": 18}),
                      access_row("SubtitlesLabel", "access.subtitles", right, -128),
                      node("SubtitlesCheck", {"type": "UiCheckbox", "anchor": "topLeft", "position": [right + 340, -120],
@@ -213,12 +213,12 @@ def options():
                      access_row("HighContrastLabel", "access.highContrast", right, -280),
                      node("HighContrastCheck", {"type": "UiCheckbox", "anchor": "topLeft",
                                                 "position": [right + 340, -272], "size": [48, 48]}),
-                     access_row("ShapeCuesLabel", "access.shapeCues", right, -356 + 20),
+                     access_row("ShapeCuesLabel", "access.shapeCues", right, -356),
                      node("ShapeCuesCheck", {"type": "UiCheckbox", "anchor": "topLeft",
-                                             "position": [right + 340, -328], "size": [48, 48]}),
-                     access_row("InterfaceScaleLabel", "access.interfaceScale", right, -412),
+                                             "position": [right + 340, -348], "size": [48, 48]}),
+                     access_row("InterfaceScaleLabel", "access.interfaceScale", right, -432),
                      node("InterfaceScaleSlider", {"type": "UiSlider", "anchor": "topLeft",
-                                                   "position": [right + 230, -408], "size": [180, 44],
+                                                   "position": [right + 230, -428], "size": [180, 44],
                                                    "minValue": 80, "maxValue": 130, "steps": 10, "value": 100}),
                      user_id,
                      button("Controls", "access.controls", size=(240, 64), font=28, anchor="bottom",
@@ -248,7 +248,7 @@ def options():
     subtitles = node("Subtitles", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]},
                      {"type": "SubtitleDisplay", "Box": "Box", "Label": "Box/Text"},
                      children=[node("Box", {"type": "UiPanel", "sprite": "frame", "anchor": "bottom",
-                                            "position": [0, 150], "size": [860, 64], "color": [0, 0, 0, 0.78]},
+                                            "position": [0, 36], "size": [860, 64], "color": [0, 0, 0, 0.78]},
                                     children=[node("Text", label("", anchor="stretch", size=[-24, 0], fontSize=30,
                                                                  color=[1, 1, 1]))],
                                     active=False)])

@@ -57,12 +57,12 @@ GameObject* AccessCues::MakeMarker(Kind kind) {
     };
     if (kind == Kind::Hazard) {
         // A chevron pointing down at the danger, dark edged so it reads on any floor.
-        part("Edge", MeshShape::Wedge, {1.5f, 1.1f, 0.2f}, {0, 0, 180}, {0.05f, 0.05f, 0.05f, 1});
-        part("Face", MeshShape::Wedge, {1.1f, 0.8f, 0.24f}, {0, 0, 180}, {1.0f, 0.85f, 0.1f, 1});
+        part("Edge", MeshShape::Wedge, {2.2f, 1.6f, 0.2f}, {0, 0, 180}, {0.05f, 0.05f, 0.05f, 1});
+        part("Face", MeshShape::Wedge, {1.6f, 1.15f, 0.24f}, {0, 0, 180}, {1.0f, 0.85f, 0.1f, 1});
     } else {
         // A plus sign: good things are added.
-        part("Across", MeshShape::Box, {1.0f, 0.28f, 0.28f}, {0, 0, 0}, {1, 1, 1, 1});
-        part("Up", MeshShape::Box, {0.28f, 1.0f, 0.28f}, {0, 0, 0}, {1, 1, 1, 1});
+        part("Across", MeshShape::Box, {1.3f, 0.36f, 0.36f}, {0, 0, 0}, {1, 1, 1, 1});
+        part("Up", MeshShape::Box, {0.36f, 1.3f, 0.36f}, {0, 0, 0}, {1, 1, 1, 1});
     }
     return marker;
 }
@@ -106,8 +106,27 @@ void AccessCues::Release(Entry& e) {
     e.marker = nullptr;
 }
 
-void AccessCues::Place(GameObject& marker, const GameObject& over) {
-    marker.transform.SetPosition(over.transform.Position() + glm::vec3(0.0f, kMarkerHeight, 0.0f));
+glm::vec3 AccessCues::MarkerOffset(const GameObject& over) {
+    // Over the middle of its visible parts (a trap's parts can sit well away from its origin).
+    std::vector<MeshRenderer*> renderers;
+    over.GetComponentsInChildren(renderers);
+    const glm::vec3 origin = over.transform.Position();
+    if (renderers.empty()) return {0.0f, kMarkerHeight, 0.0f};
+    glm::vec3 sum(0.0f);
+    float top = -1e9f;
+    for (const MeshRenderer* r : renderers) {
+        const glm::vec3 p = r->Object().transform.Position();
+        sum += p;
+        top = std::max(top, p.y + 0.5f * r->size.y * r->Object().transform.LossyScale().y);
+    }
+    const glm::vec3 centre = sum / float(renderers.size());
+    return {centre.x - origin.x, std::min(top - origin.y, 2.2f) + kMarkerHeight, centre.z - origin.z};
+}
+
+void AccessCues::Place(GameObject& marker, const Entry& e) {
+    const GameObject* over = e.object.Get();
+    if (!over) return;
+    marker.transform.SetPosition(over->transform.Position() + e.markerOffset);
     // Square to the camera's line of sight, upright.
     if (const Component* cam = camera.Get()) {
         glm::vec3 toward = cam->GetTransform().Position() - marker.transform.Position();
@@ -172,13 +191,14 @@ void AccessCues::Refresh(const AccessOptions& o) {
             if (!marker) marker = MakeMarker(e.kind);
             marker->SetActive(true);
             e.marker = marker;
+            e.markerOffset = MarkerOffset(*object);
         } else if (!wantMarker && marker) {
             marker->SetActive(false);
             spare[e.kind == Kind::Hazard ? 0 : 1].push_back(marker);
             e.marker = nullptr;
             marker = nullptr;
         }
-        if (marker) Place(*marker, *object);
+        if (marker) Place(*marker, e);
     }
 }
 

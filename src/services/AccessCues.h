@@ -28,7 +28,7 @@ public:
 
     static constexpr glm::vec4 kHazardColour{1.0f, 0.45f, 0.05f, 1.0f};
     static constexpr glm::vec4 kPickupColour{0.25f, 0.95f, 1.0f, 1.0f};
-    static constexpr float kMarkerHeight = 3.4f;
+    static constexpr float kMarkerHeight = 1.8f;  // over the top of what it marks
 
     void Awake() override;
     void OnDestroy() override;
@@ -47,6 +47,7 @@ private:
         Kind kind = Kind::Hazard;
         std::vector<Tinted> tinted;  // filled while high contrast is on
         ObjectHandle marker;
+        glm::vec3 markerOffset{0.0f, kMarkerHeight, 0.0f};  // from the object, found when the marker comes
     };
     void Tint(Entry& e);
     static void Untint(Entry& e);
@@ -56,7 +57,8 @@ private:
     void Refresh(const struct AccessOptions& o);
     uint64_t seenChanges = ~uint64_t(0);
     bool lookChanged = true;  // something may still wear the layer
-    void Place(GameObject& marker, const GameObject& over);
+    void Place(GameObject& marker, const Entry& e);
+    static glm::vec3 MarkerOffset(const GameObject& over);
     std::vector<Entry> entries;
     std::vector<ObjectHandle> spare[2];  // markers not in use, by kind
     Handle<Component> camera;
