@@ -11,29 +11,29 @@
 
 namespace brv {
 namespace {
-struct Signed {
+struct CueSignIn {
     ObjectHandle object;
     AccessCues::Kind kind;
 };
 // Who is out there; kept apart from the component so hazards that wake first are not missed.
-std::vector<Signed>& SignedIn() {
-    static std::vector<Signed> all;
+std::vector<CueSignIn>& CueSignIns() {
+    static std::vector<CueSignIn> all;
     return all;
 }
-uint64_t signInChanges = 0;
+uint64_t cueSignInChanges = 0;
 
 }  // namespace
 
 void AccessCues::SignIn(GameObject& object, Kind kind) {
-    auto& all = SignedIn();
-    std::erase_if(all, [](const Signed& s) { return !s.object.Get(); });
+    auto& all = CueSignIns();
+    std::erase_if(all, [](const CueSignIn& s) { return !s.object.Get(); });
     all.push_back({&object, kind});
-    ++signInChanges;
+    ++cueSignInChanges;
 }
 
 void AccessCues::SignOut(GameObject& object) {
-    std::erase_if(SignedIn(), [&](const Signed& s) { return s.object.Get() == &object || !s.object.Get(); });
-    ++signInChanges;
+    std::erase_if(CueSignIns(), [&](const CueSignIn& s) { return s.object.Get() == &object || !s.object.Get(); });
+    ++cueSignInChanges;
 }
 
 void AccessCues::Awake() { SharedInstance = this; }
@@ -142,21 +142,21 @@ void AccessCues::LateUpdate() {
     // Nothing to do while the layer is off and everything wears its own look again.
     if (!layerOn && !lookChanged) return;
     lookChanged = layerOn;
-    if (seenChanges != signInChanges) Reconcile();
+    if (seenChanges != cueSignInChanges) Reconcile();
     Refresh(o);
 }
 
 void AccessCues::Reconcile() {
-    seenChanges = signInChanges;
-    const auto& all = SignedIn();
+    seenChanges = cueSignInChanges;
+    const auto& all = CueSignIns();
     auto signedIn = [&](const GameObject* object) {
-        return object && std::any_of(all.begin(), all.end(), [&](const Signed& s) { return s.object.Get() == object; });
+        return object && std::any_of(all.begin(), all.end(), [&](const CueSignIn& s) { return s.object.Get() == object; });
     };
     // Those gone or put away get their own look back.
     for (Entry& e : entries)
         if (!signedIn(e.object.Get())) Release(e);
     std::erase_if(entries, [&](const Entry& e) { return !signedIn(e.object.Get()); });
-    for (const Signed& s : all) {
+    for (const CueSignIn& s : all) {
         GameObject* object = s.object.Get();
         if (!object || std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.object.Get() == object; }))
             continue;

@@ -7,15 +7,15 @@
 
 namespace brv {
 namespace {
-AccessOptions& Shared() {
+AccessOptions& SharedAccessOptions() {
     static AccessOptions options;
     return options;
 }
 
-void Apply(const AccessOptions& o) { UiCanvas::InterfaceScale = float(o.InterfaceScalePercent) / 100.0f; }
+void ApplyAccessOptions(const AccessOptions& o) { UiCanvas::InterfaceScale = float(o.InterfaceScalePercent) / 100.0f; }
 }  // namespace
 
-const AccessOptions& AccessOptions::Current() { return Shared(); }
+const AccessOptions& AccessOptions::Current() { return SharedAccessOptions(); }
 
 void AccessOptions::Load(const SettingsStore* settings) {
     AccessOptions o;
@@ -26,15 +26,15 @@ void AccessOptions::Load(const SettingsStore* settings) {
         o.ShapeCues = settings->GetInt(kShapeCues, 0) != 0;
         o.InterfaceScalePercent = std::clamp(settings->GetInt(kInterfaceScale, 100), kMinScalePercent, kMaxScalePercent);
     }
-    Shared() = o;
-    Apply(o);
+    SharedAccessOptions() = o;
+    ApplyAccessOptions(o);
 }
 
 void AccessOptions::Set(SettingsStore* settings, const AccessOptions& options) {
     AccessOptions o = options;
     o.InterfaceScalePercent = std::clamp(o.InterfaceScalePercent, kMinScalePercent, kMaxScalePercent);
-    Shared() = o;
-    Apply(o);
+    SharedAccessOptions() = o;
+    ApplyAccessOptions(o);
     if (!settings) return;
     settings->SetInt(kSubtitles, o.Subtitles ? 1 : 0);
     settings->SetInt(kReducedMotion, o.ReducedMotion ? 1 : 0);

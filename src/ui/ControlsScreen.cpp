@@ -17,7 +17,7 @@
 
 namespace brv {
 namespace {
-std::string Fill(std::string text, std::string_view field, const std::string& value) {
+std::string FillControlsText(std::string text, std::string_view field, const std::string& value) {
     const std::string mark = "{" + std::string(field) + "}";
     for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
         text.replace(at, mark.size(), value);
@@ -27,7 +27,7 @@ std::string Fill(std::string text, std::string_view field, const std::string& va
 constexpr std::string_view kControlsActions[] = {GameControls::Left, GameControls::Right, GameControls::Jump,
                                                  GameControls::Slide, GameControls::Pause};
 
-std::string SlotPath(std::string_view action, int slot) {
+std::string ControlsSlotPath(std::string_view action, int slot) {
     return "Rows/" + std::string(action) + "/Slot" + std::to_string(slot);
 }
 }  // namespace
@@ -64,7 +64,7 @@ void ControlsScreen::Awake() {
         if (auto* b = o->GetComponent<UiButton>()) b->onClick = [this] { Leave(); };
     for (std::string_view action : kControlsActions)
         for (int slot = 0; slot < ActionMap::kSlots; ++slot)
-            if (GameObject* o = self.FindChild(SlotPath(action, slot)))
+            if (GameObject* o = self.FindChild(ControlsSlotPath(action, slot)))
                 if (auto* b = o->GetComponent<UiButton>())
                     b->onClick = [this, a = std::string(action), slot] { BeginCapture(a, slot); };
     // Awake only, so the options can reach the screen before it was ever shown.
@@ -135,7 +135,7 @@ void ControlsScreen::Refresh() {
     for (std::string_view action : kControlsActions) {
         const ActionMap::Action* a = map.Find(action);
         for (int slot = 0; slot < ActionMap::kSlots; ++slot) {
-            GameObject* o = Object().FindChild(SlotPath(action, slot) + "/Text");
+            GameObject* o = Object().FindChild(ControlsSlotPath(action, slot) + "/Text");
             auto* label = o ? o->GetComponent<UiLabel>() : nullptr;
             if (!label) continue;
             const bool waiting = captureAction == action && captureSlot == slot;
@@ -157,7 +157,7 @@ void ControlsScreen::BeginCapture(const std::string& action, int slot) {
     captureSlot = slot;
     // The next key is the player's answer, not a step through the screen.
     if (UiSystem* ui = GetScene().Services().ui) ui->Router().suspended = true;
-    Say(Fill(ActionMap::IsKeySlot(slot) ? PressKey : PressPad, "action", ActionText(action)));
+    Say(FillControlsText(ActionMap::IsKeySlot(slot) ? PressKey : PressPad, "action", ActionText(action)));
     Refresh();
 }
 
@@ -173,26 +173,26 @@ void ControlsScreen::Offer(const std::string& input) {
         map->Clear(action, slot);
         EndCapture();
         GameControls::Save(GetScene());
-        Say(Fill(Cleared, "action", ActionText(action)));
+        Say(FillControlsText(Cleared, "action", ActionText(action)));
     } else {
         const ActionMap::Outcome o = map->Bind(action, slot, input);
         switch (o.result) {
             case ActionMap::BindResult::Bound:
                 EndCapture();
                 GameControls::Save(GetScene());
-                Say(Fill(Fill(Bound, "action", ActionText(action)), "input", InputName(input)));
+                Say(FillControlsText(FillControlsText(Bound, "action", ActionText(action)), "input", InputName(input)));
                 break;
             case ActionMap::BindResult::Conflict:
                 // Refused; the slot keeps what it had and waits no longer.
                 EndCapture();
-                Say(Fill(Fill(Conflict, "input", InputName(input)), "action", ActionText(o.usedBy)));
+                Say(FillControlsText(FillControlsText(Conflict, "input", InputName(input)), "action", ActionText(o.usedBy)));
                 break;
             case ActionMap::BindResult::Reserved:
-                Say(Fill(Reserved, "input", InputName(input)));
+                Say(FillControlsText(Reserved, "input", InputName(input)));
                 break;
             case ActionMap::BindResult::WrongKind:
                 // A key while a pad button is wanted (or the other way round): keep waiting.
-                Say(Fill(WrongKind, "kind", ActionMap::IsKeySlot(slot) ? KeyKind : PadKind));
+                Say(FillControlsText(WrongKind, "kind", ActionMap::IsKeySlot(slot) ? KeyKind : PadKind));
                 break;
             case ActionMap::BindResult::Unknown: EndCapture(); break;
         }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <fstream>
+#include <iterator>
 
 namespace brv::test {
 namespace {
@@ -32,6 +33,24 @@ TEST_F(PadExecutableTest, TheSameSeedWithKeysAndWithThePadGivesTheSameStatus) {
     status[0].erase("data_dir");
     status[1].erase("data_dir");
     EXPECT_EQ(status[0].dump(1), status[1].dump(1));
+}
+
+// A replay records the pad as it records keys, and plays the same run again.
+TEST_F(PadExecutableTest, AReplayOfAPadSessionPlaysTheSameRun) {
+    const std::filesystem::path script = dir / "pad.txt", replay = dir / "pad.replay";
+    std::ofstream(script) << "0.5 pad a\n2.8 pad stick 1 0\n3.0 pad stick 0 0\n3.6 pad b\n4.2 pad dpad_left\n";
+    nlohmann::json played = RunShellCommandStatus("--seed 4 --no-tutorial --seconds 6 --script " + script.string() +
+                                                      " --record " + replay.string(),
+                                                  dir / "played");
+    std::ifstream in(replay);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(recorded.find("keydown PadStickRight"), std::string::npos);
+    EXPECT_NE(recorded.find("keydown PadB"), std::string::npos);
+    nlohmann::json again = RunShellCommandStatus("--replay " + replay.string(), dir / "again");
+    ASSERT_TRUE(played.is_object() && again.is_object());
+    played.erase("data_dir");
+    again.erase("data_dir");
+    EXPECT_EQ(played.dump(1), again.dump(1));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ bool FitsSlot(int slot, std::string_view input) {
     return IsPadButtonName(input);
 }
 
-std::vector<std::string> SplitCommas(const std::string& text) {
+std::vector<std::string> SplitBindingSlots(const std::string& text) {
     std::vector<std::string> parts(1);
     for (const char c : text) {
         if (c == ',') parts.emplace_back();
@@ -96,7 +96,7 @@ void ActionMap::Load(const SettingsStore& settings) {
     for (Action& a : actions) {
         const std::string key = std::string(kSettingsPrefix) + a.name;
         if (!settings.HasKey(key)) continue;
-        stored.emplace_back(&a, SplitCommas(settings.GetString(key)));
+        stored.emplace_back(&a, SplitBindingSlots(settings.GetString(key)));
         a.bound = {};
     }
     for (auto& [a, parts] : stored)

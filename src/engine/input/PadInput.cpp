@@ -29,7 +29,7 @@ constexpr PadName kPadNames[] = {
     {"PadStickDown", "stick_down"},
 };
 
-InputEvent KeyEvent(InputEvent::Kind kind, const std::string& key) {
+InputEvent PadStickKeyEvent(InputEvent::Kind kind, const std::string& key) {
     InputEvent e;
     e.kind = kind;
     e.key = key;
@@ -69,8 +69,8 @@ std::vector<InputEvent> PadStick::Move(float x, float y) {
     }
     std::vector<InputEvent> events;
     if (want == held) return events;
-    if (!held.empty()) events.push_back(KeyEvent(InputEvent::Kind::KeyUp, held));
-    if (!want.empty()) events.push_back(KeyEvent(InputEvent::Kind::KeyDown, want));
+    if (!held.empty()) events.push_back(PadStickKeyEvent(InputEvent::Kind::KeyUp, held));
+    if (!want.empty()) events.push_back(PadStickKeyEvent(InputEvent::Kind::KeyDown, want));
     held = want;
     return events;
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr int kMouse = -1000;
 constexpr float kDragPixels = 12.0f;
 
-glm::vec2 CentreOf(const Widget& w) { return w.placement.rect.min + w.placement.rect.size * 0.5f; }
+glm::vec2 NavCentreOf(const Widget& w) { return w.placement.rect.min + w.placement.rect.size * 0.5f; }
 
 bool Over(const Widget& w, glm::vec2 p) {
     const UiPlacement& at = w.placement;
@@ -157,13 +157,13 @@ std::vector<Widget*> UiInputRouter::Navigables(const std::vector<Widget*>& shown
         Widget* w = *it;
         if (w->IsRetired()) continue;
         if (w->Navigable() && w->interactable && w->placement.shown && w->placement.rect.size.x > 0.0f &&
-            (w->placement.clipId < 0 || w->placement.clip.Contains(CentreOf(*w))))
+            (w->placement.clipId < 0 || w->placement.clip.Contains(NavCentreOf(*w))))
             found.push_back(w);
         if (IsBarrier(*w)) break;
     }
     // Rows from the top (a few pixels apart count as one row), then left to right.
     std::stable_sort(found.begin(), found.end(), [](const Widget* a, const Widget* b) {
-        const glm::vec2 ca = CentreOf(*a), cb = CentreOf(*b);
+        const glm::vec2 ca = NavCentreOf(*a), cb = NavCentreOf(*b);
         if (std::fabs(ca.y - cb.y) > 8.0f) return ca.y > cb.y;
         return ca.x < cb.x;
     });
@@ -223,12 +223,12 @@ void UiInputRouter::Navigate(Input& input, const std::vector<Widget*>& shown) {
         }
         consume(sideways);
         // The nearest widget that way, straight ahead counting more than off to the side.
-        const glm::vec2 from = CentreOf(*current);
+        const glm::vec2 from = NavCentreOf(*current);
         Widget* best = nullptr;
         float bestScore = std::numeric_limits<float>::max();
         for (Widget* w : candidates) {
             if (w == current) continue;
-            const glm::vec2 d = CentreOf(*w) - from;
+            const glm::vec2 d = NavCentreOf(*w) - from;
             const float ahead = glm::dot(d, direction);
             if (ahead <= 1.0f) continue;
             const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
