@@ -147,7 +147,7 @@ def controls_screen():
              **keyed_field("Bound", "controls.bound"), **keyed_field("Cleared", "controls.cleared"),
              **keyed_field("Empty", "controls.empty"), **keyed_field("Hint", "controls.hint")}
     return node("Controls", {"type": "UiPanel", "sprite": "frame", "size": [1000, 620], "color": PANEL, "layer": 1,
-                             "screen": "Controls"},
+                             "screen": "Controls", "fitParent": True},
                 {"type": "ControlsScreen", "MainPanel": "Panel", "Message": "Message", "Restore": "Restore",
                  "Back": "Back", **texts},
                 children=[
@@ -175,7 +175,7 @@ def options():
     # Two columns: sound and play on the left, accessibility on the right.
     right = 540
     panel = node("Panel", {"type": "UiPanel", "sprite": "frame", "size": [1000, 620], "color": PANEL, "layer": 1,
-                           "screen": "Options"},
+                           "screen": "Options", "fitParent": True},
                  {"type": "GameOptions", "TutorialCheck": "TutorialCheck", "SoundSlider": "SoundSlider",
                   "MusicSlider": "MusicSlider", "UserID": "UserID",
                   **keyed_field("MailSubject", "options.mailSubject"),
@@ -219,7 +219,7 @@ def options():
                      access_row("InterfaceScaleLabel", "access.interfaceScale", right, -432),
                      node("InterfaceScaleSlider", {"type": "UiSlider", "anchor": "topLeft",
                                                    "position": [right + 230, -428], "size": [180, 44],
-                                                   "minValue": 80, "maxValue": 130, "steps": 10, "value": 100}),
+                                                   "minValue": 80, "maxValue": 115, "steps": 7, "value": 100}),
                      user_id,
                      button("Controls", "access.controls", size=(240, 64), font=28, anchor="bottom",
                             position=[-300, 32]),
@@ -248,7 +248,8 @@ def options():
     subtitles = node("Subtitles", {"type": "UiPanel", "anchor": "stretch", "size": [0, 0]},
                      {"type": "SubtitleDisplay", "Box": "Box", "Label": "Box/Text"},
                      children=[node("Box", {"type": "UiPanel", "sprite": "frame", "anchor": "bottom",
-                                            "position": [0, 36], "size": [860, 64], "color": [0, 0, 0, 0.78]},
+                                            "position": [0, 36], "size": [860, 64], "color": [0, 0, 0, 0.78],
+                                            "fitParent": True},
                                     children=[node("Text", label("", anchor="stretch", size=[-24, 0], fontSize=30,
                                                                  color=[1, 1, 1]))],
                                     active=False)])

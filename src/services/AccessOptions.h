@@ -16,7 +16,8 @@ struct AccessOptions {
     static constexpr std::string_view kHighContrast = "Access.HighContrast";
     static constexpr std::string_view kShapeCues = "Access.ShapeCues";
     static constexpr std::string_view kInterfaceScale = "Access.InterfaceScalePercent";
-    static constexpr int kMinScalePercent = 80, kMaxScalePercent = 130;
+    // At most what lets the tallest panel (620 units) fit a 720-pixel-high screen.
+    static constexpr int kMinScalePercent = 80, kMaxScalePercent = 115;
 
     bool Subtitles = false;
     bool ReducedMotion = false;

@@ -47,6 +47,9 @@ public:
     bool interactable = true;
     // Takes the touches and clicks that land on it, so nothing behind it sees them.
     bool blocksInput = false;
+    // Shrinks (never grows) to fit inside its parent, a fixed-size panel on a narrow or small
+    // screen, or under a large interface size.
+    bool fitParent = false;
     // The name of the screen this widget is (menus, the store ...), for status reports.
     std::string screen;
 
