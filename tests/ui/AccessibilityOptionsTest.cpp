@@ -128,6 +128,21 @@ TEST_F(AccessibilityOptionsTest, KeysAndThePadWalkTheOptionsWithAVisibleFrame) {
     EXPECT_FALSE(OptionsScreen::IsOpen());
 }
 
+TEST_F(AccessibilityOptionsTest, BeforeARunTabAndReturnReachTheOptionsWhileTheArrowsStayTheKnights) {
+    Frames(2);
+    for (int i = 0; i < 24 && FramedPath() != "Game/Options/Opener"; ++i) AccessInput("key Tab");
+    ASSERT_EQ(FramedPath(), "Game/Options/Opener");
+    EXPECT_EQ(Knight().Mode, CharacterMode::Hold);  // Tab never started the run
+    AccessInput("key Return");
+    EXPECT_TRUE(OptionsScreen::IsOpen());
+    AccessInput("key Escape");
+    EXPECT_FALSE(OptionsScreen::IsOpen());
+    // With nothing framed the arrows start the run, as always.
+    engine->Ui().Router().SetNavFocus(nullptr);
+    AccessInput("key Up");
+    EXPECT_NE(Knight().Mode, CharacterMode::Hold);
+}
+
 TEST_F(AccessibilityOptionsTest, ASubtitleShowsWhileTheVoiceLineSpeaksAndOnlyWhenAskedFor) {
     SubtitleDisplay& subtitles = *SubtitleDisplay::SharedInstance;
     AudioManager::Play("Game_Start_02");

@@ -181,10 +181,9 @@ void UiInputRouter::Navigate(Input& input, const std::vector<Widget*>& shown) {
     };
     if (suspended) return;
     const bool tab = down({"Tab"});
-    if (!tab && !navigation) {
-        navFocused = nullptr;
-        return;
-    }
+    // Without navigation only Tab brings the frame, and only confirm uses it then (the arrows
+    // stay the game's).
+    if (!tab && !navigation && !NavFocused()) return;
     if (focused.Get()) return;  // a text field being typed in keeps its keys
     const std::vector<Widget*> candidates = Navigables(shown);
     Widget* current = NavFocused();
@@ -199,6 +198,13 @@ void UiInputRouter::Navigate(Input& input, const std::vector<Widget*>& shown) {
         const long n = long(candidates.size());
         long i = at == candidates.end() ? (back ? n - 1 : 0) : (at - candidates.begin()) + (back ? -1 : 1);
         navFocused = candidates[size_t(((i % n) + n) % n)];
+        return;
+    }
+    if (!navigation) {
+        if (current && down({"Return"})) {
+            input.ConsumeKeyDown("Return");
+            current->NavigateConfirm();
+        }
         return;
     }
     if (down({"PadB", "PadBack"})) input.PressKeyThisFrame("Escape");

@@ -25,7 +25,7 @@ public:
     Widget* Focused() const;
 
     // Keyboard and pad navigation. Tab (Shift+Tab back) always moves a focus frame over the
-    // widgets that take it; with `navigation` on (the game turns it on in its menus, dialogs and
+    // widgets that take it, and Return presses the framed one; with `navigation` on (the game turns it on in its menus, dialogs and
     // pause) the arrows, the d-pad and the stick move it too, confirm (Return, the pad's A)
     // presses the framed widget and the pad's B or back button act as the Escape key. Widgets
     // under a full-screen shield are out of reach, as they are for touches. A click hides it.
