@@ -132,6 +132,7 @@ def resume_plate():
 def hud():
     run = node("Run", panel(anchor="stretch", size=[0, 0]), children=top_left() + top_right())
     return node("HUD", {"type": "UiCanvas", "referenceSize": [1280, 720], "sortOrder": 20},
+                {"type": "HighContrastLook"},
                 children=[run] + announcements() + [{"template": "UI/Feats/Banners"},  # feats_screens.py
                                                     demo_banner(), pause_overlay(), resume_plate()])
 

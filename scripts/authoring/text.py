@@ -458,7 +458,61 @@ TUTORIAL = {
     "tutorial.swipeDown": "Swipe down",
 }
 
-SECTIONS = (GENERAL, HUD, MENUS, CREDITS, STORE, OUTSIDE, FEATS, TUTORIAL)
+# Controls and accessibility on the options screen.
+ACCESS = {
+    "access.controls": "Controls",
+    "access.subtitles": "Subtitles",
+    "access.reducedMotion": "Reduced motion",
+    "access.highContrast": "High contrast",
+    "access.shapeCues": "Shape cues",
+    "access.sensitivity": "Swipe sensitivity",
+    "access.interfaceScale": "Interface size",
+    "access.accessibility": "Accessibility",
+    "access.audio": "Sound & play",
+    "controls.title": "Controls",
+    "controls.action": "Action",
+    "controls.keys": "Keys",
+    "controls.pad": "Game pad",
+    "controls.left": "Left",
+    "controls.right": "Right",
+    "controls.jump": "Jump",
+    "controls.slide": "Slide",
+    "controls.pause": "Pause",
+    "controls.restore": "Restore Defaults",
+    "controls.hint": "Choose a slot, then press the new key. Delete clears a slot.",
+    "controls.pressKey": "Press a key for {action} (Escape cancels)",
+    "controls.pressPad": "Press a pad button for {action} (Escape cancels)",
+    "controls.conflict": "\u201c{input}\u201d is already used by {action}",
+    "controls.reserved": "\u201c{input}\u201d belongs to the window",
+    "controls.wrongKind": "That is not a {kind}",
+    "controls.keyKind": "key",
+    "controls.padKind": "pad button",
+    "controls.restored": "Controls restored to their defaults",
+    "controls.bound": "{action}: {input}",
+    "controls.cleared": "{action}: slot cleared",
+    "controls.empty": "-",
+}
+
+
+def subtitles():
+    """What each voice line and spoken prompt says, from the voice recipes that speak it."""
+    sounds = os.path.join(ROOT, "sounds")
+    texts = {}
+    for name in sorted(os.listdir(sounds)):
+        if not name.startswith("voice_") or not name.endswith(".json"):
+            continue
+        with open(os.path.join(sounds, name)) as f:
+            recipes = json.load(f).get("recipes", {})
+        for clip, recipe in recipes.items():
+            words = " ".join(p["text"] for p in recipe.get("parts", []) if p.get("text"))
+            if words:
+                texts["subtitle." + clip] = words
+    return texts
+
+
+SUBTITLES = subtitles()
+
+SECTIONS = (GENERAL, HUD, MENUS, CREDITS, STORE, OUTSIDE, FEATS, TUTORIAL, ACCESS, SUBTITLES)
 
 
 def table():

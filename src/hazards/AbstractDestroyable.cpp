@@ -9,6 +9,7 @@
 #include "knight/CharacterCollision.h"
 #include "knight/RunJuice.h"
 #include "progression/Loadout.h"
+#include "services/AccessCues.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 
@@ -32,9 +33,13 @@ bool AbstractDestroyable::Configure(const nlohmann::json& f, std::string* error)
 
 void AbstractDestroyable::OnEnable() {
     collided.Enable(EventDispatcher::Collided(), this, [this](GameObject* hit) { Collided(hit); });
+    AccessCues::SignIn(Object(), AccessCues::Kind::Hazard);
 }
 
-void AbstractDestroyable::OnDisable() { collided.Disable(); }
+void AbstractDestroyable::OnDisable() {
+    collided.Disable();
+    AccessCues::SignOut(Object());
+}
 
 Character* AbstractDestroyable::Knight() const { return Character::SharedInstance; }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
+#include "services/AccessOptions.h"
 #include "engine/templates/FieldReader.h"
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
@@ -100,7 +101,7 @@ void CharacterCollision::OnDeath() {
     if (!knight) return;
     if (GameObject* cameraObject = GameCamera.Get())
         if (auto* camera = cameraObject->GetComponent<CameraComponent>())
-            camera->Shake(glm::vec3(0.2f * RunJuice::MotionScale), 0.25f);
+            camera->Shake(glm::vec3(0.2f * RunJuice::Motion()), 0.25f);
     GameObject* viz = knight->CharacterVisualization.Get();
     if (KnightWeight* weight = viz ? viz->GetComponent<KnightWeight>() : nullptr) weight->Settle();
     switch (knight->deathType) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "services/AccessOptions.h"
 #include "knight/CharacterCollision.h"
 #include "knight/InputManager.h"
 #include "knight/KnightLinks.h"
@@ -53,7 +54,9 @@ void Character::FixedUpdate() {
         }
         case CharacterMode::Run: break;
     }
-    if (CameraComponent* camera = RunCamera(); camera && camera->fieldOfView < CameraFOVWhileRunning)
+    // Reduced motion keeps the view still: no widening as the knight gets going.
+    if (CameraComponent* camera = RunCamera();
+        camera && camera->fieldOfView < CameraFOVWhileRunning && !AccessOptions::Current().ReducedMotion)
         camera->fieldOfView += 0.1f;
     SwordTrailStep();
     DecayMultiplier();

@@ -1,10 +1,12 @@
 #include "knight/InputManager.h"
 
 #include "engine/input/Input.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "knight/GameControls.h"
 #include "progression/ProgressManager.h"
 #include "run/GameMaster.h"
 #include "ui/DialogManager.h"
@@ -38,7 +40,11 @@ bool InputManager::Configure(const nlohmann::json& f, std::string* error) {
     return r.Ok();
 }
 
-void InputManager::Awake() { SharedInstance = this; }
+void InputManager::Awake() {
+    SharedInstance = this;
+    Controls = GameControls::Defaults();
+    if (const SettingsStore* settings = GetScene().Services().settings) Controls.Load(*settings);
+}
 
 void InputManager::OnDestroy() {
     if (SharedInstance == this) SharedInstance = nullptr;
@@ -143,10 +149,10 @@ void InputManager::Update() {
     const float dt = GetScene().Time().DeltaTime();
     if (InitialInputTimer >= 0.0f) InitialInputTimer -= dt;
     const Input& input = GetScene().GetInput();
-    if (input.GetKeyDown("Left") || input.GetKeyDown("A")) UpdateIntent(InputGesture::SwipeLeft);
-    if (input.GetKeyDown("Right") || input.GetKeyDown("D")) UpdateIntent(InputGesture::SwipeRight);
-    if (input.GetKeyDown("Up") || input.GetKeyDown("W")) UpdateIntent(InputGesture::SwipeUp);
-    if (input.GetKeyDown("Down") || input.GetKeyDown("S")) UpdateIntent(InputGesture::SwipeDown);
+    if (Controls.Pressed(input, GameControls::Left)) UpdateIntent(InputGesture::SwipeLeft);
+    if (Controls.Pressed(input, GameControls::Right)) UpdateIntent(InputGesture::SwipeRight);
+    if (Controls.Pressed(input, GameControls::Jump)) UpdateIntent(InputGesture::SwipeUp);
+    if (Controls.Pressed(input, GameControls::Slide)) UpdateIntent(InputGesture::SwipeDown);
     // Space starts a run, as a tap does.
     if (input.GetKeyDown("Space"))
         if (Character* knight = Character::SharedInstance; knight && knight->Mode == CharacterMode::Hold)

@@ -3,6 +3,7 @@
 // once it has moved far enough; its direction gives a gesture, and the gesture an intention
 // that waits here until the knight uses it.
 #include "core/GameEnums.h"
+#include "engine/input/ActionMap.h"
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
@@ -28,6 +29,8 @@ public:
     float LastSwipeTime = 0.0f;
     glm::vec2 StartTouchPoint{0.0f}, UpdatedTouchPoint{0.0f}, LastTouchPoint{0.0f};
     bool TooShort = false;
+    // The player's keys and pad buttons (GameControls), read from the settings at creation.
+    ActionMap Controls;
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "engine/templates/FieldReader.h"
 #include "engine/time/GameTime.h"
 #include "knight/Character.h"
+#include "services/AccessOptions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,9 +41,11 @@ void RunJuice::Kick(float strength, float seconds) {
     Character* k = Character::SharedInstance;
     GameObject* camera = k ? k->GameCamera.Get() : nullptr;
     auto* view = camera ? camera->GetComponent<CameraComponent>() : nullptr;
-    if (!view || MotionScale <= 0.0f) return;
-    view->Shake(glm::vec3(strength * MotionScale), seconds);
+    if (!view || Motion() <= 0.0f) return;
+    view->Shake(glm::vec3(strength * Motion()), seconds);
 }
+
+float RunJuice::Motion() { return AccessOptions::Current().ReducedMotion ? 0.0f : MotionScale; }
 
 float RunJuice::SlowMotionScale(float t, float slowScale, float hold, float recover) {
     if (t < 0.0f) return 1.0f;
@@ -63,7 +66,7 @@ void RunJuice::Update() {
         const float factor = k->ManaMad ? k->ManaSpeedFactor : (k->Rampaging ? k->RampageSpeedFactor : 1.0f);
         target = PowerFovKick * std::clamp((factor - 1.0f) / 0.25f, 0.0f, 1.0f);
     }
-    fovKick = SmoothDamp(fovKick, target * MotionScale, fovVelocity, FovKickSmoothTime, 1e3f, std::max(realDt, 1e-4f));
+    fovKick = SmoothDamp(fovKick, target * Motion(), fovVelocity, FovKickSmoothTime, 1e3f, std::max(realDt, 1e-4f));
     if (CameraComponent* view = RunCameraView()) view->fieldOfViewKick = fovKick;
 
     const bool dead = k && k->Mode == CharacterMode::Dead;

@@ -17,6 +17,8 @@ public:
     // The one strength for every camera kick, shake, field-of-view push and flash: 1 as
     // authored, 0 for reduced motion.
     static inline float MotionScale = 1.0f;
+    // The scale in force: none at all while the player asks for reduced motion.
+    static float Motion();
     // Set by the executable for sessions shown on a screen; headless sessions keep full-speed
     // time so their figures stay comparable.
     static inline bool DeathSlowMotion = false;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -219,8 +220,14 @@ void ProgressManager::SetMusicVolume(float volume) {
 }
 
 void ProgressManager::SetSensitivity(float sensitivity) {
-    ProgressStore.Sensitivity = sensitivity;
+    ProgressStore.Sensitivity = std::clamp(sensitivity, 0.0f, kMaxSensitivity);
     Save();
+}
+
+float ProgressManager::GetSensitivity() const {
+    // A record from an older build, or a damaged one, holds no usable value: the default then.
+    const float s = ProgressStore.Sensitivity;
+    return std::isfinite(s) && s >= 0.0f && s <= kMaxSensitivity ? s : inputSensitivity;
 }
 
 void ProgressManager::SetLastInstruction(int number) {

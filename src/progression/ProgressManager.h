@@ -39,6 +39,7 @@ public:
     static constexpr size_t placeholderSize = 20480;
     static constexpr std::string_view promoCheckKey = "NextPromoCheck";
     static constexpr float inputSensitivity = 0.75f;
+    static constexpr float kMaxSensitivity = 0.9f;  // a 20-pixel swipe, the shortest there is
 
     Progress ProgressStore;
     std::string SaveDataPath{defaultFileName};
@@ -143,7 +144,8 @@ public:
     void SetMusicVolume(float volume);
     // The stored sensitivity is kept but input always uses 0.75.
     void SetSensitivity(float sensitivity);
-    float GetSensitivity() const { return inputSensitivity; }
+    // The player's swipe sensitivity, 0 to 0.9 (0.75 until the options change it).
+    float GetSensitivity() const;
 
     int GetLastInstruction() const { return ProgressStore.LastDownloadInstruction; }
     void SetLastInstruction(int number);

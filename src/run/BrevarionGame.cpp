@@ -53,6 +53,11 @@
 #include "ui/GameText.h"
 #include "ui/RunDisplay.h"
 #include "ui/OptionsScreen.h"
+#include "ui/AccessibilityPanel.h"
+#include "ui/ControlsScreen.h"
+#include "ui/SubtitleDisplay.h"
+#include "ui/HighContrastLook.h"
+#include "services/AccessCues.h"
 #include "ui/ResetProgress.h"
 #include "ui/Credits.h"
 #include "ui/FeatsScreens.h"
@@ -162,6 +167,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameOptions>("GameOptions");
     registry.Register<ResetProgress>("ResetProgress");
     registry.Register<OptionsScreen>("OptionsScreen");
+    registry.Register<ControlsScreen>("ControlsScreen");
+    registry.Register<AccessibilityPanel>("AccessibilityPanel");
+    registry.Register<SubtitleDisplay>("SubtitleDisplay");
+    registry.Register<HighContrastLook>("HighContrastLook");
+    registry.Register<AccessCues>("AccessCues");
     registry.Register<FrameRateLabel>("FrameRateLabel");
     registry.Register<GameText>("GameText");
     registry.Register<ShowScore>("ShowScore");

@@ -12,6 +12,7 @@
 #include "engine/time/GameTime.h"
 #include "engine/time/TaskScheduler.h"
 #include "knight/Character.h"
+#include "knight/GameControls.h"
 #include "knight/GameCamera.h"
 #include "knight/KnightLinks.h"
 #include "progression/PotionManager.h"
@@ -24,6 +25,7 @@
 #include "services/Social.h"
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
+#include "ui/MenuNavigation.h"
 #include "ui/MainMenuGUI.h"
 #include "ui/MenuGUICamera.h"
 #include "ui/OptionsScreen.h"
@@ -147,6 +149,7 @@ void GameMaster::Update() {
     Input& input = scene.GetInput();
     Character* knight = TheCharacter.Get();
 
+    UpdateMenuNavigation(scene);
     if (CurrentGameMode != LastGameMode) {
         LastGameMode = CurrentGameMode;
         SetGameGUI(TitleGUI.Get(), CurrentGameMode != GameMode::Menu);
@@ -181,8 +184,13 @@ void GameMaster::Update() {
     if (CurrentGameMode == GameMode::Running && input.GetKeyDown("Escape") && !DialogManager::EscapeHandled()) {
         if (Paused) ConfirmEndRun();
         else Pause();
+    } else if (CurrentGameMode == GameMode::Running && GameControls::Current().Pressed(input, GameControls::Pause) &&
+               !DialogManager::AnyOpen()) {
+        Pause();  // the pause key (a pad's start) pauses and resumes
     }
-    if (CurrentGameMode == GameMode::GameOver && (input.GetKeyUp("Return") || input.GetKeyUp("Escape")))
+    // Return on a framed button is that button's (keyboard navigation), not the way back.
+    if (CurrentGameMode == GameMode::GameOver &&
+        ((input.GetKeyUp("Return") && !MenuNavigationFramed(scene)) || input.GetKeyUp("Escape")))
         ResetGame(false);
 
     if (knight) {

@@ -7,6 +7,8 @@
 #include "engine/ui/UiButton.h"
 #include "knight/Character.h"
 #include "run/GameMaster.h"
+#include "services/AccessOptions.h"
+#include "ui/ControlsScreen.h"
 #include "ui/DialogManager.h"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@ bool OptionsScreen::Configure(const nlohmann::json& f, std::string* error) {
 
 void OptionsScreen::Awake() {
     SharedInstance = this;
+    AccessOptions::Load(GetScene().Services().settings);
     GameObject& self = Object();
     Opener = self.FindChild(openerPath);
     Screen = self.FindChild(screenPath);
@@ -44,7 +47,11 @@ bool OptionsScreen::Shown() const {
 
 void OptionsScreen::Open() { GameMaster::SetGameGUI(Screen.Get(), true); }
 
-void OptionsScreen::Close() { GameMaster::SetGameGUI(Screen.Get(), false); }
+void OptionsScreen::Close() {
+    // The next visit opens on the main panel.
+    if (ControlsScreen* controls = ControlsScreen::SharedInstance; controls && controls->Shown()) controls->Leave();
+    GameMaster::SetGameGUI(Screen.Get(), false);
+}
 
 void OptionsScreen::Update() {
     const GameMaster* gm = GameMaster::SharedInstance;
@@ -52,8 +59,9 @@ void OptionsScreen::Update() {
     const bool waiting = gm && gm->CurrentGameMode == GameMode::Staging && knight && knight->Mode == CharacterMode::Hold;
     if (GameObject* opener = Opener.Get(); opener && opener->ActiveSelf() != (waiting && !Shown()))
         opener->SetActive(waiting && !Shown());
+    const bool controlsShown = ControlsScreen::SharedInstance && ControlsScreen::SharedInstance->Shown();
     if (Shown() && GetScene().GetInput().GetKeyDown("Escape") && !DialogManager::EscapeHandled() &&
-        !DialogManager::AnyOpen()) {
+        !DialogManager::AnyOpen() && !controlsShown && !ControlsScreen::TookEscapeThisFrame()) {
         escapeFrame = GetScene().Time().FrameCount();
         Close();
     }

@@ -8,6 +8,7 @@
 #include "knight/Character.h"
 #include "progression/ProgressManager.h"
 #include "run/GameMaster.h"
+#include "services/AccessOptions.h"
 #include "ui/GameText.h"
 
 #include <nlohmann/json.hpp>
@@ -161,7 +162,9 @@ void MultiplierVisibility::Update() {
     if (label->Object().ActiveSelf() != vis) label->Object().SetActive(vis);
     if (Flash) {
         FlashScale = std::max(FlashScale - 2.0f * GetScene().Time().DeltaTime(), 1.0f);
-        label->scale = FlashScale * BaseScale;
+        // Reduced motion: a quarter of the pop.
+        const float shown = AccessOptions::Current().ReducedMotion ? 1.0f + (FlashScale - 1.0f) * 0.25f : FlashScale;
+        label->scale = shown * BaseScale;
         if (FlashScale <= 1.0f) {
             Flash = false;
             FlashScale = Magnifier;

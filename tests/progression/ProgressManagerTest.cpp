@@ -31,11 +31,16 @@ protected:
     std::shared_ptr<ProgressManager> manager;
 };
 
-TEST_F(ProgressManagerTest, SensitivityIsStoredButInputAlwaysGetsThreeQuarters) {
+TEST_F(ProgressManagerTest, SensitivityIsStoredAndReachesInputWithinItsRange) {
+    EXPECT_EQ(manager->GetSensitivity(), 0.75f);  // a fresh record
     manager->SetSensitivity(0.2f);
-    EXPECT_EQ(manager->GetSensitivity(), 0.75f);
+    EXPECT_EQ(manager->GetSensitivity(), 0.2f);
     EXPECT_EQ(manager->ProgressStore.Sensitivity, 0.2f);
     EXPECT_EQ(Reloaded().Sensitivity, 0.2f);
+    manager->SetSensitivity(5.0f);  // never a threshold shorter than the shortest swipe
+    EXPECT_EQ(manager->GetSensitivity(), ProgressManager::kMaxSensitivity);
+    manager->ProgressStore.Sensitivity = -3.0f;  // a damaged record
+    EXPECT_EQ(manager->GetSensitivity(), 0.75f);
 }
 
 TEST_F(ProgressManagerTest, RemovingAPotionNobodyHasGoesBelowZero) {

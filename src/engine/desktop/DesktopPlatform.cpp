@@ -4,6 +4,7 @@
 #include "engine/desktop/DeveloperOverlay.h"
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/SdlInput.h"
+#include "engine/desktop/SdlPads.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -61,6 +62,7 @@ private:
     bool IsFullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
     bool videoStarted = false;
+    std::unique_ptr<SdlPads> pads;
     SDL_Window* window = nullptr;
     SDL_GLContext glContext = nullptr;
     std::unique_ptr<GlRenderer> renderer;
@@ -87,6 +89,7 @@ DesktopPlatform::~DesktopPlatform() {
     // GL objects go while their context is still alive.
     renderer.reset();
     overlay.reset();
+    pads.reset();
     if (glContext) SDL_GL_DeleteContext(glContext);
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -117,6 +120,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options, std::string* error, bo
         return fail(std::string("SDL video did not start: ") + SDL_GetError());
     }
     videoStarted = true;
+    pads = std::make_unique<SdlPads>();
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string driverName = driver ? driver : "unknown";
     if (options.needsDisplay && driverName == "offscreen" && !askedOffscreen) {
@@ -213,6 +217,7 @@ PlatformEvents DesktopPlatform::PollEvents() {
                 break;
             default: break;
         }
+        if (pads && pads->Handle(e, events.input)) continue;
         if (std::optional<InputEvent> input = TranslateSdlEvent(e, metrics)) events.input.push_back(std::move(*input));
     }
     return events;

@@ -148,7 +148,14 @@ glm::vec3 Lava(glm::vec2 uv, float) {
     return glm::mix(rock, hot, glm::smoothstep(0.15f, 0.7f, heat));
 }
 
+// Diagonal bands, light and dark: the hazard stripes of the high-contrast look.
+glm::vec3 Stripes(glm::vec2 uv, float) {
+    const float band = std::fmod((uv.x + uv.y) * 4.0f, 1.0f);
+    return glm::vec3(band < 0.5f ? 1.0f : 0.12f);
+}
+
 Shader ShaderFor(std::string_view name) {
+    if (name == "stripes") return Stripes;
     if (name == "checker") return Checker;
     if (name == "stone") return Stone;
     if (name == "brick") return Brick;
@@ -164,7 +171,7 @@ uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.
 }  // namespace
 
 const std::vector<std::string>& ProceduralTextureNames() {
-    static const std::vector<std::string> names{"checker", "stone", "brick", "wood", "noise", "metal", "lava"};
+    static const std::vector<std::string> names{"checker", "stone", "brick", "wood", "noise", "metal", "lava", "stripes"};
     return names;
 }
 

@@ -135,4 +135,6 @@ void Input::ConsumeKeyDown(std::string_view key) {
     if (it != keysDown.end()) keysDown.erase(it);
 }
 
+void Input::PressKeyThisFrame(std::string_view key) { keysDown.emplace(key); }
+
 }  // namespace brv

@@ -17,6 +17,8 @@ public:
     bool GetKeyDown(std::string_view key) const;  // pressed this frame
     bool GetKeyUp(std::string_view key) const;    // released this frame
     bool AnyKeyDown() const;
+    // The keys (and pad buttons) that went down this frame, by name.
+    const std::set<std::string, std::less<>>& KeysDown() const { return keysDown; }
 
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
@@ -35,6 +37,9 @@ public:
     // Marks a key as handled so later readers in the same frame see no press (dialogs take
     // the back key this way).
     void ConsumeKeyDown(std::string_view key);
+    // Reports a key as pressed for the rest of this frame (a pad's back button is the Escape
+    // key in the menus); it is not held.
+    void PressKeyThisFrame(std::string_view key);
 
     // The interface takes a touch or a mouse button that lands on it: from then until it ends,
     // the getters above no longer report it, so the game never sees that press. The interface

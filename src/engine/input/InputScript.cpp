@@ -1,8 +1,10 @@
 #include "engine/input/InputScript.h"
 
 #include "engine/input/KeyNames.h"
+#include "engine/input/PadInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -31,6 +33,7 @@ std::optional<InputScript> InputScript::ParseFrom(const std::string& text, const
     std::istringstream lines(text);
     std::string line;
     int lineNumber = 0;
+    PadStick stick;  // the stick's lines are read in the order they are written
     auto fail = [&](const std::string& why) {
         if (error)
             *error = "input script " + (source.empty() ? std::string() : source + " ") + "line " +
@@ -109,6 +112,26 @@ std::optional<InputScript> InputScript::ParseFrom(const std::string& text, const
             if (command != "keyup") add(t, Make(InputEvent::Kind::KeyDown, {}, key));
             if (command == "key") add(t + kPressLength, Make(InputEvent::Kind::KeyUp, {}, key));
             if (command == "keyup") add(t, Make(InputEvent::Kind::KeyUp, {}, key));
+        } else if (command == "pad") {
+            std::string what;
+            if (!(words >> what)) return fail("pad needs a button (a, b, start, dpad_left ...) or 'stick x y'");
+            if (what == "stick") {
+                float x = 0, y = 0;
+                if (!(words >> x >> y) || std::fabs(x) > 1.0f || std::fabs(y) > 1.0f)
+                    return fail("pad stick needs x y, each from -1 to 1 (right and up above 0)");
+                for (InputEvent& e : stick.Move(x, y)) add(t, std::move(e));
+            } else {
+                // "pad a" presses and lets go; "pad hold a" / "pad release a" hold it.
+                const bool hold = what == "hold", release = what == "release";
+                if ((hold || release) && !(words >> what)) return fail("pad " + std::string(hold ? "hold" : "release") +
+                                                                       " needs a button");
+                const std::optional<std::string> key = PadKeyFromScriptName(what);
+                if (!key || !IsPadButtonName(*key))
+                    return fail("unknown pad button '" + what + "' (a, b, x, y, back, start, left_shoulder, "
+                                "right_shoulder, dpad_up, dpad_down, dpad_left, dpad_right)");
+                if (!release) add(t, Make(InputEvent::Kind::KeyDown, {}, *key));
+                if (!hold) add(t + (release ? 0.0 : kPressLength), Make(InputEvent::Kind::KeyUp, {}, *key));
+            }
         } else if (command == "press") {
             // A click on an interface widget by its name path, found when the time comes.
             InputEvent e = Make(InputEvent::Kind::Press);

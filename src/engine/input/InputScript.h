@@ -12,6 +12,11 @@
 //   1.0   mousedrag 640 360 900 360 0.1
 //   2.0   key    Space                key press and release 0.05 s later
 //   2.0   keydown Left   /   2.1 keyup Left
+//   2.0   pad    dpad_left           a pad button pressed and let go 0.05 s later (a, b, x, y,
+//                                     back, start, left_shoulder, right_shoulder, dpad_up ...);
+//                                     "pad hold a" / "pad release a" hold and let go
+//   2.0   pad    stick 0 -1           the left stick moved to x y (right and up above 0); past
+//                                     its dead zone it presses a direction once (PadInput.h)
 //   3.0   press  Menu/Panel/Play      click the centre of the shown widget with that name path
 //                                     (the run fails, naming this line, when it is not shown)
 //

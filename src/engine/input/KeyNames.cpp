@@ -1,5 +1,7 @@
 #include "engine/input/KeyNames.h"
 
+#include "engine/input/PadInput.h"
+
 #include <cctype>
 
 namespace brv {
@@ -33,6 +35,7 @@ bool IsKeyName(std::string_view name) {
     if (name.empty()) return false;
     if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');
     if (IsFunctionKey(name)) return true;
+    if (IsPadKeyName(name)) return true;
     for (const std::string_view known : kNamedKeys)
         if (name == known) return true;
     return false;
@@ -44,6 +47,8 @@ std::string KeyNameIgnoringCase(std::string_view name) {
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (IsKeyName(upper)) return upper;  // "a", "f1"
     for (const std::string_view known : kNamedKeys)
+        if (SameIgnoringCase(name, known)) return std::string(known);
+    for (const std::string_view known : PadKeyNames())
         if (SameIgnoringCase(name, known)) return std::string(known);
     return {};
 }

@@ -26,7 +26,7 @@ enum class MeshShape : int32_t {
 };
 
 // Procedural textures by name; an unknown name draws plain colour.
-// "" (none), "checker", "stone", "brick", "wood", "noise", "metal", "lava".
+// "" (none), "checker", "stone", "brick", "wood", "noise", "metal", "lava", "stripes".
 struct Material {
     std::string name;  // what the scene data calls it; the renderer ignores it
     glm::vec4 color{1.0f};

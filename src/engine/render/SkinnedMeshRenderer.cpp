@@ -144,7 +144,7 @@ void SkinnedMeshRenderer::AppendDrawItems(std::vector<DrawItem>& out) const {
         glm::mat4 m = glm::translate(bone->transform.LocalToWorld(), part.offset);
         if (part.rotation != glm::vec3(0.0f)) m *= glm::mat4_cast(QuatFromEuler(part.rotation));
         m = glm::scale(m, part.size);
-        DrawItem item{part.shape, m, material, castsShadow};
+        DrawItem item{part.shape, m, material, castsShadow, nullptr};
         item.material.color = part.color * material.color;
         item.material.emissive = part.emissive + material.emissive;
         if (!part.texture.empty()) item.material.texture = part.texture;

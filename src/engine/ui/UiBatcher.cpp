@@ -23,6 +23,11 @@ void UiBatcher::Begin(const Widget& w) {
     current = &out.layers.back();
 }
 
+void UiBatcher::BeginTop() {
+    out.layers.push_back({current ? current->order + 1 : 0, false, glm::vec4(0.0f), {}, {}});
+    current = &out.layers.back();
+}
+
 void UiBatcher::Quad(std::vector<UiVertex>& to, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
                      glm::vec4 color) {
     if (hi.x <= lo.x || hi.y <= lo.y) return;

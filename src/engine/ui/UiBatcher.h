@@ -25,6 +25,8 @@ public:
 
     // The layer the next drawing goes to: the widget's layer and clip.
     void Begin(const Widget& widget);
+    // A layer over everything drawn so far, unclipped.
+    void BeginTop();
 
     const SpriteAtlas& Sprites() const { return sprites; }
     // By nine slices when the sprite has borders (scaled by `borderPixels` per atlas pixel),

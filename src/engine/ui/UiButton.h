@@ -33,6 +33,9 @@ public:
     void PointerCancel() override;
     std::string_view Shortcut() const override { return key; }
     void ShortcutPressed() override { Click(); }
+    // Hidden buttons (drawn in no colour) are found by touch only.
+    bool Navigable() const override { return normalColor.a > 0.01f; }
+    void NavigateConfirm() override { Click(); }
 
 protected:
     void ReadFields(FieldReader& reader, std::vector<const char*>& keys) override;

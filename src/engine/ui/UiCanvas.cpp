@@ -24,10 +24,11 @@ const std::vector<UiCanvas*>& UiCanvas::All() { return Registry(); }
 float UiCanvas::ScaleFor(glm::ivec2 screen) const {
     const glm::vec2 s = glm::max(glm::vec2(screen), glm::vec2(1.0f));
     const glm::vec2 ref = glm::max(referenceSize, glm::vec2(1.0f));
-    if (scaleMode == ScaleMode::ShorterSide) return std::min(s.x, s.y) / std::min(ref.x, ref.y);
+    const float factor = followsInterfaceScale ? InterfaceScale : 1.0f;
+    if (scaleMode == ScaleMode::ShorterSide) return factor * std::min(s.x, s.y) / std::min(ref.x, ref.y);
     // Blending the logarithms keeps a doubling of either side an equal step.
     const float m = std::clamp(match, 0.0f, 1.0f);
-    return std::exp2(std::log2(s.x / ref.x) * (1.0f - m) + std::log2(s.y / ref.y) * m);
+    return factor * std::exp2(std::log2(s.x / ref.x) * (1.0f - m) + std::log2(s.y / ref.y) * m);
 }
 
 bool UiCanvas::Configure(const nlohmann::json& fields, std::string* error) {
@@ -38,9 +39,10 @@ bool UiCanvas::Configure(const nlohmann::json& fields, std::string* error) {
     scaleMode = ScaleMode(mode);
     r.Float("match", match);
     r.Int("sortOrder", sortOrder);
+    r.Bool("followsInterfaceScale", followsInterfaceScale);
     r.Require(referenceSize.x > 0 && referenceSize.y > 0, "referenceSize must be positive");
     if (!r.Ok()) return false;
-    return OnlyKnownFields(fields, {"referenceSize", "scaleMode", "match", "sortOrder"}, error);
+    return OnlyKnownFields(fields, {"referenceSize", "scaleMode", "match", "sortOrder", "followsInterfaceScale"}, error);
 }
 
 }  // namespace brv

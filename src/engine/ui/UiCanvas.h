@@ -24,6 +24,9 @@ public:
     ScaleMode scaleMode = ScaleMode::ShorterSide;
     float match = 0.5f;
     int sortOrder = 0;
+    // The player's interface size, a factor on every canvas that follows it (the loader does not).
+    static inline float InterfaceScale = 1.0f;
+    bool followsInterfaceScale = true;
 
     // Screen pixels per virtual unit on a screen of this size.
     float ScaleFor(glm::ivec2 screen) const;

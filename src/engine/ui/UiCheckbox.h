@@ -26,6 +26,8 @@ public:
     void PointerDown(glm::vec2) override { pressed = true; }
     void PointerUp(glm::vec2 pixel, bool over) override;
     void PointerCancel() override { pressed = false; }
+    bool Navigable() const override { return true; }
+    void NavigateConfirm() override { SetValue(!value); }
 
 protected:
     void ReadFields(FieldReader& reader, std::vector<const char*>& keys) override;

@@ -24,6 +24,20 @@ public:
     size_t ActivePresses() const { return captures.size(); }
     Widget* Focused() const;
 
+    // Keyboard and pad navigation. Tab (Shift+Tab back) always moves a focus frame over the
+    // widgets that take it, and Return presses the framed one; with `navigation` on (the game turns it on in its menus, dialogs and
+    // pause) the arrows, the d-pad and the stick move it too, confirm (Return, the pad's A)
+    // presses the framed widget and the pad's B or back button act as the Escape key. Widgets
+    // under a full-screen shield are out of reach, as they are for touches. A click hides it.
+    bool navigation = false;
+    // A screen that reads raw keys (the controls screen waiting for a key) has them all.
+    bool suspended = false;
+    Widget* NavFocused() const;
+    void SetNavFocus(Widget* widget);
+    void SetScreenSize(glm::vec2 pixels) { screenSize = pixels; }
+    // The widgets the frame may visit now, in Tab order (rows from the top, left to right).
+    std::vector<Widget*> Navigables(const std::vector<Widget*>& shown) const;
+
 private:
     struct Capture {
         Handle<Widget> target;
@@ -37,6 +51,10 @@ private:
     void Focus(Widget* widget);
     Handle<Widget> hovered;
     Handle<Widget> focused;
+    void Navigate(Input& input, const std::vector<Widget*>& shown);
+    bool IsBarrier(const Widget& w) const;
+    Handle<Widget> navFocused;
+    glm::vec2 screenSize{0.0f};
 };
 
 }  // namespace brv

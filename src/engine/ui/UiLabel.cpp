@@ -37,6 +37,18 @@ glm::vec2 UiLabel::LayoutSize() const {
 }
 
 void UiLabel::Draw(UiBatcher& b) const {
+    if (backing.a > 0.0f && !text.empty()) {
+        // A plate just behind the printed text, placed as the text is aligned.
+        const UiRect& r = placement.rect;
+        const glm::vec2 printed = Layout().printedSize * placement.unitPixels;
+        const float pad = 6.0f * placement.unitPixels;
+        glm::vec2 at = r.min;
+        if (hAlign == HAlign::Center) at.x += (r.size.x - printed.x) * 0.5f;
+        else if (hAlign == HAlign::Right) at.x += r.size.x - printed.x;
+        if (vAlign == VAlign::Middle) at.y += (r.size.y - printed.y) * 0.5f;
+        else if (vAlign == VAlign::Top) at.y += r.size.y - printed.y;
+        b.Sprite("white", {at - glm::vec2(pad), printed + glm::vec2(2.0f * pad)}, DrawColor(backing), 1.0f);
+    }
     b.Text(Layout(), placement.rect, hAlign, vAlign, DrawColor(), placement.unitPixels);
 }
 

@@ -17,6 +17,8 @@ public:
     std::string textKey;
     float fontSize = 28.0f;
     float lineWidth = 0.0f;  // 0: the rectangle's width, when it has one
+    // A plate drawn behind the printed text (none while transparent): the high-contrast look.
+    glm::vec4 backing{0.0f};
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
 

@@ -46,7 +46,14 @@ struct Walker {
     }
 
     void Place(Widget& w, const Frame& f, const UiTable* table, UiTable::Cursor& rows, int slot) {
-        const glm::vec2 own = w.scale;
+        glm::vec2 own = w.scale;
+        if (w.fitParent && !table) {
+            const glm::vec2 natural = glm::abs(((w.anchorMax - w.anchorMin) * f.rect.size + w.size * f.unitPixels) * own);
+            const glm::vec2 room = f.rect.size * 0.98f;
+            const float k = std::min({1.0f, natural.x > 0.0f ? room.x / natural.x : 1.0f,
+                                      natural.y > 0.0f ? room.y / natural.y : 1.0f});
+            if (k > 0.0f) own *= k;
+        }
         const float ownScale = (std::abs(own.x) + std::abs(own.y)) * 0.5f;
         UiRect rect;
         UiPlacement& p = w.placement;

@@ -32,6 +32,13 @@ public:
     void PointerMove(glm::vec2 pixel) override;
     void PointerUp(glm::vec2, bool) override { pressed = false; }
     void PointerCancel() override { pressed = false; }
+    bool Navigable() const override { return true; }
+    // A tenth of the range, or one step of a stepped slider.
+    bool NavigateSideways(int direction) override {
+        const float step = steps > 0 ? (maxValue - minValue) / float(steps) : (maxValue - minValue) / 10.0f;
+        SetValue(value + float(direction) * step);
+        return true;
+    }
 
 protected:
     void ReadFields(FieldReader& reader, std::vector<const char*>& keys) override;

@@ -8,6 +8,7 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@ void UiSystem::Layout(const Scene& scene, glm::ivec2 screen) { LayoutInterface(s
 
 void UiSystem::RouteInput(Scene& scene, glm::ivec2 screen) {
     Layout(scene, screen);
+    router.SetScreenSize(glm::vec2(screen));
     router.Route(scene.GetInput(), shown);
 }
 
@@ -29,6 +31,23 @@ size_t UiSystem::Draw(const Scene& scene, glm::ivec2 screen, UiDrawList& out) {
     for (const Widget* w : shown) {
         batcher.Begin(*w);
         w->Draw(batcher);
+    }
+    // The focus frame of keyboard and pad navigation, over everything.
+    if (const Widget* f = router.NavFocused()) {
+        batcher.BeginTop();
+        const float t = std::max(3.0f, f->placement.unitPixels * 4.0f);
+        UiRect r = f->placement.rect;
+        r.min -= glm::vec2(t * 1.5f);
+        r.size += glm::vec2(t * 3.0f);
+        auto frame = [&](const UiRect& box, float w, glm::vec4 colour) {
+            batcher.Sprite("white", {box.min, {box.size.x, w}}, colour, 1.0f);
+            batcher.Sprite("white", {{box.min.x, box.min.y + box.size.y - w}, {box.size.x, w}}, colour, 1.0f);
+            batcher.Sprite("white", {box.min, {w, box.size.y}}, colour, 1.0f);
+            batcher.Sprite("white", {{box.min.x + box.size.x - w, box.min.y}, {w, box.size.y}}, colour, 1.0f);
+        };
+        // A dark rim outside the light one, so it shows on light and dark widgets alike.
+        frame({r.min - glm::vec2(t * 0.5f), r.size + glm::vec2(t)}, t * 0.5f, {0.0f, 0.0f, 0.0f, 0.85f});
+        frame(r, t, {1.0f, 0.92f, 0.35f, 1.0f});
     }
     return batcher.GlyphCount();
 }
@@ -96,6 +115,7 @@ std::vector<std::string> UiSystem::DumpLines() const {
         line["text"] = w->Text();
         line["rect"] = {round(r.min.x), round(r.min.y), round(r.size.x), round(r.size.y)};
         line["enabled"] = w->interactable;
+        if (w == router.NavFocused()) line["focused"] = true;
         lines.push_back(line.dump());
     }
     return lines;

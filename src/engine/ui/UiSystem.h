@@ -40,6 +40,8 @@ public:
     std::vector<std::string> DumpLines() const;
 
     static std::string PathOf(const GameObject& object);
+    UiInputRouter& Router() { return router; }
+    const UiInputRouter& Router() const { return router; }
 
 private:
     std::vector<Widget*> shown;

@@ -40,7 +40,7 @@ bool Widget::Configure(const nlohmann::json& fields, std::string* error) {
     FieldReader r(fields, error);
     std::vector<const char*> keys = {"anchor", "anchorMin", "anchorMax", "pivot",   "position",     "size",
                                      "scale",  "color",     "alpha",     "layer",   "interactable", "blocksInput",
-                                     "screen"};
+                                     "screen", "fitParent"};
     std::string anchor;
     r.String("anchor", anchor, "an anchor name such as \"topLeft\" or \"stretch\"");
     if (r.Ok() && !anchor.empty() && !SetAnchor(anchor)) r.Fail("anchor", "an anchor name such as \"topLeft\" or \"stretch\"");
@@ -57,6 +57,7 @@ bool Widget::Configure(const nlohmann::json& fields, std::string* error) {
     if (fields.is_object() && fields.contains("blocksInput")) blocksInputSet = true;
     r.Bool("blocksInput", blocksInput);
     r.String("screen", screen);
+    r.Bool("fitParent", fitParent);
     ReadFields(r, keys);
     if (!r.Ok()) return false;
     return OnlyKnownFields(fields, keys, error);

@@ -47,6 +47,9 @@ public:
     bool interactable = true;
     // Takes the touches and clicks that land on it, so nothing behind it sees them.
     bool blocksInput = false;
+    // Shrinks (never grows) to fit inside its parent, a fixed-size panel on a narrow or small
+    // screen, or under a large interface size.
+    bool fitParent = false;
     // The name of the screen this widget is (menus, the store ...), for status reports.
     std::string screen;
 
@@ -76,6 +79,11 @@ public:
     virtual void FocusChanged(bool /*focused*/) {}
     // Reads (and consumes) the keys it types with; false when it lets the focus go.
     virtual bool TakeKeys(Input& /*input*/) { return false; }
+    // Keyboard and pad navigation: whether the focus frame may rest on it, what confirm does
+    // there, and what left and right do (a slider steps; false when it has no use for them).
+    virtual bool Navigable() const { return false; }
+    virtual void NavigateConfirm() {}
+    virtual bool NavigateSideways(int /*direction*/) { return false; }
     // A key this widget answers to (a button's shortcut), empty for none.
     virtual std::string_view Shortcut() const { return {}; }
     virtual void ShortcutPressed() {}

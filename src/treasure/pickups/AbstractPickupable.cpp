@@ -6,6 +6,7 @@
 #include "engine/templates/TemplateLibrary.h"
 #include "knight/Character.h"
 #include "knight/CharacterCollision.h"
+#include "services/AccessCues.h"
 #include "services/AudioManager.h"
 #include "services/EventDispatcher.h"
 
@@ -25,9 +26,13 @@ bool AbstractPickupable::Configure(const nlohmann::json& f, std::string* error) 
 
 void AbstractPickupable::OnEnable() {
     collided.Enable(EventDispatcher::Collided(), this, [this](GameObject* hit) { Collided(hit); });
+    AccessCues::SignIn(Object(), AccessCues::Kind::Pickup);
 }
 
-void AbstractPickupable::OnDisable() { collided.Disable(); }
+void AbstractPickupable::OnDisable() {
+    collided.Disable();
+    AccessCues::SignOut(Object());
+}
 
 Character* AbstractPickupable::Knight() { return Character::SharedInstance; }
 
