@@ -48,6 +48,20 @@ int RoleOfMaskPixel(const uint8_t* p) {
     if (g == top) return int(LookRole::Critter);
     return int(LookRole::Pickup);
 }
+// CIE L*a*b* (D65) of a shown sRGB colour in 0-255: distances in it follow what the eye tells apart.
+glm::dvec3 LabOf(glm::dvec3 srgb) {
+    auto linear = [](double v) {
+        v /= 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const glm::dvec3 l(linear(srgb.r), linear(srgb.g), linear(srgb.b));
+    const glm::dvec3 xyz(0.4124 * l.r + 0.3576 * l.g + 0.1805 * l.b, 0.2126 * l.r + 0.7152 * l.g + 0.0722 * l.b,
+                         0.0193 * l.r + 0.1192 * l.g + 0.9505 * l.b);
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    const double fx = f(xyz.x / 0.95047), fy = f(xyz.y), fz = f(xyz.z / 1.08883);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
 // The pixels `into` accepts that lie within `ring` steps (8-neighbours) of a pixel `from` accepts.
 template <class From, class Into>
 std::vector<uint8_t> LookBand(const std::vector<uint8_t>& role, glm::ivec2 size, int ring, From from, Into into) {
@@ -100,14 +114,18 @@ LookMeasure MeasureLook(const std::vector<uint8_t>& rgb, const std::vector<uint8
         const std::vector<uint8_t> inside = LookBand(role, size, ring, [r](int v) { return v != r; },
                                                      [r](int v) { return v == r; });
         double in = 0.0, around = 0.0;
+        glm::dvec3 inColor(0.0), aroundColor(0.0);
         int inCount = 0;
         for (size_t i = 0; i < count; ++i) {
+            const glm::dvec3 pixel(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
             if (inside[i]) {
                 in += luma(i);
+                inColor += pixel;
                 ++inCount;
             }
             if (outside[i]) {
                 around += luma(i);
+                aroundColor += pixel;
                 ++c.surroundPixels;
             }
         }
@@ -115,21 +133,25 @@ LookMeasure MeasureLook(const std::vector<uint8_t>& rgb, const std::vector<uint8
         c.surround = c.surroundPixels > 0 ? float(around / c.surroundPixels) : 0.0f;
         const float hi = std::max(c.luminance, c.surround), lo = std::min(c.luminance, c.surround);
         c.contrast = hi + lo > 0.0f ? (hi - lo) / (hi + lo) : 0.0f;
+        if (inCount > 0 && c.surroundPixels > 0)
+            c.colorDistance = float(glm::distance(LabOf(inColor / double(inCount)),
+                                                  LabOf(aroundColor / double(c.surroundPixels))));
     }
     return out;
 }
 
 std::string LookMeasure::ToJson() const {
-    char buffer[160];
+    char buffer[192];
     std::snprintf(buffer, sizeof buffer, "{\"meanBrightness\":%.1f", meanBrightness);
     std::string json = buffer;
     for (int r = 1; r < kLookRoles; ++r) {
         const RoleContrast& c = roles[size_t(r)];
         if (c.pixels == 0) continue;
         std::snprintf(buffer, sizeof buffer,
-                      ",\"%s\":{\"pixels\":%d,\"luminance\":%.1f,\"surround\":%.1f,\"contrast\":%.3f}",
+                      ",\"%s\":{\"pixels\":%d,\"luminance\":%.1f,\"surround\":%.1f,\"contrast\":%.3f,"
+                      "\"deltaE\":%.1f}",
                       std::string(LookRoleName(LookRole(uint8_t(r)))).c_str(), c.pixels, c.luminance, c.surround,
-                      c.contrast);
+                      c.contrast, c.colorDistance);
         json += buffer;
     }
     return json + "}";

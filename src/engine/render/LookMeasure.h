@@ -20,6 +20,10 @@ struct RoleContrast {
     float surround = 0.0f;      // mean, 0-255, of the band around the outline
     // (brighter - darker) / (brighter + darker) of the two means: 0 blends in, 1 is black on white.
     float contrast = 0.0f;
+    // How far the two bands' mean colours lie apart in CIE L*a*b* (delta E): hue counts too, so
+    // a green gork on grey stone of its own brightness still separates. About 2 is just seen,
+    // 10 clearly, 30 and more at a glance.
+    float colorDistance = 0.0f;
 };
 
 struct LookMeasure {

@@ -39,6 +39,7 @@ TEST(LookMeasureTest, ContrastOfASilhouetteAgainstItsRing) {
         EXPECT_NEAR(hazard.surround, c.grey, 0.5f) << c.what;
         EXPECT_GE(hazard.contrast, c.lowest) << c.what;
         EXPECT_LE(hazard.contrast, c.highest) << c.what;
+        EXPECT_EQ(hazard.colorDistance > 1.0f, c.inside != c.grey) << c.what << ": grey on grey differs in lightness alone";
         EXPECT_EQ(m.roles[size_t(LookRole::Critter)].pixels, 0) << c.what;
     }
 }
@@ -58,6 +59,21 @@ TEST(LookMeasureTest, TheRingLeavesOutOtherRolesAndTheMeanCoversTheWholePicture)
     EXPECT_NEAR(m.meanBrightness, 250.0f * 32 / 200, 0.01f);
     EXPECT_NE(m.ToJson().find("\"critter\":{\"pixels\":16"), std::string::npos) << m.ToJson();
     EXPECT_EQ(m.ToJson().find("hazard"), std::string::npos) << "a role that does not show is left out";
+}
+
+TEST(LookMeasureTest, HueSeparatesWhatBrightnessDoesNot) {
+    const glm::ivec2 size{20, 20};
+    std::vector<uint8_t> rgb(size_t(size.x * size.y) * 3, 0), mask(rgb.size(), 0);
+    for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = rgb[i + 1] = rgb[i + 2] = 120;  // grey stone
+    PaintLookSquare(rgb, mask, size, {6, 6}, 8, 0, LookMaskColor(LookRole::Critter));
+    for (int y = 6; y < 14; ++y)
+        for (int x = 6; x < 14; ++x) {  // a green of about the stone's luminance
+            uint8_t* p = &rgb[(size_t(y) * size_t(size.x) + size_t(x)) * 3];
+            p[0] = 60, p[1] = 142, p[2] = 40;
+        }
+    const RoleContrast critter = MeasureLook(rgb, mask, size, 2).roles[size_t(LookRole::Critter)];
+    EXPECT_LT(critter.contrast, 0.05f);
+    EXPECT_GT(critter.colorDistance, 30.0f);
 }
 
 TEST(LookMeasureTest, TheMaskFrameKeysEachRoleAndHidesTheRest) {
