@@ -1485,6 +1485,7 @@ def dress(templates):
                 tuple(CEILING): palette.CEILING, tuple(TRIM): palette.TRIM, tuple(PILLAR_COL): palette.PILLAR}
     for t in templates.values():
         palette.mark_role(t, palette.HAZARD, {HAZARD_LAYER})
+        palette.brighten_hazard_iron(t, IRON)
         palette.name_level_materials(t, authored)
 
 

@@ -22,6 +22,10 @@ RIM = {
 # never reads as the wall behind it.
 OBSTACLE_STONE = [0.86, 0.7, 0.48]
 
+# The iron of whatever cuts or crushes: bright steel, where the machinery around it stays black
+# iron, so the blade, bar or spike is what the eye finds.
+HAZARD_STEEL = [0.66, 0.66, 0.7]
+
 # The scene's light. Exposure lifts the tone-mapped picture; the sun is the cool fill the
 # torches' warm pools sit in.
 EXPOSURE = 1.6
@@ -115,6 +119,16 @@ def mark_role(template, role, layers):
                 if not m.get("unlit"):
                     m.setdefault("look", here)
         return here
+    _walk(template, visit)
+
+
+def brighten_hazard_iron(template, iron):
+    """Hazard meshes authored in the machinery's black iron take the hazard steel instead."""
+    def visit(node, inherited):
+        for m in _meshes(node):
+            if m.get("look") == HAZARD and _close(m.get("color", []), iron):
+                m["color"] = list(HAZARD_STEEL) + m["color"][3:]
+        return inherited
     _walk(template, visit)
 
 
