@@ -16,6 +16,7 @@ it wrote and refuses to write when a check fails."""
 import math
 import sys
 
+import palette
 import trails
 from shapes import box_collider, obj, r4, vec
 from datafile import write
@@ -23,8 +24,9 @@ from datafile import write
 FLOOR, HAZARD, RAGDOLL, DEBRIS = 8, 10, 14, 15
 CRITTER_TAG = "CritterChild"
 
-SKIN = [0.38, 0.45, 0.3]
-SKIN_DARK = [0.28, 0.34, 0.22]
+# The gork reads lighter than the stone it stands on: it is what must be seen first.
+SKIN = [0.52, 0.64, 0.34]
+SKIN_DARK = [0.38, 0.48, 0.26]
 HIDE = [0.36, 0.24, 0.15]
 BONE = [0.86, 0.82, 0.7]
 IRON = [0.2, 0.2, 0.22]
@@ -414,7 +416,7 @@ GORK_LOOP = [[0, 0, -2.0], [3.3, 0, -0.5], [3.3, 0, 3.5], [0, 0, 5.0], [-3.3, 0,
 # Checks
 
 SHAPES = {"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Ramp", "Wedge"}
-TEXTURES = {"checker", "stone", "brick", "wood", "noise", "metal", "lava"}
+TEXTURES = {"checker", "stone", "brick", "wood", "noise", "metal", "lava", "flagstone", "rough"}
 
 
 def walk(node, visit, path=""):
@@ -503,6 +505,8 @@ def templates():
 
 def main():
     t = templates()
+    for template in t.values():
+        palette.mark_role(template, palette.CRITTER, {HAZARD})
     clips = gork_clips() + jelly_clips() + mimic_clips()
     errors = check(t, clips)
     if errors:

@@ -13,6 +13,7 @@ it wrote (names, shapes, finite numbers, nothing in the lanes, walls clear of th
 refuses to write when a check fails."""
 import math
 import sys
+import palette
 import trails
 from shapes import box_collider, mesh, obj, span, vec
 from datafile import write
@@ -30,7 +31,7 @@ WALL_MATERIAL = "dungeon_co_wall"  # the path master swaps its texture per level
 FLOOR_BASE = [0.26, 0.24, 0.23]
 RUNNER = [0.66, 0.63, 0.6]
 RUNNER_ALT = [0.6, 0.6, 0.6]
-WALL_COL = [0.62, 0.55, 0.5]
+WALL_COL = palette.WALL["High"]
 PILLAR_COL = [0.55, 0.52, 0.49]
 TRIM = [0.44, 0.42, 0.4]
 CEILING = [0.26, 0.24, 0.24]
@@ -894,7 +895,7 @@ def obstacle_lanes():
     for lane in (-1, 0):
         # Smashing one heap brings both down.
         heaps.append(obj(f"Heap{lane + 1}", [lane * LANE, 0, 1.5], [
-            mesh("Box", [3.0, 3.2, 1.6], PILLAR_COL, "stone", [1, 1], offset=[0, 1.6, 0]),
+            mesh("Box", [3.0, 3.2, 1.6], palette.OBSTACLE_STONE, "stone", [1, 1], offset=[0, 1.6, 0]),
             {"type": "Collider", "shape": "Box", "size": [3.0, 3.2, 1.6], "center": [0, 1.6, 0]},
             obstacle()], layer=HAZARD_LAYER, tag="MutualDestruction"))
     # Mana madness steps right twice: from any lane it ends in the open one.
@@ -1204,7 +1205,7 @@ def level_materials():
 # Checks
 
 SHAPES = {"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Ramp", "Wedge"}
-TEXTURES = {"checker", "stone", "brick", "wood", "noise", "metal", "lava"}
+TEXTURES = {"checker", "stone", "brick", "wood", "noise", "metal", "lava", "flagstone", "rough"}
 
 
 def mat_mul(a, b):
@@ -1475,9 +1476,24 @@ def part_templates():
     }
 
 
+def dress(templates):
+    """The look's pass over built templates: the plain stone parts take their level's
+    materials, and whatever can kill the knight wears the hazard (or critter) rim."""
+    side = lambda c: tuple(round(x * 0.94, 4) for x in c)
+    authored = {tuple(FLOOR_BASE): palette.FLOOR, tuple(RUNNER): palette.RUNNER, side(RUNNER): palette.RUNNER,
+                tuple(RUNNER_ALT): palette.RUNNER, side(RUNNER_ALT): palette.RUNNER,
+                tuple(CEILING): palette.CEILING, tuple(TRIM): palette.TRIM, tuple(PILLAR_COL): palette.PILLAR}
+    for t in templates.values():
+        palette.mark_role(t, palette.HAZARD, {HAZARD_LAYER})
+        palette.brighten_hazard_iron(t, IRON)
+        palette.name_level_materials(t, authored)
+
+
 def main():
     terrain, parts = terrain_templates(), part_templates()
     trails.add_trail_points(terrain)
+    dress(terrain)
+    dress(parts)
     errors, warnings, report = check_all(terrain, parts)
     for w in warnings:
         print("warning:", w)

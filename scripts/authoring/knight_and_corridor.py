@@ -4,6 +4,7 @@ scene data (data/templates/*.json, data/animations/knight.json). Run it after ch
 numbers here; the game reads only the JSON it writes."""
 
 import outfits
+import palette
 from text import keyed_field
 from datafile import write
 
@@ -454,14 +455,13 @@ def game_scene():
         {"type": "InputManager", "GlitterEnabled": True}, {"type": "UISwipeDetector"},
         {"type": "SwipeVisualization"}]}
     camera = {"name": "GameCamera", "position": [2.8, 2.1, 5.5], "rotation": [8, 208, 0],
-              "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02]},
+              "components": [{"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": palette.CLEAR_COLOR},
                              {"type": "GameCamera", "StartRunDelay": 0.6, "LerpAccel": 0.08}, {"type": "AudioListener"},
                              {"type": "RunJuice"}]}
     sun = {"name": "Sun", "rotation": [55, 25, 0], "components": [
-        {"type": "Light", "kind": "Directional", "color": [0.5, 0.55, 0.72], "intensity": 0.3,
-         "ambient": [0.13, 0.12, 0.15]}]}
-    look = {"name": "Look", "components": [{"type": "RenderSettings", "fog": True, "fogColor": [0.015, 0.012, 0.02],
-                                            "fogStart": 25, "fogEnd": 110}]}
+        {"type": "Light", "kind": "Directional", "color": palette.SUN_COLOR, "intensity": palette.SUN_INTENSITY,
+         "ambient": palette.AMBIENT}]}
+    look = {"name": "Look", "components": [palette.render_settings()]}
     shadow = {"name": "ShadowBlob", "components": [mesh("Cylinder", [1.0, 0.01, 1.0], [0, 0, 0, 0.45], (0, 0, 0), "",
                                                          unlit=True, castsShadow=False)]}
     path = {"name": "Path", "components": [{"type": "PathMaster", "PathTilePrefab": "Prefabs/Path/PathTile",
@@ -471,7 +471,8 @@ def game_scene():
                                             "SupportPrefabs": ["Prefabs/Path/SupportBeam_High",
                                                                "Prefabs/Path/SupportBeam_Middle",
                                                                "Prefabs/Path/SupportBeam_Low"],
-                                            "LevelMaterials": ["brick", "stone", "noise"]}],
+                                            "LevelMaterials": ["brick", "stone", "noise"],
+                                            "LevelLooks": palette.level_looks_field()}],
             "children": [{"template": "Prefabs/Treasure/LootRules"}]}
     start = {"template": "Prefabs/Path/StartingArea", "name": "StartingArea"}
     # After the progress: the achievements' start-up check reads the loaded record.

@@ -3,6 +3,7 @@
 credits), the title shown in staging, the menu camera with its two flights, and the screen
 cross-fade. The texts the player reads are the text table's (text.py)."""
 
+import palette
 from text import keyed_field
 from datafile import write
 from widgets import label, node, text_label
@@ -257,7 +258,7 @@ def menu_camera():
         for prop in ("position", "rotation"):
             flights.append({"type": "Tween", "name": event, "property": prop, "path": [target[prop]],
                             "duration": FLIGHT, "ease": "inOutCubic"})
-    return node("MenuCamera", {"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": [0.015, 0.012, 0.02],
+    return node("MenuCamera", {"type": "Camera", "fieldOfView": 60, "far": 220, "clearColor": palette.CLEAR_COLOR,
                                "depth": 1},
                 {"type": "MenuGUICamera", "MainGameCamera": "GameCamera", "ZoomInEvent": "ZoomIn",
                  "ZoomOutEvent": "ZoomOut", "ZoomedOutTransform": RUN_VIEW, "ZoomedInTransform": MENU_VIEW},

@@ -16,12 +16,13 @@ the collectibles in type order) and refuses to write when a check fails."""
 import math
 import sys
 
+import palette
 from shapes import box_collider, light, mesh, obj, particles, r4, sphere_collider
 from datafile import write
 
 PICKUP = 11
 SHAPES = {"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Ramp", "Wedge"}
-TEXTURES = {"checker", "stone", "brick", "wood", "noise", "metal", "lava"}
+TEXTURES = {"checker", "stone", "brick", "wood", "noise", "metal", "lava", "flagstone", "rough"}
 
 COLLECTIBLE_TYPES = ["BlackPearl", "CrystalSkull", "GoldenStitch", "GoldenTeapot", "HolyGrail", "PuzzleCube",
                      "KingsCrown", "MingVase", "QueeStatue", "SilverAnkh", "TempleIdol", "Ruvaveror"]
@@ -508,6 +509,9 @@ def check(t):
 
 def main():
     t = templates()
+    for name, template in t.items():
+        if name.startswith(FOLDER):
+            palette.mark_all(template, palette.PICKUP)
     errors = check(t)
     if errors:
         for e in errors:

@@ -387,7 +387,8 @@ def battering_ram():
     out = [RAM_OUT, RAM_Y, 0]
     # Thrust in 0.5 s, held 0.5 s, drawn back in 1 s, at rest 1.5 s.
     move = tween(at, [out, out, [0, RAM_Y, 0], at, at, at], 3.0)
-    bands = [mesh("Cylinder", [1.4, 0.25, 1.4], IRON, "metal", offset=[-x, 0, 0], rot=[0, 0, 90])
+    # Warning-painted bands: the log reads as a hazard even at rest in its dark niche.
+    bands = [mesh("Cylinder", [1.4, 0.25, 1.4], d.HAZARD, "metal", offset=[-x, 0, 0], rot=[0, 0, 90])
              for x in (2.5, 5.0, 7.5)]
     return obj("BatteringRam", at, [
         mesh("Cylinder", [1.3, RAM_LENGTH, 1.3], TIMBER, "wood", [1, 4], offset=[-RAM_LENGTH / 2, 0, 0],

@@ -11,7 +11,7 @@ The positions below must line up with those ids; `check_lessons` refuses lessons
 them."""
 import dungeon as d
 from datafile import write
-from dungeon import HALF, HAZARD, HAZARD_LAYER, LANE, PILLAR_COL, TRIGGER_LAYER
+from dungeon import HALF, HAZARD, HAZARD_LAYER, LANE, TRIGGER_LAYER
 from shapes import mesh, obj
 from widgets import node, text_label
 
@@ -78,7 +78,7 @@ def obstacle_lanes_left():
     heaps = []
     for lane in (0, 1):
         heaps.append(obj(f"Heap{lane + 1}", [lane * LANE, 0, 1.5], [
-            mesh("Box", [3.0, 3.2, 1.6], PILLAR_COL, "stone", [1, 1], offset=[0, 1.6, 0]),
+            mesh("Box", [3.0, 3.2, 1.6], d.palette.OBSTACLE_STONE, "stone", [1, 1], offset=[0, 1.6, 0]),
             {"type": "Collider", "shape": "Box", "size": [3.0, 3.2, 1.6], "center": [0, 1.6, 0]},
             d.obstacle()], layer=HAZARD_LAYER, tag="MutualDestruction"))
     heaps.append(d.volume("DodgeLeft1", (0, 1.5, -8), (12, 3, 1), "MoveTrigger", intent="ShiftLeft"))
@@ -251,6 +251,7 @@ def main():
         "Prefabs/Dungeons/Terrain/" + LEFT_OPEN: obstacle_lanes_left(),
         "UI/Tutorial": tutorial_ui(),
     }
+    d.dress({"Prefabs/Dungeons/Terrain/" + LEFT_OPEN: templates["Prefabs/Dungeons/Terrain/" + LEFT_OPEN]})
     write("templates/tutorial.json", {"templates": templates}, ascii_only=False)
     write("sounds/voice_tutorial.json", voice_bank())
 

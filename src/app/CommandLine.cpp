@@ -53,6 +53,9 @@ std::string UsageText() {
            "  --no-tutorial       ordinary runs, even on a record that has not finished the tutorial\n"
            "  --scene-data DIR    read the scene data (templates, animations, sounds) from DIR\n"
            "  --screenshot FILE   render the last frame to a PNG file, then exit\n"
+           "  --look-report       with --screenshot: print one JSON line with the picture's mean\n"
+           "                      brightness and how far hazards, critters and pick-ups stand out\n"
+           "                      from what surrounds them (contrast 0 to 1)\n"
            "  --record-sound FILE with --headless: mix the session's sound as it would be heard and\n"
            "                      write it to a 16-bit stereo WAV file\n"
            "  --status            print one JSON line with the game's state on exit\n"
@@ -136,6 +139,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--ui-demo") cl.uiDemo = true;
         else if (a == "--ui-dump") cl.uiDump = true;
         else if (a == "--no-save") cl.noSave = true;
+        else if (a == "--look-report") cl.lookReport = true;
         else if (a == "--tutorial" || a == "--no-tutorial") {
             if (cl.tutorial && *cl.tutorial != (a == "--tutorial")) return fail("--tutorial and --no-tutorial; choose one");
             cl.tutorial = a == "--tutorial";
@@ -256,6 +260,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     if (cl.frames && cl.seconds) return fail("--frames and --seconds both say when to stop; choose one");
     if (cl.noSave && cl.dataDir) return fail("--no-save keeps no data folder; drop --data-dir or --no-save");
     if (cl.screenshotPath && cl.headless) return fail("--screenshot needs a window; drop --headless");
+    if (cl.lookReport && !cl.screenshotPath) return fail("--look-report measures the screenshot; add --screenshot FILE");
     if (cl.soundPath && !cl.headless) return fail("--record-sound needs --headless (a window plays its sound aloud)");
     if (cl.scriptPath && cl.randomSwipes) return fail("--script and --random-swipes are two inputs; choose one");
     if (cl.replayPath) {

@@ -37,6 +37,7 @@ struct CommandLine {
     std::optional<bool> tutorial;
     std::optional<std::string> sceneData;  // the authored scene data in place of the built-in folder
     std::optional<std::string> screenshotPath;
+    bool lookReport = false;  // with --screenshot: print the picture's brightness and hazard contrast
     std::optional<std::string> soundPath;  // headless: the session's mixed sound as a WAV file
     std::optional<std::string> recordPath;
     std::optional<std::string> replayPath;

@@ -464,6 +464,10 @@ int Run(const CommandLine& cl, double processStart) {
         std::fprintf(stderr, "brevarion: could not write the screenshot %s\n", cl.screenshotPath->c_str());
         rc = 1;
     }
+    if (cl.lookReport) {
+        if (auto look = engine.GetPlatform().MeasureLastFrame()) std::cout << look->ToJson() << std::endl;
+        else rc = 1;
+    }
     if (std::string why; tape && !tape->WriteWav(*cl.soundPath, &why)) {
         std::fprintf(stderr, "brevarion: %s\n", why.c_str());
         rc = 1;

@@ -41,6 +41,10 @@ bool PathMaster::Configure(const nlohmann::json& f, std::string* error) {
     r.String("DistanceSignPrefab", DistanceSignPrefab);
     r.Strings("SupportPrefabs", SupportPrefabs);
     r.Strings("LevelMaterials", LevelMaterials);
+    if (const nlohmann::json* looks = r.Find("LevelLooks")) {
+        std::string why;
+        if (!ReadLevelLooks(*looks, LevelLooks, &why)) r.Fail("LevelLooks", why);
+    }
     r.Bool("EarlyPathSequenceDebugging", EarlyPathSequenceDebugging);
     r.String("RuleManager", ruleSetTemplate);
     r.String("StartingArea", startingAreaName);
@@ -48,8 +52,8 @@ bool PathMaster::Configure(const nlohmann::json& f, std::string* error) {
         if (mask->is_number_unsigned() && mask->get<uint64_t>() <= 0xFFFFFFFFu) lightLayermask = mask->get<uint32_t>();
         else r.Fail("lightLayermask", "a bit mask, a whole number from 0 to 4294967295");
     }
-    r.Require(SupportPrefabs.size() <= 3 && LevelMaterials.size() <= 3,
-              "SupportPrefabs and LevelMaterials hold one entry per level (three at most)");
+    r.Require(SupportPrefabs.size() <= 3 && LevelMaterials.size() <= 3 && LevelLooks.size() <= 3,
+              "SupportPrefabs, LevelMaterials and LevelLooks hold one entry per level (three at most)");
     return r.Ok();
 }
 
@@ -290,10 +294,14 @@ void PathMaster::AddSupportBeam(const PathTile& tile, TileVisualization& visuali
 }
 
 void PathMaster::TintForLevel(GameObject& visualization, LevelAltitude altitude) const {
-    if (LevelMaterials.empty()) return;
-    const std::string& texture = LevelMaterials[LevelIndex(altitude, LevelMaterials.size())];
-    for (MeshRenderer* r : visualization.GetComponentsInChildren<MeshRenderer>(true))
-        if (r->material.name.rfind("dungeon_co", 0) == 0) r->material.texture = texture;
+    if (LevelMaterials.empty() && LevelLooks.empty()) return;
+    const std::string* texture =
+        LevelMaterials.empty() ? nullptr : &LevelMaterials[LevelIndex(altitude, LevelMaterials.size())];
+    const LevelLook* look = LevelLooks.empty() ? nullptr : &LevelLooks[LevelIndex(altitude, LevelLooks.size())];
+    for (MeshRenderer* r : visualization.GetComponentsInChildren<MeshRenderer>(true)) {
+        if (texture && r->material.name.rfind("dungeon_co", 0) == 0) r->material.texture = *texture;
+        if (look) ApplyLevelLook(*look, *r);
+    }
 }
 
 void PathMaster::CleanupPath(PathTile* newRoot) {

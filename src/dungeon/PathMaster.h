@@ -2,6 +2,7 @@
 // Owns the live path: the root just behind the knight, every tile, and the open ends from which
 // the path grows. It grows every open end by one tile whenever the knight enters a tile, and
 // removes what lies behind the knight (with the branches it did not take) 0.75 s after it left.
+#include "dungeon/LevelLook.h"
 #include "dungeon/PathCells.h"
 #include "dungeon/PathNetwork.h"
 #include "dungeon/PathTile.h"
@@ -36,6 +37,7 @@ public:
     Handle<StartingArea> StartingAreaLink;
     std::vector<std::string> SupportPrefabs;  // per level: High, Middle, Low
     std::vector<std::string> LevelMaterials;  // wall texture per level
+    std::vector<LevelLook> LevelLooks;        // per level: the look of the plain parts' materials
     Handle<PathRuleManager> RuleManager;
     std::string RuleSetRefusal;  // why the rule set template was refused; the path cannot grow without it
     std::vector<TileHandle> PathTileLeaves;

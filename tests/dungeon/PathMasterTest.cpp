@@ -183,6 +183,45 @@ TEST_F(PathMasterTest, WallsTakeTheirLevelsTextureAndLevelsBeyondTheListsAreClam
     }
 }
 
+// Each level restyles the named plain parts; the wall keeps its level's texture beside its colour,
+// and a part the level's look does not name keeps its own.
+TEST_F(PathMasterTest, NamedPartsTakeTheirLevelsLook) {
+    std::string error;
+    const nlohmann::json looks = nlohmann::json::parse(R"([
+        {"dungeon_co_wall": {"color": [0.7, 0.5, 0.4]}},
+        {"dungeon_co_wall": {"color": [0.5, 0.55, 0.6]}, "Pillar": {"texture": "rough"}},
+        {"dungeon_co_wall": {"color": [0.4, 0.5, 0.4], "texture": "lava"}}])");
+    ASSERT_TRUE(master->Configure({{"LevelLooks", looks}}, &error)) << error;
+    const VisualizationTemplate* walls = master->Catalog().Find("dungeon_walls_prefab");
+    ASSERT_NE(walls, nullptr);
+    PathTile* leaf = master->AllTiles.back().Get();
+    struct Case {
+        LevelAltitude altitude;
+        glm::vec3 color;
+        const char* texture;
+    };
+    for (const Case& c : {Case{LevelAltitude::Middle, {0.5f, 0.55f, 0.6f}, "stone"},
+                          Case{LevelAltitude::Low, {0.4f, 0.5f, 0.4f}, "lava"},
+                          Case{LevelAltitude::High, {0.7f, 0.5f, 0.4f}, "brick"}}) {
+        PathTile* tile = master->CreatePathTile(TC::Straight, leaf, CD::North);
+        tile->TileAltitude = c.altitude;
+        if (TileVisualization* old = tile->Visualization.Get()) {
+            old->Clean();
+            scene.Pools().Get(PathMaster::VisualizationPool)->Despawn(&old->Object());
+        }
+        master->AddVisualizationToTile(tile, walls, leaf);
+        GameObject* viz = &tile->Visualization->Object();
+        const Material& wall = viz->FindChild("Wall")->GetComponent<MeshRenderer>()->material;
+        EXPECT_EQ(glm::vec3(wall.color), c.color) << int(c.altitude);
+        EXPECT_EQ(wall.texture, c.texture) << int(c.altitude);
+        // The pillar's material has no name: no look can reach it.
+        EXPECT_EQ(viz->FindChild("Pillar")->GetComponent<MeshRenderer>()->material.texture, "checker");
+        leaf = tile;
+    }
+    EXPECT_FALSE(master->Configure({{"LevelLooks", nlohmann::json::parse(R"([{"dungeon_co_wall": "red"}])")}}, &error));
+    EXPECT_NE(error.find("LevelLooks"), std::string::npos) << error;
+}
+
 TEST_F(PathMasterTest, RemovingATileReturnsItsTrailsLootToThePool) {
     library.Add("Test/Coin", {{"name", "Coin"}, {"components", {{{"type", "Loot"}}}}});
     library.Add("Test/Trail", {{"name", "Trail"}, {"components", {{{"type", "TreasureTrail"}}}}});

@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
@@ -37,6 +38,7 @@ public:
     void SetDeveloperOverlay(std::vector<DeveloperOverlayLine> lines) override { overlay->SetLines(std::move(lines)); }
     void Present() override;
     bool SaveScreenshot(const std::string& pngPath) override;
+    std::optional<LookMeasure> MeasureLastFrame() override;
     AudioDevice& Audio() override { return *audio; }
     void SetRenderQuality(RenderQuality quality) override { renderer->SetQuality(quality); }
     RenderQuality GetRenderQuality() const override { return renderer->Quality(); }
@@ -261,6 +263,21 @@ bool DesktopPlatform::SaveScreenshot(const std::string& pngPath) {
         return false;
     }
     return true;
+}
+
+std::optional<LookMeasure> DesktopPlatform::MeasureLastFrame() {
+    if (!haveLastFrame || !keepLastFrame) return std::nullopt;
+    MakeCurrent();
+    const glm::ivec2 size = ScreenSize();
+    renderer->Render(lastFrame, size);
+    glReadBuffer(GL_BACK);
+    const std::vector<uint8_t> picture = renderer->ReadPixelsTopDown(size);
+    renderer->Render(MakeLookMaskFrame(lastFrame), size);
+    const std::vector<uint8_t> mask = renderer->ReadPixelsTopDown(size);
+    // The back buffer holds the mask now; a screenshot after this draws the frame again.
+    backBufferHoldsLastFrame = false;
+    // The surround: about a hundredth of the picture's height, so both shapes of screen agree.
+    return MeasureLook(picture, mask, size, std::max(3, std::min(size.x, size.y) / 100));
 }
 
 void DesktopPlatform::SetFullScreen(bool fullScreen) {

@@ -70,7 +70,7 @@ bool SameInstance(const PlannedDraw& a, const PlannedDraw& b) {
     const Material& m = x.material;
     const Material& n = y.material;
     return m.color == n.color && m.emissive == n.emissive && m.textureScale == n.textureScale &&
-           m.textureOffset == n.textureOffset && m.texture == n.texture && Mirrored(x) == Mirrored(y);
+           m.textureOffset == n.textureOffset && m.texture == n.texture && m.look == n.look && Mirrored(x) == Mirrored(y);
 }
 
 size_t InstanceKey(const PlannedDraw& d) {
@@ -81,6 +81,7 @@ size_t InstanceKey(const PlannedDraw& d) {
     auto mixFloat = [&mix](float f) { mix(std::hash<float>{}(f)); };
     mix(size_t(x.shape));
     mix(size_t(d.lightCount) * 2 + (d.unlit ? 1 : 0));
+    mix(size_t(m.look));
     for (int i = 0; i < d.lightCount; ++i) mix(size_t(d.lights[size_t(i)]));
     for (int i = 0; i < 4; ++i) mixFloat(m.color[i]);
     for (int i = 0; i < 3; ++i) mixFloat(m.emissive[i]);

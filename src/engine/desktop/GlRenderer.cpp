@@ -42,6 +42,9 @@ bool GlRenderer::BuildPrograms(std::string* error) {
         p.fogEnabled = at("uFogEnabled");
         p.fogColor = at("uFogColor");
         p.fogRange = at("uFogRange");
+        p.toneMapping = at("uToneMapping");
+        p.exposure = at("uExposure");
+        p.rim = at("uRim");
         p.shadowsEnabled = at("uShadowsEnabled");
         p.shadowMatrix = at("uShadowMatrix");
         p.program.Use();
@@ -124,6 +127,8 @@ void GlRenderer::UseProgram(int index, const RenderFrame& frame) {
     glUniform1i(p.fogEnabled, frame.fog.enabled ? 1 : 0);
     glUniform3fv(p.fogColor, 1, &frame.fog.color[0]);
     glUniform2f(p.fogRange, frame.fog.start, 1.0f / std::max(frame.fog.end - frame.fog.start, 1e-4f));
+    glUniform1i(p.toneMapping, frame.tone.toneMapping ? 1 : 0);
+    glUniform1f(p.exposure, frame.tone.exposure);
     glUniform1i(p.shadowsEnabled, shared.shadows ? 1 : 0);
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shared.shadowMatrix[0][0]);
 }
@@ -180,6 +185,8 @@ void GlRenderer::DrawItems(const std::vector<PlannedDraw>& items, const std::vec
         }
         glUniform4fv(p.color, 1, &m.color[0]);
         glUniform3fv(p.emissive, 1, &m.emissive[0]);
+        const glm::vec3 rim = frame.palette.Rim(m.look);
+        glUniform3fv(p.rim, 1, &rim[0]);
 
         const int lightCount = kind == kUnlitProgram ? 0 : kind;
         if (lightCount > 0) {

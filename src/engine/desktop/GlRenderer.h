@@ -52,6 +52,7 @@ private:
         GLint sunToLight, sunColor, ambient;
         GLint pointPosition, pointColor, pointInverseRange;
         GLint cameraPosition, fogEnabled, fogColor, fogRange;
+        GLint toneMapping, exposure, rim;
         GLint shadowsEnabled, shadowMatrix;
         uint64_t frameSet = 0;  // the frame whose shared values it holds
     };

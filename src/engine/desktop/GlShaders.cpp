@@ -67,6 +67,17 @@ uniform vec3 uCameraPosition;
 uniform bool uFogEnabled;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, 1 / (end - start)
+// Tone mapping: colours and textures are authored as shown (gamma about 2), lit in linear
+// light, then the shoulder compresses the torch pools instead of clipping them flat.
+uniform bool uToneMapping;
+uniform float uExposure;
+// Hazards, critters and pick-ups glow at their silhouette so they read against the stone.
+uniform vec3 uRim;
+vec3 ToneMap(vec3 x) {
+    x *= uExposure;
+    // A cheap filmic curve: toe and shoulder in one rational function.
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 float SunVisibility() {
     vec3 c = vShadowCoord;
     float edge = max(abs(c.x - 0.5), abs(c.y - 0.5)) * 2.0;
@@ -79,7 +90,11 @@ void main() {
     vec4 base = uColor * texel;
     vec3 color = base.rgb;
     vec3 fromCamera = vWorldPosition - uCameraPosition;
+    float fog = uFogEnabled ? clamp((length(fromCamera) - uFogRange.x) * uFogRange.y, 0.0, 1.0) : 0.0;
+    vec3 rim = vec3(0.0);
 #if !UNLIT
+    // Squaring is gamma 2: close enough to the display's curve, and cheap on software GL.
+    if (uToneMapping) base.rgb *= base.rgb;
     vec3 n = normalize(vNormal);
     vec3 toCamera = normalize(-fromCamera);
     // A little more ambient from above than below keeps shapes readable in the shade.
@@ -101,10 +116,16 @@ void main() {
     }
 #endif
     color = base.rgb * light + specular;
-#endif
+    if (uToneMapping) color = sqrt(ToneMap(color + uEmissive * texel.rgb * texel.rgb));
+    else color += uEmissive * texel.rgb;
+    float facing = 1.0 - abs(dot(n, toCamera));
+    // The rim fades slower than the scene in fog, so a hazard shows before its stone does.
+    rim = uRim * (facing * facing * (1.0 - 0.6 * fog));
+#else
     color += uEmissive * texel.rgb;
+#endif
     // Fog is the last step of the one pass: there is no separate full-screen pass.
-    if (uFogEnabled) color = mix(color, uFogColor, clamp((length(fromCamera) - uFogRange.x) * uFogRange.y, 0.0, 1.0));
+    color = mix(color, uFogColor, fog) + rim;
     fragColor = vec4(color, base.a);
 }
 )";

@@ -154,6 +154,32 @@ glm::vec3 Stripes(glm::vec2 uv, float) {
     return glm::vec3(band < 0.5f ? 1.0f : 0.12f);
 }
 
+// Floor slabs: rows of rectangular flags, each its own tone, with dark joints and worn grain.
+glm::vec3 Flagstone(glm::vec2 uv, float texel) {
+    const int rows = 4;
+    float row = uv.y * rows;
+    int rowIndex = int(row);
+    const int perRow = 2 + (Hash(rowIndex, 0, 71u) & 1u);  // rows of two or three slabs
+    float shifted = uv.x * perRow + 0.37f * float(rowIndex);
+    int slab = Wrap(int(std::floor(shifted)), perRow);
+    float fx = shifted - std::floor(shifted), fy = row - float(rowIndex);
+    // Joints in slab heights; two texels wide at least so they hold up when mipmapped.
+    float toEdge = std::min(std::min(fx, 1.0f - fx) * float(rows) / float(perRow), std::min(fy, 1.0f - fy));
+    float joint = glm::smoothstep(0.02f, 0.05f + 8.0f * texel, toEdge);
+    float grain = TiledFbm(uv, {16, 16}, 4, 72u);
+    float tone = (0.84f + 0.2f * Hash01(slab, rowIndex, 73u)) * (0.82f + 0.3f * grain);
+    return glm::vec3(0.9f, 0.88f, 0.85f) * tone * (0.4f + 0.6f * joint);
+}
+
+// Rough hewn rock for ceilings: soft, low-contrast lumps that stay dark and quiet overhead.
+glm::vec3 Rough(glm::vec2 uv, float) {
+    float lumps = TiledFbm(uv, {6, 6}, 5, 81u);
+    Cells c = TiledCells(uv, 7, 82u);
+    float chisel = glm::smoothstep(0.0f, 0.25f, c.second - c.nearest);
+    float tone = 0.62f + 0.35f * lumps + 0.12f * chisel;
+    return glm::vec3(0.86f, 0.84f, 0.82f) * tone;
+}
+
 Shader ShaderFor(std::string_view name) {
     if (name == "stripes") return Stripes;
     if (name == "checker") return Checker;
@@ -163,6 +189,8 @@ Shader ShaderFor(std::string_view name) {
     if (name == "noise") return Noise;
     if (name == "metal") return Metal;
     if (name == "lava") return Lava;
+    if (name == "flagstone") return Flagstone;
+    if (name == "rough") return Rough;
     return {};
 }
 
@@ -171,7 +199,8 @@ uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.
 }  // namespace
 
 const std::vector<std::string>& ProceduralTextureNames() {
-    static const std::vector<std::string> names{"checker", "stone", "brick", "wood", "noise", "metal", "lava", "stripes"};
+    static const std::vector<std::string> names{"checker", "stone", "brick", "wood",      "noise",
+                                                   "metal",   "lava",  "stripes", "flagstone", "rough"};
     return names;
 }
 

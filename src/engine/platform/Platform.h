@@ -4,11 +4,13 @@
 // The desktop platform (src/engine/desktop): SDL2 window and input, OpenGL 3.3, OpenAL Soft.
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/InputState.h"
+#include "engine/render/LookMeasure.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderQuality.h"
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ public:
     virtual void Present() = 0;
     // Writes the last rendered frame to a PNG file; false when there is nothing to write.
     virtual bool SaveScreenshot(const std::string& pngPath) = 0;
+    // How readable the last rendered frame is (LookMeasure.h); none without a picture.
+    virtual std::optional<LookMeasure> MeasureLastFrame() { return std::nullopt; }
 
     virtual AudioDevice& Audio() = 0;
 

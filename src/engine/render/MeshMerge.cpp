@@ -24,7 +24,7 @@ const MeshData& UnitShape(MeshShape shape) {
 // Texture placement is left out: it goes into the merged texture coordinates.
 bool SameMaterial(const Material& a, const Material& b) {
     return a.name == b.name && a.color == b.color && a.texture == b.texture && a.emissive == b.emissive &&
-           a.unlit == b.unlit;
+           a.unlit == b.unlit && a.look == b.look;
 }
 
 // The object and each one above it up to `root` hold only still components.

@@ -43,6 +43,12 @@ bool MeshRenderer::Configure(const nlohmann::json& f, std::string* error) {
     r.Vec2("textureOffset", material.textureOffset);
     r.Vec3("emissive", material.emissive);
     r.Bool("unlit", material.unlit);
+    std::string look;
+    r.String("look", look, "scenery, hazard, critter or pickup");
+    if (!look.empty()) {
+        if (auto role = LookRoleFromName(look)) material.look = *role;
+        else r.Require(false, "unknown look '" + look + "': scenery, hazard, critter or pickup");
+    }
     r.Vec3("size", size);
     r.Vec3("offset", offset);
     r.Vec3("meshRotation", rotation);
@@ -129,6 +135,11 @@ bool RenderSettings::Configure(const nlohmann::json& f, std::string* error) {
     r.Color("fogColor", fog.color);
     r.Float("fogStart", fog.start);
     r.Float("fogEnd", fog.end);
+    r.Bool("toneMapping", tone.toneMapping);
+    r.Float("exposure", tone.exposure);
+    r.Color("rimHazard", palette.rim[size_t(LookRole::Hazard)]);
+    r.Color("rimCritter", palette.rim[size_t(LookRole::Critter)]);
+    r.Color("rimPickup", palette.rim[size_t(LookRole::Pickup)]);
     r.Color("tint", fullScreenTint);
     return r.Ok();
 }
@@ -296,6 +307,8 @@ void GatherRenderFrame(const Scene& scene, RenderFrame& frame, glm::ivec2 screen
     }
     if (settings) {
         frame.fog = settings->fog;
+        frame.tone = settings->tone;
+        frame.palette = settings->palette;
         frame.fullScreenTint = settings->fullScreenTint;
     }
 }

@@ -87,6 +87,8 @@ public:
 class RenderSettings : public Component {
 public:
     Fog fog;
+    ToneSettings tone;
+    LookPalette palette;
     glm::vec4 fullScreenTint{0.0f};
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;

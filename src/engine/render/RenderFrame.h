@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws in one frame: a flat list built from the scene each frame.
 // The renderer knows nothing of scene objects; game code never talks to GL.
+#include "engine/render/LookPalette.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/UiDrawList.h"
 
@@ -26,7 +27,8 @@ enum class MeshShape : int32_t {
 };
 
 // Procedural textures by name; an unknown name draws plain colour.
-// "" (none), "checker", "stone", "brick", "wood", "noise", "metal", "lava", "stripes".
+// "" (none), "checker", "stone", "brick", "wood", "noise", "metal", "lava", "stripes", "flagstone",
+// "rough".
 struct Material {
     std::string name;  // what the scene data calls it; the renderer ignores it
     glm::vec4 color{1.0f};
@@ -35,6 +37,7 @@ struct Material {
     glm::vec2 textureScale{1.0f};
     glm::vec3 emissive{0.0f};
     bool unlit = false;
+    LookRole look = LookRole::Scenery;  // which rim colour of the frame's palette it wears
 };
 
 struct DrawItem {
@@ -126,6 +129,8 @@ struct RenderFrame {
     DirectionalLight sun;
     std::vector<PointLight> pointLights;
     Fog fog;
+    ToneSettings tone;
+    LookPalette palette;
     std::vector<DrawItem> items;
     std::vector<Particle> particles;
     glm::vec4 fullScreenTint{0.0f};  // drawn over everything with its alpha

@@ -355,6 +355,46 @@ TEST_F(DesktopPlatformTest, RepeatedShapesDrawnAsInstancesLookAsTheyDoDrawnSingl
 }
 
 // A lower level gives each draw fewer lights: the strongest ones stay.
+// A dark hazard before dark stone: the mask pass finds it, and its rim makes it stand out.
+// Tone mapping lifts the dim stone (gamma) but keeps the lit side brighter than the shade.
+TEST_F(DesktopPlatformTest, TheRimMakesADarkHazardStandOutAndToneMappingLiftsTheShade) {
+    RenderFrame frame = LookingNorthFromOrigin();
+    frame.sun.direction = {0.0f, 0.0f, 1.0f};
+    frame.sun.intensity = 0.0f;
+    frame.sun.ambient = glm::vec3(0.3f);
+    DrawItem wall = Item(MeshShape::Box, {0, 0, 9}, {0.25f, 0.25f, 0.25f, 1});
+    wall.model = glm::scale(wall.model, glm::vec3(20.0f, 20.0f, 0.5f));
+    frame.items.push_back(wall);
+    DrawItem hazard = Item(MeshShape::Sphere, {0, 0, 5}, {0.25f, 0.25f, 0.25f, 1}, 2.0f);
+    hazard.material.look = LookRole::Hazard;
+    frame.items.push_back(hazard);
+
+    frame.palette.rim.fill(glm::vec3(0.0f));
+    platform->Render(frame);
+    const std::optional<LookMeasure> plain = platform->MeasureLastFrame();
+    frame.palette = LookPalette{};
+    platform->Render(frame);
+    const std::optional<LookMeasure> rimmed = platform->MeasureLastFrame();
+    ASSERT_TRUE(plain && rimmed);
+    const RoleContrast& before = plain->roles[size_t(LookRole::Hazard)];
+    const RoleContrast& after = rimmed->roles[size_t(LookRole::Hazard)];
+    EXPECT_GT(before.pixels, 3000) << "the sphere shows in the mask, about 60 pixels across";
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_LT(before.contrast, 0.1f) << "the same grey as the wall behind it";
+    EXPECT_GT(after.contrast, before.contrast + 0.1f);
+
+    frame.palette.rim.fill(glm::vec3(0.0f));
+    const int shade = Shoot(frame).At(20, 20).r;
+    frame.tone.toneMapping = true;
+    frame.tone.exposure = 1.6f;
+    const int toneMappedShade = Shoot(frame).At(20, 20).r;
+    frame.sun.intensity = 1.0f;  // travelling away from the camera: it lights the wall's near face
+    const int toneMappedLit = Shoot(frame).At(20, 20).r;
+    EXPECT_GT(toneMappedShade, shade + 10) << "linear light shown with gamma lifts the shade";
+    EXPECT_GT(toneMappedLit, toneMappedShade + 40);
+    EXPECT_LT(toneMappedLit, 255) << "the shoulder keeps full light from clipping";
+}
+
 TEST_F(DesktopPlatformTest, ADrawGetsOnlyItsStrongestLightsAtLowQuality) {
     RenderFrame frame = LookingNorthFromOrigin();
     frame.sun.intensity = 0.0f;
