@@ -75,14 +75,15 @@ TEST_F(TrinketExecutable, AnAutopilotRunWithThePawComesBackFromADeathThatEndsItW
     // Until a death past 3000 both runs are the same: wearing the paw draws nothing.
     // A good autopilot now plays 400 s without a death, so this one is slower and fumbles more.
     // The first seeds die soon after 3000 today (some 170 s in); the long list, played for 400 s,
-    // is there for when the path's, the physics' or the autopilot's tuning changes.
+    // is there for when the path's, the physics' or the autopilot's tuning changes. When this test
+    // turns slow, the short list has stopped dying there: scan seeds again for the paw's use at 185 s.
     struct Play {
         int seed;
         int seconds;
     };
     std::vector<Play> plays;
-    for (int seed : {4, 22, 51, 101}) plays.push_back({seed, 190});
-    for (int seed : {29, 2, 9, 19, 1, 3, 5}) plays.push_back({seed, 400});
+    for (int seed : {59, 136, 145, 151}) plays.push_back({seed, 190});
+    for (int seed : {1, 29, 2, 9, 19, 3, 5}) plays.push_back({seed, 400});
     for (const Play& p : plays) {
         const std::string play = "--autopilot-reaction 0.3 --autopilot-error 0.06 --seconds " +
                                  std::to_string(p.seconds) + " --seed " + std::to_string(p.seed);
