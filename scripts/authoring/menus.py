@@ -95,8 +95,19 @@ def main_menu():
     return panel("MainMenuGUI", "MainMenu", (560, 680),
                  {"type": "MainMenuGUI", "NewsButton": "NewsButton", "buyLabels": ["Store/Badge"]},
                  {"type": "BugRequester", "ShouldFlyIn": [1, 0, 1], "ShouldFlyOut": [1, 0, 1]},
-                 children=[title(TEXT["menu_title"]), play, options, news, credits, feats, store, social_row()],
+                 children=[title(TEXT["menu_title"]), play, options, news, credits, feats, store, cross_promo(),
+                           social_row()],
                  active=False)
+
+
+def cross_promo():
+    # A line about another game of ours, cycling through its three texts above the social buttons.
+    texts = {**keyed_field("Text1", "promo.cross1"), **keyed_field("Text2", "promo.cross2"),
+             **keyed_field("Text3", "promo.cross3")}
+    return node("CrossPromo", {"type": "UiPanel", "anchor": "bottom", "position": [0, 156], "size": [520, 30]},
+                {"type": "CrossPromoTextCycler", **texts},
+                children=[node("Text", label("", anchor="center", size=[520, 30], fontSize=20, align="center",
+                                             color=[0.83, 0.74, 0.55, 0.9]))])
 
 
 PARCHMENT = [0.83, 0.74, 0.55, 1]

@@ -159,6 +159,17 @@ def offer_entry(name, key, icon):
     ])
 
 
+def free_loot_offer():
+    # The offer wall's panel: it slides in from the right when shown; its button hides itself, as
+    # no offer wall is attached.
+    button = node("FreeLootButton", {"type": "UiButton", "size": [200, 64]}, {"type": "FreeLootOfferButton"},
+                  children=[node("Text", text_label("getLoot.offerWallName", anchor="center", size=[200, 64],
+                                                    fontSize=24, align="center"))])
+    return node("FreeLootOffer", {"type": "UiPanel", "anchor": "right", "position": [240, 0], "size": [220, 80]},
+                {"type": "FreeLootOfferPanel", "extendTween": [-120, 0], "retractTween": [240, 0],
+                 "freeLootButton": "FreeLootButton"}, children=[button])
+
+
 def get_loot():
     texts = {**keyed_field("LootSuffix", "getLoot.lootSuffix"), **keyed_field("VisitHeader", "getLoot.visitHeader"),
              **keyed_field("VisitFollowText", "getLoot.visitFollowText"),
@@ -172,7 +183,7 @@ def get_loot():
                   "Offers": [{"kind": k, "loot": n, "sortOrder": o} for k, n, o in OFFERS], **texts},
                  [node("Title", text_label("getLoot.title", anchor="stretchTop", position=[0, -20], size=[-60, 56],
                                            fontSize=44, color=GOLD)),
-                  loot_total(), scroll([section("cc00 FreeOffers", "getLoot.freeOffers")]),
+                  loot_total(), scroll([section("cc00 FreeOffers", "getLoot.freeOffers")]), free_loot_offer(),
                   sub_gui("Back", "GetLootGUI", "StoreGUI", "general.back", {"type": "UIEscapeAsClick"},
                           anchor="bottom", position=[0, 24])])
 

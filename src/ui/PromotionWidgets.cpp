@@ -20,9 +20,12 @@ bool CrossPromoTextCycler::Configure(const nlohmann::json& f, std::string* error
     return r.Ok();
 }
 
-void CrossPromoTextCycler::Awake() {
-    label = Object().GetComponentInChildren<UiLabel>();
-    if (UiLabel* l = label.Get()) l->SetText(Texts[0]);
+void CrossPromoTextCycler::Awake() { label = Object().GetComponentInChildren<UiLabel>(); }
+
+// Its children are made after its own Awake: the label is looked for again once all are there.
+void CrossPromoTextCycler::Start() {
+    if (!label) label = Object().GetComponentInChildren<UiLabel>();
+    if (UiLabel* l = label.Get()) l->SetText(Texts[size_t(OnText)]);
 }
 
 // The first text stays 3 s, the other two 5 s each, round and round.

@@ -22,6 +22,7 @@ public:
 
     bool Configure(const nlohmann::json& fields, std::string* error) override;
     void Awake() override;
+    void Start() override;
     void Update() override;
 };
 

@@ -11,11 +11,13 @@
 #include "ui/DialogBox.h"
 #include "ui/DialogManager.h"
 #include "ui/GameOverScreen.h"
+#include "ui/GameText.h"
 #include "ui/MainMenuGUI.h"
 #include "ui/MenuGUICamera.h"
 #include "ui/MenuInputAids.h"
 #include "ui/NewsPanel.h"
 #include "ui/NumberFormat.h"
+#include "ui/PromotionWidgets.h"
 #include "ui/ScreenWipe.h"
 
 #include <cstdio>
@@ -83,6 +85,38 @@ TEST_F(MenuScreensTest, TheReturnZoomsIntoTheMenuAndZoomingOutEndsInStaging) {
     Knight().StartClicked();
     Frames(1);
     EXPECT_EQ(Master().CurrentGameMode, GameMode::Running);
+}
+
+// The main menu's line about another game of ours: the first of its three texts for 3 s, the
+// others 5 s each, round again. The get-loot screen holds the offer wall's panel, its button hidden.
+TEST_F(MenuScreensTest, TheCrossPromotionCyclesItsTextsAndTheOfferWallPanelIsInPlace) {
+    Keys("press Game/Menus/Opener");
+    ASSERT_TRUE(RunUntil([&] { return Screen("MainMenuGUI")->ActiveInHierarchy(); }, 3.0));
+    GameObject* line = Screen("MainMenuGUI/CrossPromo/Text");
+    ASSERT_NE(line, nullptr);
+    auto shown = [&] { return line->GetComponent<UiLabel>()->text; };
+    const std::string first = GameText::Get("promo.cross1");
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(RunUntil([&] { return shown() == first; }, 0.5));
+    RunUntil([&] { return shown() != first; }, 4.0);
+    EXPECT_EQ(shown(), GameText::Get("promo.cross2"));
+    Seconds(4.8);
+    EXPECT_EQ(shown(), GameText::Get("promo.cross2"));
+    Seconds(0.4);
+    EXPECT_EQ(shown(), GameText::Get("promo.cross3"));
+    Seconds(5.0);
+    EXPECT_EQ(shown(), first);
+
+    GameObject* offer = GetScene().FindAny("FreeLootOffer");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_NE(offer->GetComponent<FreeLootOfferPanel>(), nullptr);
+    GameObject* button = offer->FindChild("FreeLootButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->GetComponent<FreeLootOfferButton>(), nullptr);
+    // Shown with its screen, the button hides itself: no offer wall is attached.
+    for (GameObject* o = offer; o; o = o->Parent()) o->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(button->ActiveSelf());
 }
 
 TEST_F(MenuScreensTest, TheWipesImageIsMadeAgainWhenTheScreenChangesSize) {
