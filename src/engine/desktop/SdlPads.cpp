@@ -3,14 +3,6 @@
 #include "core/Log.h"
 
 namespace brv {
-namespace {
-InputEvent PadKey(InputEvent::Kind kind, const std::string& key) {
-    InputEvent e;
-    e.kind = kind;
-    e.key = key;
-    return e;
-}
-}  // namespace
 
 std::string SdlPadButtonName(int button) {
     switch (button) {
@@ -65,7 +57,7 @@ void SdlPads::Close(SDL_JoystickID id, std::vector<InputEvent>& out) {
     auto it = pads.find(id);
     if (it == pads.end()) return;
     // Whatever it held lets go, so no key stays down after the pad is gone.
-    for (const std::string& key : it->second.held) out.push_back(PadKey(InputEvent::Kind::KeyUp, key));
+    for (const std::string& key : it->second.held) out.push_back(PadKeyEvent(InputEvent::Kind::KeyUp, key));
     for (InputEvent& e : it->second.stick.Release()) out.push_back(std::move(e));
     SDL_GameControllerClose(it->second.controller);
     pads.erase(it);
@@ -84,7 +76,7 @@ bool SdlPads::Handle(const SDL_Event& event, std::vector<InputEvent>& out) {
             if (it == pads.end() || key.empty()) return true;
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             if (down ? !it->second.held.insert(key).second : it->second.held.erase(key) == 0) return true;
-            out.push_back(PadKey(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key));
+            out.push_back(PadKeyEvent(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key));
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {

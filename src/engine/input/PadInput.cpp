@@ -29,13 +29,14 @@ constexpr PadName kPadNames[] = {
     {"PadStickDown", "stick_down"},
 };
 
-InputEvent PadStickKeyEvent(InputEvent::Kind kind, const std::string& key) {
+}  // namespace
+
+InputEvent PadKeyEvent(InputEvent::Kind kind, const std::string& key) {
     InputEvent e;
     e.kind = kind;
     e.key = key;
     return e;
 }
-}  // namespace
 
 const std::vector<std::string_view>& PadKeyNames() {
     static const std::vector<std::string_view> names = [] {
@@ -69,8 +70,8 @@ std::vector<InputEvent> PadStick::Move(float x, float y) {
     }
     std::vector<InputEvent> events;
     if (want == held) return events;
-    if (!held.empty()) events.push_back(PadStickKeyEvent(InputEvent::Kind::KeyUp, held));
-    if (!want.empty()) events.push_back(PadStickKeyEvent(InputEvent::Kind::KeyDown, want));
+    if (!held.empty()) events.push_back(PadKeyEvent(InputEvent::Kind::KeyUp, held));
+    if (!want.empty()) events.push_back(PadKeyEvent(InputEvent::Kind::KeyDown, want));
     held = want;
     return events;
 }

@@ -19,6 +19,8 @@ bool IsPadKeyName(std::string_view name);
 bool IsPadButtonName(std::string_view name);
 // A script's short name ("a", "start", "dpad_left") or the key name itself, to the key name.
 std::optional<std::string> PadKeyFromScriptName(std::string_view name);
+// A pad key's press or release, as the pads and the stick deliver it.
+InputEvent PadKeyEvent(InputEvent::Kind kind, const std::string& key);
 
 // The left stick as edge-triggered directions: pushed past kPress along its stronger axis it
 // presses that direction; it must come back within kRelease of the centre (or turn to another
